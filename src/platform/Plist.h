@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// Property lists through libplist. Dictionaries read as QVariantMap; writing
+// takes an ordered list of pairs so the file keeps the order it was given.
+class Plist
+{
+public:
+    using OrderedDict = QList<QPair<QString, QVariant>>;
+
+    // XML or binary; nothing when the file is missing or not a property list.
+    static std::optional<QVariant> readFile(const QString &path);
+    static std::optional<QVariant> fromData(const QByteArray &data);
+
+    static QByteArray toXml(const QVariant &value);
+    static QByteArray toXml(const OrderedDict &dict);
+
+    // Atomic write (temporary file, then rename). owner-only: 0600.
+    static bool writeFile(const QString &path, const QByteArray &xml, bool ownerOnly = false);
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+
+// One asynchronous GET, as every screen runs it: a delegate with named
+// finish/fail slots taking (HttpRequest *), a time-out (setting
+// REQUEST_TIMEOUT, 20 s), UTF-8 as the default body encoding, gzip, and the
+// permanent response cache in Library/Caches/ASIHTTPRequestCache:
+//  - a fresh stored response is used without asking the server,
+//  - a stale one is revalidated with its validators,
+//  - a failed request falls back to the stored response.
+// Success is HTTP 200 only; anything else fails with "错误代码 %d".
+// The first request of a run neither reads nor writes the cache.
+class HttpRequest : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTimeoutSeconds = 20;
+    static constexpr int kServerErrorCode = 11;
+
+    explicit HttpRequest(const QUrl &url, QObject *parent = nullptr);
+    ~HttpRequest() override;
+
+    static HttpRequest *requestWithURL(const QUrl &url, QObject *parent = nullptr);
+
+    QUrl url() const { return m_url; }
+    void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    QObject *delegate() const { return m_delegate; }
+    // Slot names without signature, e.g. "RequestDiFinish"; the slot takes
+    // (HttpRequest *).
+    void setDidFinishSelector(const char *slot) { m_finishSlot = slot; }
+    void setDidFailSelector(const char *slot) { m_failSlot = slot; }
+    void setDefaultResponseEncoding(const QByteArray &encoding) { m_defaultEncoding = encoding; }
+    void setCompletionBlock(std::function<void(HttpRequest *)> block) { m_completion = std::move(block); }
+    void setFailedBlock(std::function<void(HttpRequest *)> block) { m_failed = std::move(block); }
+
+    void startAsynchronous();
+    // Cancels and guarantees that no callback of this request runs any more.
+    void clearDelegatesAndCancel();
+    void cancel();
+
+    bool isFinished() const { return m_finished; }
+    bool isCancelled() const { return m_cancelled; }
+    int responseStatusCode() const { return m_statusCode; }
+    QByteArray responseData() const { return m_body; }
+    QString responseString() const;
+    QByteArray responseHeader(const QByteArray &name) const;
+    bool didUseCachedResponse() const { return m_fromCache; }
+    bool usesCache() const { return m_usesCache; }
+
+    bool hasError() const { return m_hasError; }
+    QString errorDomain() const { return m_errorDomain; }
+    int errorCode() const { return m_errorCode; }
+    QString errorDescription() const { return m_errorDescription; }
+
+    // The shared manager and cache (created on first use in the current home).
+    static QNetworkAccessManager *sharedManager();
+    static QNetworkDiskCache *sharedCache();
+    static QString cacheDirectory();
+    // Forget the shared cache and the "first request" state (new home, tests).
+    static void resetSharedCache();
+
+Q_SIGNALS:
+    void finished(HttpRequest *request);
+    void failed(HttpRequest *request);
+
+private:
+    void onReplyFinished();
+    void onTimeout();
+    void reportSuccess();
+    void reportFailure();
+    bool serveStoredResponse();
+    void invokeDelegate(const QByteArray &slot);
+
+    QUrl m_url;
+    QPointer<QObject> m_delegate;
+    QByteArray m_finishSlot = "requestFinished";
+    QByteArray m_failSlot = "requestFailed";
+    QByteArray m_defaultEncoding = "UTF-8";
+    std::function<void(HttpRequest *)> m_completion;
+    std::function<void(HttpRequest *)> m_failed;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_timer;
+    bool m_usesCache = false;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_cancelled = false;
+    bool m_fromCache = false;
+    bool m_hasError = false;
+    int m_statusCode = 0;
+    QByteArray m_body;
+    QList<QNetworkReply::RawHeaderPair> m_headers;
+    QString m_errorDomain;
+    int m_errorCode = 0;
+    QString m_errorDescription;
+};

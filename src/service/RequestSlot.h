@@ -1,0 +1,28 @@
+#pragma once
+
+#include "service/HttpRequest.h"
+
+#include <QPointer>
+
+// The request of one role of a screen (e.g. its category request): issuing a
+// new one cancels the previous one first, and the slot cancels what it holds
+// when it is destroyed, so no callback can reach a destroyed screen.
+class RequestSlot
+{
+public:
+    RequestSlot() = default;
+    RequestSlot(const RequestSlot &) = delete;
+    RequestSlot &operator=(const RequestSlot &) = delete;
+    ~RequestSlot() { cancel(); }
+
+    // Cancels the previous request, then starts GET url with the delegate's
+    // finish/fail slots (names without signature).
+    HttpRequest *issue(QObject *delegate, const QUrl &url, const char *finishSlot,
+                       const char *failSlot);
+    void cancel();
+    HttpRequest *get() const { return m_request; }
+    explicit operator bool() const { return !m_request.isNull(); }
+
+private:
+    QPointer<HttpRequest> m_request;
+};

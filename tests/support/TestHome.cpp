@@ -1,0 +1,67 @@
+#include "support/TestHome.h"
+
+#include "platform/AlertView.h"
+#include "platform/AppPaths.h"
+#include "platform/Defaults.h"
+#include "platform/UrlOpener.h"
+#include "service/HttpRequest.h"
+
+#include <QTcpServer>
+
+namespace {
+QTcpServer *reachabilityServer()
+{
+    // Accepts connections for the whole run, so "the network is up" in tests
+    // means a real TCP connect succeeds.
+    static QTcpServer *server = [] {
+        auto *s = new QTcpServer;
+        s->listen(QHostAddress::LocalHost, 0);
+        return s;
+    }();
+    return server;
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+}
+
+void TestHome::initProcess()
+{
+    UrlOpener::setRecordOnly(true);
+    reachabilityServer();
+}
+
+TestHome::TestHome()
+{
+    for (AlertView *alert : AlertView::visibleAlerts())
+        alert->close();
+    AppPaths::setHome(m_dir.path());
+    Defaults::reset();
+    HttpRequest::resetSharedCache();
+    Defaults::registerDefaults({{QStringLiteral("DEVICE_ID"), QString::fromLatin1(kDeviceId)},
+                                {QStringLiteral("SIGN_SUFFIX"), QStringLiteral("@qolpe&tarvin*")}});
+    setNetworkUp(true);
+    UrlOpener::clearOpened();
+}
+
+TestHome::~TestHome()
+{
+    HttpRequest::resetSharedCache();
+}
+
+QString TestHome::path() const
+{
+    return m_dir.path();
+}
+
+void TestHome::setNetworkUp(bool up)
+{
+    const quint16 port = up ? reachabilityServer()->serverPort() : closedPort();
+    Defaults::setValue(QStringLiteral("REACHABILITY_HOST"), QStringLiteral("127.0.0.1:%1").arg(port));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class QTcpServer;
+
+// A fresh app home for one test: Documents, Library/Caches and
+// Library/Preferences in a temporary folder, the defaults store and the
+// response cache reset, a fixed device identifier, and a reachability host
+// that answers (setNetworkUp(false) points it at a closed port).
+class TestHome
+{
+public:
+    TestHome();
+    ~TestHome();
+
+    QString path() const;
+    void setNetworkUp(bool up);
+
+    // Once per test process (TestMain).
+    static void initProcess();
+    static constexpr const char *kDeviceId = "TEST-DEVICE-0001";
+
+private:
+    QTemporaryDir m_dir;
+};
