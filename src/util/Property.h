@@ -1,0 +1,10 @@
+#pragma once
+
+// A plain record property: `name()` to read, `setter(value)` to write.
+#define LUMENAR_PROPERTY(Type, name, setter)                   \
+public:                                                        \
+    Type name() const { return m_##name; }                     \
+    void setter(const Type &value) { m_##name = value; }       \
+                                                               \
+private:                                                       \
+    Type m_##name{};
