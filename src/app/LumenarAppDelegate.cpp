@@ -1,12 +1,40 @@
 #include "app/LumenarAppDelegate.h"
 
 #include "accounts/UserModel.h"
+#include "app/FirstMenuModel.h"
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
+#include "app/ModuleCode.h"
+#include "app/ModuleScreens.h"
+#include "app/NavigationController.h"
+#include "app/PhoneWindow.h"
+#include "app/ReruLeft_ViewController.h"
+#include "app/ReruRightViewController.h"
+#include "app/RSwipeViewController.h"
+#include "platform/AlertView.h"
+#include "platform/Analytics.h"
 #include "platform/AppPaths.h"
+#include "platform/LocationProvider.h"
+#include "platform/NotificationCenter.h"
+#include "service/HttpRequest.h"
+#include "service/NetURL.h"
+#include "util/CommUtils.h"
+#include "util/MessageView.h"
+#include "util/WaitingView.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFont>
+#include <QJsonObject>
 
 namespace {
 QPointer<LumenarAppDelegate> g_delegate;
+
+// The notice sits near the bottom of the 480-point screen.
+constexpr int kNoticeWidth = 140;
+constexpr int kNoticeY = 385;
+constexpr int kNoticeHeight = 30;
 }
 
 LumenarAppDelegate::LumenarAppDelegate(QObject *parent)
@@ -15,12 +43,43 @@ LumenarAppDelegate::LumenarAppDelegate(QObject *parent)
     g_delegate = this;
 }
 
-LumenarAppDelegate::~LumenarAppDelegate() = default;
+LumenarAppDelegate::~LumenarAppDelegate()
+{
+    m_telRequest.cancel();
+    m_loginRequest.cancel();
+    // The container goes first so that it lets go of the long-lived panes.
+    delete m_window.data();
+    delete m_leftController.data();
+    delete m_rightController.data();
+    delete m_cityRightVc.data();
+    delete m_weatherRightVc.data();
+}
 
 LumenarAppDelegate *LumenarAppDelegate::instance()
 {
     return g_delegate;
 }
+
+void LumenarAppDelegate::applyAppearance()
+{
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+    QFile qss(AppPaths::resourcePath(QStringLiteral("style.qss")));
+    if (qss.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+}
+
+PhoneWindow *LumenarAppDelegate::window() const { return m_window; }
+RSwipeViewController *LumenarAppDelegate::swipeViewController() const { return m_swipeViewController; }
+ReruLeft_ViewController *LumenarAppDelegate::leftController() const { return m_leftController; }
+ReruRightViewController *LumenarAppDelegate::rightController() const { return m_rightController; }
+ViewController *LumenarAppDelegate::cityRightVc() const { return m_cityRightVc; }
+ViewController *LumenarAppDelegate::weatherRightVc() const { return m_weatherRightVc; }
+WaitingView *LumenarAppDelegate::waitView() const { return m_waitView; }
+MessageView *LumenarAppDelegate::messageView() const { return m_messageView; }
+void LumenarAppDelegate::setMessageView(MessageView *view) { m_messageView = view; }
 
 void LumenarAppDelegate::setUserModel(std::unique_ptr<UserModel> model)
 {
@@ -32,7 +91,241 @@ void LumenarAppDelegate::setModelManager(std::unique_ptr<ModelManager> manager)
     m_modelManager = std::move(manager);
 }
 
+bool LumenarAppDelegate::didFinishLaunching()
+{
+    initConfig();
+    umengTrack();
+    sendRequestData();
+    m_window = new PhoneWindow;
+    m_window->setWindowTitle(KVConfig::getVantaName());
+    AlertView::setHostWindow(m_window);
+    startWiting();
+    m_userModel = std::make_unique<UserModel>();
+    m_modelManager = std::make_unique<ModelManager>();
+    LocationProvider::instance().start();
+    StartFistViewController();
+    cleanCache();
+    autoLogin();
+    Analytics::setDelegate(this);
+    Analytics::appLaunched();
+    return true;
+}
+
 void LumenarAppDelegate::initConfig()
 {
-    KVConfig::registerConfigFile(AppPaths::resourcePath(QStringLiteral("config.plist")));
+    KVConfig::registerConfigFile(m_configPath.isEmpty() ? AppPaths::resourcePath(QStringLiteral("config.plist"))
+                                                        : m_configPath);
+}
+
+void LumenarAppDelegate::umengTrack()
+{
+    Analytics::setLogEnabled(true);
+    Analytics::startWithAppkey(KVConfig::getUmengKey(), 1, KVConfig::getUmengChannel());
+}
+
+void LumenarAppDelegate::sendRequestData()
+{
+    m_telRequest.issue(this, NetURL::VantaGetTelPromotionWithId(KVConfig::vantaIdText()), "RequestDiFinish",
+                       "RequestDidFail");
+}
+
+void LumenarAppDelegate::RequestDiFinish(HttpRequest *request)
+{
+    const QJsonValue root = CommUtils::parseJson(request->responseData());
+    if (!m_modelManager)
+        return;
+    if (CommUtils::hasEntries(root) && root.isObject() && !root.toObject().value(QLatin1String("value")).isNull()) {
+        const QJsonObject body = root.toObject();
+        if (!body.contains(QLatin1String("value")))
+            m_modelManager->setCompanyDic(std::nullopt);
+        else
+            m_modelManager->setCompanyDic(body.value(QLatin1String("value")).toObject());
+    } else {
+        m_modelManager->setCompanyDic(QJsonObject());
+    }
+}
+
+void LumenarAppDelegate::RequestDidFail(HttpRequest *)
+{
+    if (m_modelManager)
+        m_modelManager->setCompanyDic(QJsonObject());
+}
+
+void LumenarAppDelegate::startWiting()
+{
+    m_waitView = new WaitingView(WaitingView::defaultFrame(), m_window);
+    m_waitView->raise();
+    m_window->show();
+    m_window->activateWindow();
+}
+
+void LumenarAppDelegate::stopWiting()
+{
+    if (m_waitView) {
+        m_waitView->stop();
+        m_waitView->hide();
+        delete m_waitView.data();
+    }
+    const int width = m_window ? m_window->width() : PhoneWindow::kWidth;
+    m_messageView = new MessageView(QRect((width - kNoticeWidth) / 2, kNoticeY, kNoticeWidth, kNoticeHeight), m_window);
+    m_messageView->hide();
+}
+
+void LumenarAppDelegate::StartFistViewController()
+{
+    const QRect paneFrame(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
+    m_rightController = new ReruRightViewController;
+    m_rightController->setGeometry(paneFrame);
+    m_cityRightVc = ModuleScreens::createPane(ModuleScreens::Pane::Cities);
+    if (m_cityRightVc)
+        m_cityRightVc->setGeometry(paneFrame);
+    m_weatherRightVc = ModuleScreens::createPane(ModuleScreens::Pane::Weather);
+    if (m_weatherRightVc)
+        m_weatherRightVc->setGeometry(paneFrame);
+
+    const std::optional<FirstMenuModel> entry = m_modelManager->startModel();
+    m_leftController = new ReruLeft_ViewController;
+    m_leftController->resetCurrentIndexPath(ReruLeft_ViewController::IndexPath{0, 0});
+    m_leftController->setGeometry(paneFrame);
+
+    if (entry) {
+        switch (entry->type()) {
+        case 3:
+            StartFistWithArticlListWithModel(*entry);
+            break;
+        case 2:
+            StartFistArticlWithModel(*entry);
+            break;
+        case 1:
+            StartFistWithCode(entry->code());
+            break;
+        default:
+            break;
+        }
+    }
+    stopWiting();
+}
+
+void LumenarAppDelegate::StartFistWithCode(const QString &code)
+{
+    switch (code.toInt()) {
+    case ModuleCode::Offer: StartWithOffer(); break;
+    case ModuleCode::Article: StartWithArticl(); break;
+    case ModuleCode::ReAdvisory: StartWithReAdvisory(); break;
+    case ModuleCode::WantAdvisor: StartWithWantAdvisor(); break;
+    case ModuleCode::TelList: StartWithTelList(); break;
+    case ModuleCode::Introduction: StartWithIntroduc(); break;
+    case ModuleCode::StoresInfo: StartWithStoresInfo(); break;
+    case ModuleCode::Certification: StartWithCertification(); break;
+    default: break;
+    }
+}
+
+void LumenarAppDelegate::StartWithOffer() { startModuleWithCode(ModuleCode::Offer, 1, RightPane::None); }
+void LumenarAppDelegate::StartWithArticl() { startModuleWithCode(ModuleCode::Article, 0, RightPane::Categories); }
+void LumenarAppDelegate::StartWithReAdvisory() { startModuleWithCode(ModuleCode::ReAdvisory, 1, RightPane::Categories); }
+void LumenarAppDelegate::StartWithWantAdvisor() { startModuleWithCode(ModuleCode::WantAdvisor, 1, RightPane::Categories); }
+void LumenarAppDelegate::StartWithTelList() { startModuleWithCode(ModuleCode::TelList, 0, RightPane::Cities, 0); }
+void LumenarAppDelegate::StartWithIntroduc() { startModuleWithCode(ModuleCode::Introduction, 1, RightPane::Categories); }
+void LumenarAppDelegate::StartWithStoresInfo() { startModuleWithCode(ModuleCode::StoresInfo, 0, RightPane::Cities, 1); }
+void LumenarAppDelegate::StartWithCertification() { startModuleWithCode(ModuleCode::Certification, 1, RightPane::Categories); }
+
+void LumenarAppDelegate::StartFistWithArticlListWithModel(const FirstMenuModel &entry)
+{
+    startModule([&entry] { return ModuleScreens::createCategoryList(KVConfig::vantaIdText(), entry.category_id(),
+                                                                    entry.name(), 0); },
+                0, RightPane::Categories);
+}
+
+void LumenarAppDelegate::StartFistArticlWithModel(const FirstMenuModel &entry)
+{
+    startModule([&entry] { return ModuleScreens::createArticle(entry.article_id(), entry.name()); }, 1,
+                RightPane::None);
+}
+
+void LumenarAppDelegate::startModuleWithCode(int code, int panType, RightPane pane, int typeRigt)
+{
+    // At start-up the screen takes its title from the session's module titles.
+    startModule([code] { return ModuleScreens::create(code, QString()); }, panType, pane, typeRigt);
+}
+
+void LumenarAppDelegate::startModule(const std::function<ViewController *()> &makeScreen, int panType,
+                                     RightPane pane, int typeRigt)
+{
+    if (typeRigt >= 0 && m_modelManager)
+        m_modelManager->setTypeRigt(typeRigt);
+    ViewController *screen = makeScreen();
+    if (!screen)
+        return;
+    auto *navigation = new NavigationController(screen);
+    navigation->setNavigationBarHidden(true);
+    auto *container = new RSwipeViewController;
+    container->setPanType(panType);
+    container->setDelegate(this);
+    if (pane != RightPane::None)
+        container->setRightViewController(this->pane(pane));
+    container->setLeftViewController(m_leftController);
+    m_swipeViewController = container;
+    m_window->setRootViewController(container);
+    container->setRootViewController(navigation, 1, true);
+}
+
+ViewController *LumenarAppDelegate::pane(RightPane pane) const
+{
+    switch (pane) {
+    case RightPane::Categories: return m_rightController;
+    case RightPane::Cities: return m_cityRightVc;
+    case RightPane::Weather: return m_weatherRightVc;
+    case RightPane::None: break;
+    }
+    return nullptr;
+}
+
+void LumenarAppDelegate::autoLogin()
+{
+    if (!m_userModel)
+        return;
+    if (!m_userModel->kvuser().isEmpty())
+        m_userModel->initVIP();
+    else
+        m_userModel->initData();
+    m_userModel->saveData();
+}
+
+void LumenarAppDelegate::cleanCache()
+{
+    cleanCache(QDateTime::currentDateTime());
+}
+
+void LumenarAppDelegate::cleanCache(const QDateTime &now)
+{
+    if (!m_userModel)
+        return;
+    const QDateTime last = m_userModel->lastUpDateTime();
+    // Seconds from now to the last cleaning (negative in the past), truncated.
+    const qint64 distance = last.isValid() ? qint64(double(now.msecsTo(last)) / 1000.0) : 0;
+    if (distance < -kCacheCleanSeconds) {
+        CommUtils::cleanWebCache();
+        m_userModel->setLastUpDateTime(now);
+        m_userModel->saveData();
+    }
+}
+
+void LumenarAppDelegate::applicationWillResignActive() { Analytics::appTerminated(); }
+void LumenarAppDelegate::applicationWillTerminate() { Analytics::appTerminated(); }
+
+void LumenarAppDelegate::applicationWillEnterForeground()
+{
+    Analytics::setDelegate(this);
+    Analytics::appLaunched();
+}
+
+void LumenarAppDelegate::swipeController(RSwipeViewController *, QWidget *willShowViewController)
+{
+    if (!willShowViewController)
+        return;
+    if (willShowViewController == m_rightController)
+        NotificationCenter::instance().post(QStringLiteral("RefshRightView"));
+    else if (willShowViewController == m_cityRightVc)
+        NotificationCenter::instance().post(QStringLiteral("RefshCityRightView"));
 }

@@ -1,40 +1,116 @@
 #pragma once
 
+#include "app/RSwipeViewControllerDelegate.h"
+#include "service/RequestSlot.h"
+
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
+class FirstMenuModel;
+class HttpRequest;
 class MessageView;
 class ModelManager;
+class PhoneWindow;
+class ReruLeft_ViewController;
+class ReruRightViewController;
+class RSwipeViewController;
 class UserModel;
-class QWidget;
+class ViewController;
+class WaitingView;
 
-// The application delegate: owns the window, the session, the shared store
-// and the long-lived panes, and runs the launch sequence.
-class LumenarAppDelegate : public QObject
+// The application delegate: runs the launch sequence, owns the window, the
+// session, the shared store and the long-lived panes, and turns "a side pane
+// is about to show" into refresh notifications.
+class LumenarAppDelegate : public QObject, public RSwipeViewControllerDelegate
 {
     Q_OBJECT
 public:
+    static constexpr qint64 kCacheCleanSeconds = 604799; // cleaned when last cleaning is further back
+
     explicit LumenarAppDelegate(QObject *parent = nullptr);
     ~LumenarAppDelegate() override;
 
     // The running delegate (the most recently constructed one still alive).
     static LumenarAppDelegate *instance();
+    // Application font and style sheet (once per process, before any widget).
+    static void applyAppearance();
 
+    // The launch sequence. Always true.
+    bool didFinishLaunching();
+
+    // Launch steps, in order.
+    void initConfig();
+    void umengTrack();
+    void sendRequestData();
+    void startWiting();
+    void stopWiting();
+    void StartFistViewController();
+    void StartFistWithCode(const QString &code);
+    void StartFistWithArticlListWithModel(const FirstMenuModel &entry);
+    void StartFistArticlWithModel(const FirstMenuModel &entry);
+    void StartWithOffer();
+    void StartWithArticl();
+    void StartWithReAdvisory();
+    void StartWithWantAdvisor();
+    void StartWithTelList();
+    void StartWithIntroduc();
+    void StartWithStoresInfo();
+    void StartWithCertification();
+    void autoLogin();
+    void cleanCache();
+    void cleanCache(const QDateTime &now);
+
+    // Application life events.
+    void applicationWillResignActive();
+    void applicationWillTerminate();
+    void applicationWillEnterForeground();
+
+    void swipeController(RSwipeViewController *swipeController, QWidget *willShowViewController) override;
+
+    void setConfigPath(const QString &path) { m_configPath = path; }
+
+    PhoneWindow *window() const;
+    RSwipeViewController *swipeViewController() const;
     UserModel *userModel() const { return m_userModel.get(); }
     void setUserModel(std::unique_ptr<UserModel> model);
     ModelManager *modelManager() const { return m_modelManager.get(); }
     void setModelManager(std::unique_ptr<ModelManager> manager);
-    MessageView *messageView() const { return m_messageView; }
-    void setMessageView(MessageView *view) { m_messageView = view; }
-    QWidget *window() const { return m_window; }
-    void setWindow(QWidget *window) { m_window = window; }
+    ReruLeft_ViewController *leftController() const;
+    ReruRightViewController *rightController() const;
+    ViewController *cityRightVc() const;
+    ViewController *weatherRightVc() const;
+    HttpRequest *telRequest() const { return m_telRequest.get(); }
+    WaitingView *waitView() const;
+    MessageView *messageView() const;
+    void setMessageView(MessageView *view);
 
-    void initConfig();
+    // Builds a module in a new container that becomes the window's root.
+    // `typeRigt` >= 0 is stored in the shared store before the screen is made.
+    enum class RightPane { None, Categories, Cities, Weather };
+    void startModule(const std::function<ViewController *()> &makeScreen, int panType, RightPane pane,
+                     int typeRigt = -1);
+    ViewController *pane(RightPane pane) const;
+
+public Q_SLOTS:
+    void RequestDiFinish(HttpRequest *request);
+    void RequestDidFail(HttpRequest *request);
 
 private:
+    void startModuleWithCode(int code, int panType, RightPane pane, int typeRigt = -1);
+
+    QString m_configPath;
     std::unique_ptr<UserModel> m_userModel;
     std::unique_ptr<ModelManager> m_modelManager;
+    QPointer<PhoneWindow> m_window;
+    QPointer<RSwipeViewController> m_swipeViewController;
+    QPointer<ReruLeft_ViewController> m_leftController;
+    QPointer<ReruRightViewController> m_rightController;
+    QPointer<ViewController> m_cityRightVc;
+    QPointer<ViewController> m_weatherRightVc;
+    RequestSlot m_telRequest;
+    RequestSlot m_loginRequest; // never started; cancelled with the delegate
+    QPointer<WaitingView> m_waitView;
     QPointer<MessageView> m_messageView;
-    QPointer<QWidget> m_window;
 };

@@ -1,0 +1,74 @@
+#include "app/ModuleScreens.h"
+
+#include "app/ModuleCode.h"
+#include "app/ViewController.h"
+
+#include <QHash>
+
+namespace {
+
+struct Table
+{
+    QHash<int, ModuleScreens::CodeFactory> codes;
+    QHash<int, ModuleScreens::ScreenFactory> screens;
+    QHash<int, ModuleScreens::PaneFactory> panes;
+    ModuleScreens::ArticleFactory article;
+    ModuleScreens::CategoryFactory category;
+};
+
+// The modules the client offers. One line per module.
+Table shippedTable()
+{
+    Table t;
+    return t;
+}
+
+Table &table()
+{
+    static Table t = shippedTable();
+    return t;
+}
+
+} // namespace
+
+ViewController *ModuleScreens::create(int code, const QString &name)
+{
+    const auto it = table().codes.constFind(code);
+    return it == table().codes.cend() || !*it ? nullptr : (*it)(name);
+}
+
+ViewController *ModuleScreens::create(Screen screen, const QString &name)
+{
+    const auto it = table().screens.constFind(int(screen));
+    return it == table().screens.cend() || !*it ? nullptr : (*it)(name);
+}
+
+ViewController *ModuleScreens::createPane(Pane pane)
+{
+    const auto it = table().panes.constFind(int(pane));
+    return it == table().panes.cend() || !*it ? nullptr : (*it)();
+}
+
+ViewController *ModuleScreens::createArticle(const QString &articleId, const QString &name)
+{
+    return table().article ? table().article(articleId, name) : nullptr;
+}
+
+ViewController *ModuleScreens::createCategoryList(const QString &vantaId, const QString &categoryId,
+                                                  const QString &name, int start)
+{
+    return table().category ? table().category(vantaId, categoryId, name, start) : nullptr;
+}
+
+void ModuleScreens::setFactory(int code, CodeFactory factory) { table().codes.insert(code, std::move(factory)); }
+void ModuleScreens::setFactory(Screen screen, ScreenFactory factory)
+{
+    table().screens.insert(int(screen), std::move(factory));
+}
+void ModuleScreens::setFactory(Pane pane, PaneFactory factory)
+{
+    table().panes.insert(int(pane), std::move(factory));
+}
+void ModuleScreens::setArticleFactory(ArticleFactory factory) { table().article = std::move(factory); }
+void ModuleScreens::setCategoryFactory(CategoryFactory factory) { table().category = std::move(factory); }
+void ModuleScreens::reset() { table() = shippedTable(); }

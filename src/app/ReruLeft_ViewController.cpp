@@ -1,0 +1,525 @@
+#include "app/ReruLeft_ViewController.h"
+
+#include "accounts/UserModel.h"
+#include "app/ChildrenModel.h"
+#include "app/FirstMenuModel.h"
+#include "app/KVConfig.h"
+#include "app/LumenarAppDelegate.h"
+#include "app/ModelManager.h"
+#include "app/ModuleCode.h"
+#include "app/ModuleScreens.h"
+#include "app/NavigationController.h"
+#include "app/PhoneWindow.h"
+#include "app/RSwipeViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "service/HttpRequest.h"
+#include "service/NetURL.h"
+#include "util/CheckNetwork.h"
+#include "util/CommUtils.h"
+#include "widgets/ExpandableTableView.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ReruLeft_ViewController::ReruLeft_ViewController(QWidget *parent)
+    : LeftViewController(parent)
+{
+    setObjectName(QStringLiteral("LeftMenu"));
+    m_table = new ExpandableTableView(this);
+    m_table->setObjectName(QStringLiteral("LeftMenuTable"));
+    auto *header = new QLabel(KVConfig::getVantaName());
+    header->setObjectName(QStringLiteral("LeftMenuHeader"));
+    header->setWordWrap(true);
+    header->setFixedHeight(64);
+    m_table->setHeaderView(header);
+    m_table->setDataSource({
+        [this] { return store() ? int(store()->MenuArray().size()) : 0; },
+        [this](int section) {
+            const auto &menu = store()->MenuArray();
+            const int children = int(menu.at(section).childrenArray().size());
+            return children > 0 ? children + 1 : 1;
+        },
+        [this](int section) { return !store()->MenuArray().at(section).childrenArray().isEmpty(); },
+        [this](int section, int row) {
+            const FirstMenuModel &entry = store()->MenuArray().at(section);
+            return row == 0 ? entry.name() : entry.childrenArray().at(row - 1).name();
+        },
+        nullptr,
+        nullptr,
+        [this](int section, int row) { didSelectRow(section, row); },
+    });
+}
+
+ReruLeft_ViewController::~ReruLeft_ViewController() = default;
+
+ModelManager *ReruLeft_ViewController::store() const
+{
+    return ModelManager::sharedInstance();
+}
+
+void ReruLeft_ViewController::viewDidLoad()
+{
+    LeftViewController::viewDidLoad();
+    m_table->setGeometry(contentRect());
+    initVantaColumnData();
+    NotificationCenter::instance().addObserver(this, QStringLiteral("loginSuccess"),
+                                               [this](QObject *) { loginSuccess(); });
+    _vipType = 0;
+    sendVIPTypeRequest();
+}
+
+void ReruLeft_ViewController::initVantaColumnData()
+{
+    UserModel *user = CommUtils::userModel();
+    if (user && user->hadRegist())
+        setAccountTitle(QString::asprintf("%s(注销)", qUtf8Printable(user->userNick())));
+    else if (user)
+        setAccountTitle(user->Login_Name());
+    m_table->reloadData();
+}
+
+void ReruLeft_ViewController::setAccountTitle(const QString &title)
+{
+    const QString account = QString::number(ModuleCode::Login);
+    for (FirstMenuModel &entry : store()->MenuArray()) {
+        if (entry.code() == account)
+            entry.setName(title);
+        if (entry.isHaveChild() == 1)
+            for (ChildrenModel &child : entry.childrenArray())
+                if (child.code() == account)
+                    child.setName(title);
+    }
+}
+
+void ReruLeft_ViewController::resetCurrentIndexPath(const IndexPath &indexPath)
+{
+    m_currentIndexPath = indexPath;
+    loadViewIfNeeded();
+    if (indexPath.section < m_table->numberOfSections() && m_table->canOpenSection(indexPath.section))
+        m_table->openSection(indexPath.section, false);
+    m_table->selectRow(indexPath.section, indexPath.row);
+}
+
+void ReruLeft_ViewController::didSelectRow(int section, int row)
+{
+    const auto &menu = store()->MenuArray();
+    if (section < 0 || section >= menu.size())
+        return;
+    m_currentIndexPath = {section, row};
+    const FirstMenuModel entry = menu.at(section);
+    switch (entry.type()) {
+    case 2:
+        gotoWebWithModelId(entry.article_id(), entry.name());
+        break;
+    case 3:
+        gotoCategoryWithModelId(entry.category_id(), entry.name());
+        break;
+    case 4:
+        if (!entry.childrenArray().isEmpty() && row >= 1 && row <= entry.childrenArray().size())
+            gotoViewControllerWithModel(entry.childrenArray().at(row - 1));
+        break;
+    case 1:
+        dispatchCode(entry.code().toInt(), entry.name(), &entry, row);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReruLeft_ViewController::dispatchCode(int code, const QString &name, const FirstMenuModel *group, int row)
+{
+    switch (code) {
+    case ModuleCode::Offer: gotoOfferWithName(name); break;
+    case ModuleCode::Article: gotoArticlViewWithName(name); break;
+    case ModuleCode::StoreMap: gotoMapViewWuthName(name); break;
+    case ModuleCode::ReAdvisory: gotoReAdvisoryWithName(name); break;
+    case ModuleCode::WantAdvisor: gotoWantAdvisorWithName(name); break;
+    case ModuleCode::TelList: gotoTelListWithName(name); break;
+    case ModuleCode::Introduction: gotoIntroducWithName(name); break;
+    case ModuleCode::StoresInfo: gotoStoresInfoWithName(name); break;
+    case ModuleCode::Certification: gotoCertificationWithName(name); break;
+    case ModuleCode::Vip: gotoVipWithName(name); break;
+    case ModuleCode::Login: gotoLoginWithName(name); break;
+    case ModuleCode::Feedback: gotoFeedWithName(name); break;
+    case ModuleCode::About: gotoAboutWithName(name); break;
+    case ModuleCode::Weather: gotoWeatherCarWithName(name); break;
+    case ModuleCode::Calculator: gotoCalculatorWithName(name); break;
+    case ModuleCode::InsuranceTel: gotoInsureTelWithName(name); break;
+    case ModuleCode::GroupService:
+    case ModuleCode::GroupCompany:
+    case ModuleCode::GroupTools:
+        if (group && !group->childrenArray().isEmpty() && row >= 1 && row <= group->childrenArray().size())
+            gotoViewControllerWithModel(group->childrenArray().at(row - 1));
+        break;
+    default:
+        break;
+    }
+}
+
+bool ReruLeft_ViewController::showModule(ViewController *screen, int panType, int slideMode)
+{
+    if (!screen)
+        return false;
+    LumenarAppDelegate *app = CommUtils::appDeletegate();
+    RSwipeViewController *container = app ? app->swipeViewController() : nullptr;
+    if (!container) {
+        // No container yet (the first module had no screen): start one.
+        if (!app) {
+            delete screen;
+            return false;
+        }
+        app->startModule([screen] { return screen; }, panType, LumenarAppDelegate::RightPane::None);
+        return true;
+    }
+    auto *navigation = new NavigationController(screen);
+    navigation->setNavigationBarHidden(true);
+    container->setRootViewController(navigation, slideMode);
+    container->setPanType(panType);
+    return true;
+}
+
+namespace {
+RSwipeViewController *container()
+{
+    LumenarAppDelegate *app = CommUtils::appDeletegate();
+    return app ? app->swipeViewController() : nullptr;
+}
+
+void setRightPane(LumenarAppDelegate::RightPane pane)
+{
+    LumenarAppDelegate *app = CommUtils::appDeletegate();
+    if (app && app->swipeViewController())
+        app->swipeViewController()->setRightViewController(app->pane(pane));
+}
+}
+
+void ReruLeft_ViewController::gotoOfferWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::Offer, name), 1);
+}
+
+void ReruLeft_ViewController::gotoArticlViewWithName(const QString &name)
+{
+    if (showModule(ModuleScreens::create(ModuleCode::Article, name), 0))
+        setRightPane(LumenarAppDelegate::RightPane::Categories);
+}
+
+void ReruLeft_ViewController::gotoMapViewWuthName(const QString &)
+{
+    // The store map has no screen of its own.
+}
+
+void ReruLeft_ViewController::gotoReAdvisoryWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::ReAdvisory, name), 1);
+}
+
+void ReruLeft_ViewController::gotoWantAdvisorWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::WantAdvisor, name), 1);
+}
+
+void ReruLeft_ViewController::gotoTelListWithName(const QString &name)
+{
+    store()->setTypeRigt(0);
+    if (showModule(ModuleScreens::create(ModuleCode::TelList, name), 0))
+        setRightPane(LumenarAppDelegate::RightPane::Cities);
+}
+
+void ReruLeft_ViewController::gotoIntroducWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::Introduction, name), 1);
+}
+
+void ReruLeft_ViewController::gotoStoresInfoWithName(const QString &name)
+{
+    store()->setTypeRigt(1);
+    if (showModule(ModuleScreens::create(ModuleCode::StoresInfo, name), 0)) {
+        LumenarAppDelegate *app = CommUtils::appDeletegate();
+        if (ViewController *cities = app->pane(LumenarAppDelegate::RightPane::Cities))
+            cities->setGeometry(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
+        setRightPane(LumenarAppDelegate::RightPane::Cities);
+    }
+}
+
+void ReruLeft_ViewController::gotoCertificationWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::Certification, name), 1);
+}
+
+void ReruLeft_ViewController::gotoFeedWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::Feedback, name), 1);
+}
+
+void ReruLeft_ViewController::gotoAboutWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::About, name), 1);
+}
+
+void ReruLeft_ViewController::gotoWeatherCarWithName(const QString &name)
+{
+    if (showModule(ModuleScreens::create(ModuleCode::Weather, name), 0)) {
+        LumenarAppDelegate *app = CommUtils::appDeletegate();
+        if (ViewController *weather = app->pane(LumenarAppDelegate::RightPane::Weather))
+            weather->setGeometry(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
+        setRightPane(LumenarAppDelegate::RightPane::Weather);
+    }
+}
+
+void ReruLeft_ViewController::gotoCalculatorWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::Calculator, name), 1);
+}
+
+void ReruLeft_ViewController::gotoInsureTelWithName(const QString &name)
+{
+    showModule(ModuleScreens::create(ModuleCode::InsuranceTel, name), 1);
+}
+
+void ReruLeft_ViewController::gotoWebWithModelId(const QString &articleId, const QString &name)
+{
+    showModule(ModuleScreens::createArticle(articleId, name), 1);
+}
+
+void ReruLeft_ViewController::gotoCategoryWithModelId(const QString &categoryId, const QString &name)
+{
+    // The category pane goes in first, so the list can offer it at once.
+    setRightPane(LumenarAppDelegate::RightPane::Categories);
+    showModule(ModuleScreens::createCategoryList(KVConfig::vantaIdText(), categoryId, name, 0), 0);
+}
+
+void ReruLeft_ViewController::gotoViewControllerWithModel(const ChildrenModel &entry)
+{
+    switch (entry.type()) {
+    case 3:
+        gotoCategoryWithModelId(entry.category_id(), entry.name());
+        break;
+    case 2:
+        gotoWebWithModelId(entry.article_id(), entry.name());
+        break;
+    case 1:
+        gotoFirstMenuWithCode(entry.code().toInt(), entry.name());
+        break;
+    default:
+        break;
+    }
+}
+
+void ReruLeft_ViewController::gotoFirstMenuWithCode(int code, const QString &name)
+{
+    // As the first-level dispatch, but group codes lead nowhere here.
+    dispatchCode(code, name, nullptr, 0);
+}
+
+void ReruLeft_ViewController::gotoFirstMolde(const FirstMenuModel &entry)
+{
+    ChildrenModel child;
+    child.setCode(entry.code());
+    child.setName(entry.name());
+    child.setArticle_id(entry.article_id());
+    child.setCategory_id(entry.category_id());
+    child.setType(entry.type());
+    gotoViewControllerWithModel(child);
+}
+
+// Account entry ---------------------------------------------------------------
+
+void ReruLeft_ViewController::showSignIn()
+{
+    store()->setTypeTlogin(0);
+    showModule(ModuleScreens::create(ModuleScreens::Screen::SignIn), 1);
+}
+
+void ReruLeft_ViewController::gotoLoginWithName(const QString &)
+{
+    UserModel *user = CommUtils::userModel();
+    if (user && user->hadRegist()) {
+        auto *alert = new AlertView(user->userNick(), QStringLiteral("你确定要注销登录吗？"),
+                                    {QStringLiteral("取消"), QStringLiteral("确定")});
+        alert->setCallback([this, guard = QPointer<ReruLeft_ViewController>(this)](AlertView *a, int index) {
+            if (guard)
+                alertViewClickedButtonAtIndex(a, index);
+        });
+        alert->show();
+        return;
+    }
+    showSignIn();
+}
+
+void ReruLeft_ViewController::logout()
+{
+    UserModel *user = CommUtils::userModel();
+    if (user) {
+        user->initData();
+        user->saveData();
+        setAccountTitle(user->Login_Name());
+    }
+    m_table->reloadData();
+    const IndexPath account = indexPathOfCode(QString::number(ModuleCode::Login));
+    showSignIn();
+    if (account.section >= 0)
+        resetCurrentIndexPath(account);
+}
+
+ReruLeft_ViewController::IndexPath ReruLeft_ViewController::indexPathOfCode(const QString &code) const
+{
+    const auto &menu = store()->MenuArray();
+    for (int s = 0; s < menu.size(); ++s) {
+        if (menu.at(s).code() == code)
+            return {s, 0};
+        const auto &children = menu.at(s).childrenArray();
+        for (int c = 0; c < children.size(); ++c)
+            if (children.at(c).code() == code)
+                return {s, c + 1};
+    }
+    return {-1, -1};
+}
+
+void ReruLeft_ViewController::alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex)
+{
+    if (alert && alert->tag() == kVipRetryAlertTag) {
+        sendVIPTypeRequest();
+        return;
+    }
+    if (buttonIndex == 1)
+        logout();
+}
+
+// VIP entry -------------------------------------------------------------------
+
+void ReruLeft_ViewController::gotoVipWithName(const QString &name)
+{
+    vipSteps(name, false);
+}
+
+void ReruLeft_ViewController::vipSteps(const QString &name, bool fromLogin)
+{
+    switch (_vipType) {
+    case 2:
+    case 3: {
+        UserModel *user = CommUtils::userModel();
+        if (user && user->hadRegist()) {
+            sendVIPStatusRequest();
+        } else if (!fromLogin) {
+            store()->setTypeTlogin(1);
+            showModule(ModuleScreens::create(ModuleScreens::Screen::SignIn), 1);
+            CommUtils::showMessageWithStr(QStringLiteral("要先登录才能申请会员！"));
+        }
+        break;
+    }
+    case 1: {
+        showModule(ModuleScreens::create(ModuleScreens::Screen::VIPCard, name), 1);
+        break;
+    }
+    case 0: {
+        auto *alert = new AlertView(QStringLiteral("哎呀！"), QStringLiteral("你的网络好像有问题，请重试！"),
+                                    {QStringLiteral("确定")});
+        alert->setTag(kVipRetryAlertTag);
+        alert->setCallback([guard = QPointer<ReruLeft_ViewController>(this)](AlertView *a, int index) {
+            if (guard)
+                guard->alertViewClickedButtonAtIndex(a, index);
+        });
+        alert->show();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ReruLeft_ViewController::sendVIPTypeRequest()
+{
+    m_VIPTypeRequest.issue(this, NetURL::VantaGetVIPTypeVantaId(KVConfig::vantaIdText()), "vipTypeRequestDiFinish",
+                           "vipTypeRequestDidFail");
+}
+
+void ReruLeft_ViewController::vipTypeRequestDiFinish(HttpRequest *request)
+{
+    const QJsonValue root = CommUtils::parseJson(request->responseData());
+    const QJsonObject body = root.toObject();
+    if (CommUtils::intValue(body.value(QLatin1String("status"))) == 1)
+        _vipType = CommUtils::intValue(body.value(QLatin1String("value")).toObject().value(QLatin1String("type")));
+    else
+        _vipType = 0;
+}
+
+void ReruLeft_ViewController::vipTypeRequestDidFail(HttpRequest *)
+{
+    _vipType = 0;
+}
+
+void ReruLeft_ViewController::sendVIPStatusRequest()
+{
+    UserModel *user = CommUtils::userModel();
+    m_cardInfoRequest.issue(this, NetURL::VantaGetVIPStatusWithId(KVConfig::getVantaID(), user ? user->userId() : QString()),
+                            "statusRequestDiFinish", "statusRequestDidFail");
+}
+
+void ReruLeft_ViewController::statusRequestDiFinish(HttpRequest *request)
+{
+    const QJsonValue value = CommUtils::parseJson(request->responseData()).toObject().value(QLatin1String("value"));
+    UserModel *user = CommUtils::userModel();
+    if (user && CommUtils::hasEntries(value) && value.isObject()) {
+        const QJsonObject v = value.toObject();
+        auto text = [&v](const char *key) { return CommUtils::stringValue(v.value(QLatin1String(key))); };
+        user->setVIPstatus(QString::number(CommUtils::intValue(v.value(QLatin1String("status")))));
+        user->setVIPname(text("name"));
+        user->setVIPphone(text("phone"));
+        user->setVIPbegintime(text("begintime"));
+        user->setVIPendtime(text("endtime"));
+        user->setVIPreason(text("reason"));
+        user->setVIPtype(QString::number(CommUtils::intValue(v.value(QLatin1String("type")))));
+        user->setVIPCardNO(text("cardnum"));
+        user->setVIPCardName(text("cardname"));
+    }
+    loadModel();
+}
+
+void ReruLeft_ViewController::statusRequestDidFail(HttpRequest *)
+{
+    if (!CheckNetwork::isExistenceNetwork())
+        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    if (UserModel *user = CommUtils::userModel()) {
+        user->initVIP();
+        user->saveData();
+    }
+    loadModel();
+}
+
+void ReruLeft_ViewController::loadModel()
+{
+    UserModel *user = CommUtils::userModel();
+    const bool applying = user && user->VIPstatus().toInt() == 4;
+    showModule(ModuleScreens::create(applying ? ModuleScreens::Screen::VIPApply : ModuleScreens::Screen::VIPInfo), 1);
+}
+
+// After a login ----------------------------------------------------------------
+
+void ReruLeft_ViewController::loginSuccess()
+{
+    UserModel *user = CommUtils::userModel();
+    if (user && user->hadRegist()) {
+        setAccountTitle(QString::asprintf("%s(注销)", qUtf8Printable(user->userNick())));
+        m_table->reloadData();
+    }
+    if (store()->typeTlogin() == 0) {
+        if (store()->startModel())
+            gotoFirstMolde(*store()->startModel());
+        resetCurrentIndexPath({0, 0});
+        return;
+    }
+    if (store()->typeTlogin() == 1) {
+        if (_vipType == 2 || _vipType == 3) {
+            if (!(user && user->hadRegist()))
+                return;
+        }
+        vipSteps(QString(), true);
+        const IndexPath vip = indexPathOfCode(QString::number(ModuleCode::Vip));
+        if (vip.section >= 0)
+            resetCurrentIndexPath(vip);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/LeftViewController.h"
+#include "service/RequestSlot.h"
+
+#include <QString>
+
+class AlertView;
+class ChildrenModel;
+class ExpandableTableView;
+class FirstMenuModel;
+class HttpRequest;
+class ModelManager;
+class ViewController;
+
+// The main menu: the enterprise's name on top, the menu file's entries below
+// as sections whose group entries open to show their children. Choosing an
+// entry makes its module the container's centre. It also carries the account
+// entry (login, or the nickname with a logout mark) and the VIP entry.
+class ReruLeft_ViewController : public LeftViewController
+{
+    Q_OBJECT
+public:
+    static constexpr int kMenuWidth = 220;
+    static constexpr int kVipRetryAlertTag = 91901;
+
+    struct IndexPath
+    {
+        int section = 0;
+        int row = 0;
+        bool operator==(const IndexPath &) const = default;
+    };
+
+    explicit ReruLeft_ViewController(QWidget *parent = nullptr);
+    ~ReruLeft_ViewController() override;
+
+    void viewDidLoad() override;
+    void initVantaColumnData();
+    void resetCurrentIndexPath(const IndexPath &indexPath);
+    IndexPath currentIndexPath() const { return m_currentIndexPath; }
+    ExpandableTableView *categoryTableView() const { return m_table; }
+    int vipType() const { return _vipType; }
+    void setVipType(int type) { _vipType = type; }
+
+    // tableView:didSelectRowAtIndexPath:
+    void didSelectRow(int section, int row);
+
+    void gotoOfferWithName(const QString &name);
+    void gotoArticlViewWithName(const QString &name);
+    void gotoMapViewWuthName(const QString &name);
+    void gotoReAdvisoryWithName(const QString &name);
+    void gotoWantAdvisorWithName(const QString &name);
+    void gotoTelListWithName(const QString &name);
+    void gotoIntroducWithName(const QString &name);
+    void gotoStoresInfoWithName(const QString &name);
+    void gotoCertificationWithName(const QString &name);
+    void gotoVipWithName(const QString &name);
+    void gotoLoginWithName(const QString &name);
+    void gotoFeedWithName(const QString &name);
+    void gotoAboutWithName(const QString &name);
+    void gotoWeatherCarWithName(const QString &name);
+    void gotoCalculatorWithName(const QString &name);
+    void gotoInsureTelWithName(const QString &name);
+    void gotoWebWithModelId(const QString &articleId, const QString &name);
+    void gotoCategoryWithModelId(const QString &categoryId, const QString &name);
+    void gotoViewControllerWithModel(const ChildrenModel &entry);
+    void gotoFirstMenuWithCode(int code, const QString &name);
+    void gotoFirstMolde(const FirstMenuModel &entry);
+
+    void sendVIPTypeRequest();
+    void sendVIPStatusRequest();
+    void loadModel();
+    void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex);
+
+    // The position of the first entry with this code (a first-level entry, or
+    // a child: row = child index + 1); invalid section -1 when there is none.
+    IndexPath indexPathOfCode(const QString &code) const;
+
+public Q_SLOTS:
+    void vipTypeRequestDiFinish(HttpRequest *request);
+    void vipTypeRequestDidFail(HttpRequest *request);
+    void statusRequestDiFinish(HttpRequest *request);
+    void statusRequestDidFail(HttpRequest *request);
+    void loginSuccess();
+
+private:
+    // Every account entry gets this title.
+    void setAccountTitle(const QString &title);
+    // The code dispatch of a type-1 entry; group codes open child `row - 1`
+    // when `groupRow` is given.
+    void dispatchCode(int code, const QString &name, const FirstMenuModel *group, int row);
+    // Replaces the container's centre with a new stack holding `screen`
+    // (nothing when there is no screen) and sets the pan type.
+    bool showModule(ViewController *screen, int panType, int slideMode = 1);
+    void showSignIn();
+    void vipSteps(const QString &name, bool fromLogin);
+    void logout();
+    ModelManager *store() const;
+
+    ExpandableTableView *m_table = nullptr;
+    int _vipType = 0;
+    IndexPath m_currentIndexPath;
+    RequestSlot m_VIPTypeRequest;
+    RequestSlot m_cardInfoRequest;
+};

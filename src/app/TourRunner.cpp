@@ -1,0 +1,110 @@
+#include "app/TourRunner.h"
+
+#include "app/FirstMenuModel.h"
+#include "app/LumenarAppDelegate.h"
+#include "app/ModelManager.h"
+#include "app/PhoneWindow.h"
+#include "app/ReruLeft_ViewController.h"
+#include "app/RSwipeViewController.h"
+#include "platform/AlertView.h"
+#include "widgets/ExpandableTableView.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTimer>
+
+TourRunner::TourRunner(LumenarAppDelegate *app, const QString &directory, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_dir(directory)
+{
+    m_dir.mkpath(QStringLiteral("."));
+}
+
+void TourRunner::start()
+{
+    add(kLaunchSettleMs, [this] { shot(QStringLiteral("launch")); });
+    add(0, [this] { planMenu(); });
+    next();
+}
+
+void TourRunner::add(int delayMs, Step step)
+{
+    m_steps.append({delayMs, std::move(step)});
+}
+
+void TourRunner::next()
+{
+    if (m_steps.isEmpty()) {
+        QTimer::singleShot(0, qApp, &QApplication::quit);
+        return;
+    }
+    auto [delay, step] = m_steps.takeFirst();
+    QTimer::singleShot(delay, this, [this, step] {
+        if (m_app)
+            step();
+        next();
+    });
+}
+
+void TourRunner::shot(const QString &name)
+{
+    if (!m_app || !m_app->window())
+        return;
+    QString safe = name;
+    safe.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>| ]")), QStringLiteral("-"));
+    const QString file = m_dir.filePath(QStringLiteral("%1-%2.png").arg(++m_counter, 2, 10, QLatin1Char('0')).arg(safe));
+    m_app->window()->grab().save(file);
+}
+
+void TourRunner::planMenu()
+{
+    ModelManager *store = m_app->modelManager();
+    if (!store)
+        return;
+    // Dismiss whatever alert a step left behind before the next one.
+    auto closeAlerts = [] {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->clickButton(0);
+    };
+    auto openMenu = [this] {
+        if (RSwipeViewController *c = m_app->swipeViewController(); c && !c->showLeft())
+            c->showLeftViewController();
+    };
+    add(0, openMenu);
+    add(kStepMs / 2, [this] { shot(QStringLiteral("menu")); });
+
+    const auto &menu = store->MenuArray();
+    for (int s = 0; s < menu.size(); ++s) {
+        const FirstMenuModel &entry = menu.at(s);
+        const int rows = entry.childrenArray().isEmpty() ? 1 : int(entry.childrenArray().size()) + 1;
+        for (int r = entry.childrenArray().isEmpty() ? 0 : 1; r < rows; ++r) {
+            const QString code = r == 0 ? entry.code() : entry.childrenArray().at(r - 1).code();
+            const QString name = r == 0 ? entry.name() : entry.childrenArray().at(r - 1).name();
+            add(0, closeAlerts);
+            add(0, openMenu);
+            add(kStepMs / 3, [this, s, r] {
+                ExpandableTableView *table = m_app->leftController()->categoryTableView();
+                if (r > 0 && !table->isSectionOpen(s))
+                    table->openSection(s, false);
+                table->scrollToRow(s, r);
+                table->tapRow(s, r);
+            });
+            add(kStepMs, [this, code, name] { shot(code + QLatin1Char('-') + name); });
+            add(0, [this, code, name] {
+                RSwipeViewController *c = m_app->swipeViewController();
+                if (c && c->panType() == 0 && c->rightViewController())
+                    c->showRightViewController();
+            });
+            add(kStepMs, [this, code, name] {
+                RSwipeViewController *c = m_app->swipeViewController();
+                if (c && c->showRight()) {
+                    shot(code + QLatin1Char('-') + name + QStringLiteral("-right"));
+                    c->showRightViewController();
+                }
+            });
+            add(kStepMs / 4, [] {});
+        }
+    }
+}

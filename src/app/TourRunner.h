@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDir>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class LumenarAppDelegate;
+
+// Walks the client for a visual check: after launch it opens the menu,
+// chooses every entry in turn (opening group sections), opens each module's
+// side pane, and saves a PNG of the window at every step. Quits when done.
+class TourRunner : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kLaunchSettleMs = 2600; // the 1.5 s menu hold, the slide, the first answers
+    static constexpr int kStepMs = 1400;         // a slide plus the module's first answers
+
+    TourRunner(LumenarAppDelegate *app, const QString &directory, QObject *parent = nullptr);
+
+    void start();
+
+private:
+    using Step = std::function<void()>;
+    void add(int delayMs, Step step);
+    void next();
+    void shot(const QString &name);
+    void planMenu();
+
+    QPointer<LumenarAppDelegate> m_app;
+    QDir m_dir;
+    QList<QPair<int, Step>> m_steps;
+    int m_counter = 0;
+};
