@@ -1,2 +1,30 @@
+#include "DemoConfig.h"
+#include "DemoServer.h"
+
 #include <QCoreApplication>
-int main(int argc, char **argv) { QCoreApplication app(argc, argv); return 0; }
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumenar-demo-platform"));
+
+    QString error;
+    const std::optional<DemoConfig> config = DemoConfig::fromArguments(QCoreApplication::arguments(), &error);
+    if (!config) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return error.startsWith(QLatin1String("Usage:")) ? 0 : 2;
+    }
+
+    DemoServer server(*config);
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "lumenar-demo-platform: %s\n", qPrintable(error));
+        return 1;
+    }
+    // Scripts and tests wait for this line before they send requests.
+    const QString host = config->host.contains(QLatin1Char(':')) ? QLatin1Char('[') + config->host + QLatin1Char(']')
+                                                                 : config->host;
+    std::printf("listening on http://%s:%u\n", qPrintable(host), unsigned(server.port()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Command line of the demo platform: where to listen, where the sample data
+// lives and where the SQLite state is kept.
+class DemoConfig
+{
+public:
+    static constexpr quint16 kDefaultPort = 8700;
+    static constexpr const char *kDefaultHost = "127.0.0.1";
+    static constexpr const char *kDefaultSignSuffix = "@qolpe&tarvin*";
+
+    QString host = QString::fromLatin1(kDefaultHost);
+    quint16 port = kDefaultPort;   // 0 = any free port
+    QString dataDir;
+    QString dbPath;
+    QString signSuffix = QString::fromLatin1(kDefaultSignSuffix);
+
+    // Parses the arguments (argv[0] included). On a usage error returns
+    // nothing and puts the message into *error.
+    static std::optional<DemoConfig> fromArguments(const QStringList &arguments, QString *error);
+};

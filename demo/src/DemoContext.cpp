@@ -1,0 +1,33 @@
+#include "DemoContext.h"
+
+#include "DemoRequest.h"
+
+DemoContext::DemoContext(const DemoConfig &config)
+    : m_config(config)
+    , m_data(config.dataDir)
+    , m_signature(config.signSuffix)
+{
+}
+
+QString DemoContext::enterpriseId()
+{
+    return m_data.object(QString::fromLatin1(kEnterpriseFile)).value(QStringLiteral("vanta_id")).toString();
+}
+
+bool DemoContext::isEnterprise(const QString &vantaId)
+{
+    bool ok = false;
+    const int asked = vantaId.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    bool ownOk = false;
+    const int own = enterpriseId().toInt(&ownOk);
+    return ownOk && own == asked;
+}
+
+QString DemoContext::vantaIdOf(const DemoRequest &request) const
+{
+    if (request.has(QStringLiteral("vantaid")))
+        return request.param(QStringLiteral("vantaid"));
+    return request.param(QStringLiteral("vanta_id"));
+}

@@ -1,0 +1,43 @@
+#include "DemoRequest.h"
+
+#include <QHttpServerRequest>
+#include <QUrl>
+
+DemoRequest::DemoRequest(const QString &path, const QByteArray &rawQuery, const QString &host)
+    : m_path(path)
+    , m_rawQuery(rawQuery)
+    , m_host(host)
+{
+    for (const QByteArray &piece : rawQuery.split('&')) {
+        if (piece.isEmpty())
+            continue;
+        const qsizetype eq = piece.indexOf('=');
+        const QString key = decode(eq < 0 ? piece : piece.left(eq));
+        if (key.isEmpty() || m_params.contains(key))
+            continue;
+        m_params.insert(key, eq < 0 ? QString(QLatin1String("")) : decode(piece.mid(eq + 1)));
+    }
+}
+
+DemoRequest DemoRequest::fromHttp(const QHttpServerRequest &request)
+{
+    const QUrl url = request.url();
+    // The fully encoded query keeps escaped delimiters (%26, %3D, %2B) escaped, so the
+    // pieces split here are the pieces the client sent.
+    const QByteArray rawQuery = url.query(QUrl::FullyEncoded).toUtf8();
+    QString host = QString::fromUtf8(request.value("Host"));
+    if (host.isEmpty()) {
+        host = url.host();
+        if (url.port() > 0)
+            host += QLatin1Char(':') + QString::number(url.port());
+    }
+    DemoRequest result(url.path(), rawQuery, host);
+    for (const auto &[name, value] : request.headers())
+        result.setHeader(name, value);
+    return result;
+}
+
+QString DemoRequest::decode(const QByteArray &raw)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DemoReply.h"
+#include "SignatureCheck.h"
+
+#include <functional>
+#include <optional>
+
+class DemoContext;
+class DemoRequest;
+
+// One entry of the route table: the handler and how the router treats its answers.
+// Set up fluently where the route is added:
+//   router.api("ask", "answering", &answering).mutating().signedWith(SignatureCheck::Scheme::WholeUrl);
+class DemoRoute
+{
+public:
+    using Handler = std::function<DemoReply(const DemoRequest &, DemoContext &)>;
+
+    // Seconds a successful read-only answer may be reused by the client.
+    static constexpr int kReadMaxAge = 60;
+
+    explicit DemoRoute(Handler handler = {}) : m_handler(std::move(handler)) {}
+
+    // The operation changes state: its answers are never cached.
+    DemoRoute &mutating() { m_mutating = true; return *this; }
+    // A successful answer may be reused for this many seconds (read-only routes).
+    DemoRoute &maxAge(int seconds) { m_maxAge = seconds; return *this; }
+    // Checks "sign" with this scheme whenever the request carries one.
+    DemoRoute &signedWith(SignatureCheck::Scheme scheme) { m_scheme = scheme; return *this; }
+    // A request without a valid "sign" is refused even when it carries none.
+    DemoRoute &signatureRequired() { m_signatureRequired = true; return *this; }
+
+    const Handler &handler() const { return m_handler; }
+    bool isMutating() const { return m_mutating; }
+    int readMaxAge() const { return m_maxAge; }
+    const std::optional<SignatureCheck::Scheme> &scheme() const { return m_scheme; }
+    bool isSignatureRequired() const { return m_signatureRequired; }
+
+private:
+    Handler m_handler;
+    bool m_mutating = false;
+    int m_maxAge = kReadMaxAge;
+    std::optional<SignatureCheck::Scheme> m_scheme;
+    bool m_signatureRequired = false;
+};

@@ -1,0 +1,80 @@
+#include "DemoServer.h"
+
+#include "DemoRequest.h"
+
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QUrl>
+#include <exception>
+
+DemoServer::DemoServer(const DemoConfig &config, QObject *parent)
+    : QObject(parent)
+    , m_context(config)
+    , m_router(DemoRouter::withAllModules())
+    , m_http(std::make_unique<QHttpServer>())
+{
+}
+
+DemoServer::~DemoServer() = default;
+
+bool DemoServer::start(QString *error)
+{
+    if (!m_context.store().open(m_context.config().dbPath, error))
+        return false;
+    if (!m_router.runSetup(m_context)) {
+        *error = QStringLiteral("setting up the database %1 failed").arg(m_context.config().dbPath);
+        return false;
+    }
+
+    // One catch-all rule: the router does its own lookup (and answers 404 itself).
+    m_http->route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get,
+                  [this](const QUrl &, const QHttpServerRequest &request) { return respond(request); });
+
+    m_port = m_http->listen(QHostAddress(m_context.config().host), m_context.config().port);
+    if (m_port == 0) {
+        *error = QStringLiteral("cannot listen on %1:%2").arg(m_context.config().host).arg(m_context.config().port);
+        return false;
+    }
+    return true;
+}
+
+QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
+{
+    const DemoRequest demoRequest = DemoRequest::fromHttp(request);
+    DemoReply reply = DemoReply::notFound();
+    try {
+        reply = m_router.dispatch(demoRequest, m_context);
+    } catch (const std::exception &e) {
+        qWarning("handler for %s failed: %s", qPrintable(demoRequest.path()), e.what());
+        reply = DemoReply::failure(QStringLiteral("服务器内部错误"));
+    }
+
+    QByteArray etag;
+    if (reply.maxAge() > 0) {
+        etag = '"' + QCryptographicHash::hash(reply.body(), QCryptographicHash::Md5).toHex() + '"';
+        if (demoRequest.header("If-None-Match") == etag) {
+            QHttpServerResponse notModified(QHttpServerResponse::StatusCode::NotModified);
+            notModified.setHeader("ETag", etag);
+            notModified.setHeader("Cache-Control", "max-age=" + QByteArray::number(reply.maxAge()));
+            return notModified;
+        }
+    }
+
+    QHttpServerResponse response(reply.contentType(), reply.body(),
+                                 QHttpServerResponse::StatusCode(reply.httpStatus()));
+    if (reply.maxAge() > 0) {
+        response.setHeader("Cache-Control", "max-age=" + QByteArray::number(reply.maxAge()));
+        response.setHeader("ETag", etag);
+    } else {
+        response.setHeader("Cache-Control", "no-store");
+    }
+    // Only the route is logged: queries carry passwords, codes and signatures.
+    QString route = demoRequest.path();
+    if (route == QLatin1String(DemoRouter::kApiPath))
+        route += QStringLiteral(" m=%1 a=%2").arg(demoRequest.param(QStringLiteral("m")), demoRequest.param(QStringLiteral("a")));
+    qInfo("GET %s -> %d", qPrintable(route), reply.httpStatus());
+    return response;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DemoConfig.h"
+#include "DemoContext.h"
+#include "DemoRouter.h"
+
+#include <QObject>
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponse;
+
+// The demo platform: opens the state, installs every module's routes and answers
+// HTTP on the configured loopback address.
+class DemoServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DemoServer(const DemoConfig &config, QObject *parent = nullptr);
+    ~DemoServer() override;
+
+    // Opens the database, runs the modules' setup and starts listening. On failure
+    // returns false with the reason in *error.
+    bool start(QString *error);
+    quint16 port() const { return m_port; }
+
+private:
+    QHttpServerResponse respond(const QHttpServerRequest &request);
+
+    DemoContext m_context;
+    DemoRouter m_router;
+    std::unique_ptr<QHttpServer> m_http;
+    quint16 m_port = 0;
+};
