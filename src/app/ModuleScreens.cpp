@@ -1,7 +1,11 @@
 #include "app/ModuleScreens.h"
 
+#include "app/KVConfig.h"
 #include "app/ModuleCode.h"
 #include "app/ViewController.h"
+#include "content/Company_Article_ViewController.h"
+#include "content/RWebViewController.h"
+#include "content/VTCategoryListViewController.h"
 
 #include <QHash>
 
@@ -20,6 +24,22 @@ struct Table
 Table shippedTable()
 {
     Table t;
+    t.codes.insert(ModuleCode::Article, [](const QString &name) { return new Company_Article_ViewController(name); });
+    t.article = [](const QString &articleId, const QString &name) {
+        auto *reader = new RWebViewController(
+            {{{QStringLiteral("articleId"), articleId}, {QStringLiteral("vantaId"), KVConfig::vantaIdText()}}}, 0,
+            RWebViewController::StyleModule);
+        reader->setTitleText(name);
+        return reader;
+    };
+    t.category = [](const QString &vantaId, const QString &categoryId, const QString &name, int start) {
+        auto *list = new VTCategoryListViewController;
+        list->setId(vantaId);
+        list->setCategoryId(categoryId);
+        list->setTitleString(name);
+        list->requestModelat(start);
+        return list;
+    };
     return t;
 }
 

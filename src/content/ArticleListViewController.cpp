@@ -1,0 +1,231 @@
+#include "content/ArticleListViewController.h"
+
+#include "app/NavigationController.h"
+#include "app/RSwipeViewController.h"
+#include "content/Company_Article_Cell.h"
+#include "content/Company_Aryicle_Model.h"
+#include "content/RWebViewController.h"
+#include "service/HttpRequest.h"
+#include "util/CheckNetwork.h"
+#include "util/CommUtils.h"
+#include "widgets/Palette.h"
+#include "widgets/PullRefreshController.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kEmptyPictureSide = 72;
+constexpr int kEmptyTextPx = 15;
+
+// A drawn picture for the placeholder: a sheet with a few lines and a
+// little crane arm over it.
+class EmptyPicture : public QWidget
+{
+public:
+    explicit EmptyPicture(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(kEmptyPictureSide, kEmptyPictureSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor line(0xC4, 0xC9, 0xD1);
+        p.setPen(QPen(line, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xF5, 0xF6, 0xF8));
+        p.drawRoundedRect(QRectF(14, 18, 44, 50), 5, 5);
+        for (int y : {32, 42, 52})
+            p.drawLine(QPointF(23, y), QPointF(49, y));
+        p.setPen(QPen(Palette::kBrand.lighter(150), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(8, 10), QPointF(64, 10));
+        p.drawLine(QPointF(56, 10), QPointF(56, 20));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(52, 20, 8, 6));
+    }
+};
+
+} // namespace
+
+ArticleListViewController::ArticleListViewController(QWidget *parent)
+    : BaseViewController(parent)
+{
+    right_Button()->show();
+
+    m_tableView = new ScrollTableView(contentView());
+    m_tableView->setObjectName(QStringLiteral("ArticleTable"));
+    m_tableView->setDataSource({
+        [this] { return count(); },
+        [this](int row) { return Company_Article_Cell::rowHeight(modelAt(row)); },
+        [this](int row, QWidget *reusable) -> QWidget * {
+            auto *cell = qobject_cast<Company_Article_Cell *>(reusable);
+            if (!cell)
+                cell = new Company_Article_Cell;
+            cell->setContentData(modelAt(row));
+            return cell;
+        },
+        [this](int row) { openReader(row); },
+    });
+
+    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull->setLoadMoreEnabled(true);
+    m_pull->setEndsWhenContentFits(true);
+    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { startPull(-1); });
+    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { startPull(1); });
+
+    m_emptyView = new QWidget(contentView());
+    m_emptyView->setObjectName(QStringLiteral("ArticleEmptyView"));
+    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(m_emptyView);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->setSpacing(14);
+    auto *picture = new EmptyPicture(m_emptyView);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    auto *text = new QLabel(QStringLiteral("正在建设中，敬请期待！"), m_emptyView);
+    text->setObjectName(QStringLiteral("SecondaryText"));
+    text->setFont(CommUtils::systemFont(kEmptyTextPx));
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    layout->addSpacing(40);
+    m_emptyView->hide();
+}
+
+ArticleListViewController::~ArticleListViewController()
+{
+    m_listRequest.cancel();
+}
+
+Company_Aryicle_Model *ArticleListViewController::modelAt(int row) const
+{
+    return row >= 0 && row < count() ? m_modelArray.at(size_t(row)).get() : nullptr;
+}
+
+int ArticleListViewController::pullType() const
+{
+    return m_pull->pullType();
+}
+
+bool ArticleListViewController::isHasMore() const
+{
+    return m_pull->hasMore();
+}
+
+bool ArticleListViewController::isLoading() const
+{
+    return m_pull->isLoading();
+}
+
+bool ArticleListViewController::isDragging() const
+{
+    return m_pull->isDragging();
+}
+
+void ArticleListViewController::btnIsPressend()
+{
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->showLeftViewController();
+}
+
+void ArticleListViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    const QRect area(QPoint(0, 0), contentView()->size());
+    m_tableView->setGeometry(area);
+    m_emptyView->setGeometry(area);
+}
+
+void ArticleListViewController::startPull(int pullType)
+{
+    if (pullType == -1)
+        _currentPage = 0;
+    else
+        _currentPage += kPageSize;
+    _isPull = true;
+    requestCurrentPage();
+}
+
+void ArticleListViewController::endPull()
+{
+    if (!_isPull)
+        return;
+    m_pull->stopLoading();
+    _isPull = false;
+}
+
+void ArticleListViewController::pageArrived(HttpRequest *request)
+{
+    const QJsonValue root = CommUtils::parseJson(request->responseData());
+    if (CommUtils::hasEntries(root)) {
+        const QJsonValue list = root.toObject().value(QLatin1String("value")).toObject().value(QLatin1String("articlelist"));
+        const QJsonArray elements = list.toArray();
+        // Rows are numbered where the entries really land, so a thumbnail
+        // redraws its own row even after a short page.
+        const int firstRow = _currentPage == 0 ? 0 : count();
+        std::vector<std::unique_ptr<Company_Aryicle_Model>> page;
+        for (const QJsonValue &element : elements) {
+            std::unique_ptr<Company_Aryicle_Model> entry = Company_Aryicle_Model::initWithDictionary(element, this);
+            if (!entry)
+                continue;
+            entry->setTalbeView(m_tableView);
+            entry->setIndexPath(0, firstRow + int(page.size()));
+            page.push_back(std::move(entry));
+        }
+        if (_currentPage == 0) {
+            m_modelArray = std::move(page);
+            m_pull->setHasMore(true);
+        } else if (!page.empty()) {
+            for (auto &entry : page)
+                m_modelArray.push_back(std::move(entry));
+        } else {
+            m_pull->setHasMore(false);
+        }
+    }
+    endPull();
+    m_tableView->reloadData();
+    updateEmptyView();
+}
+
+void ArticleListViewController::pageFailed(HttpRequest *)
+{
+    if (!CheckNetwork::isExistenceNetwork())
+        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    endPull();
+    m_tableView->reloadData();
+    updateEmptyView();
+}
+
+void ArticleListViewController::updateEmptyView()
+{
+    m_emptyView->setVisible(m_modelArray.empty());
+    if (m_emptyView->isVisible())
+        m_emptyView->raise();
+}
+
+QList<QVariantMap> ArticleListViewController::readerGroup() const
+{
+    QList<QVariantMap> group;
+    for (const auto &entry : m_modelArray)
+        group.append({{QStringLiteral("vantaId"), groupVantaId(*entry)}, {QStringLiteral("articleId"), entry->Id()}});
+    return group;
+}
+
+void ArticleListViewController::openReader(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    navigation->pushViewController(new RWebViewController(readerGroup(), row, RWebViewController::StyleArticleList),
+                                   true);
+}

@@ -1,0 +1,135 @@
+#include "content/Company_Article_Cell.h"
+
+#include "content/Company_Aryicle_Model.h"
+#include "util/CommUtils.h"
+#include "widgets/Palette.h"
+#include "widgets/WrappedText.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QtMath>
+
+// The summary: whole lines only, the last one elided when text remains.
+class Company_Article_Cell::SummaryView : public QWidget
+{
+public:
+    explicit SummaryView(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("contonLabel"));
+    }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        WrappedText::draw(&p, QRectF(rect()), m_text, CommUtils::systemFont(Company_Aryicle_Model::kSummaryFontPx),
+                          QColor(0x55, 0x55, 0x55));
+    }
+
+private:
+    QString m_text;
+};
+
+Company_Article_Cell::Company_Article_Cell(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Company_Article_Cell"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("ArticleCellTitle"));
+    m_titleLabel->setFont(CommUtils::systemFont(kTitleFontPx));
+
+    m_contonLabel = new SummaryView(this);
+
+    m_snapImageView = new QLabel(this);
+    m_snapImageView->setObjectName(QStringLiteral("ArticleCellThumbnail"));
+    m_snapImageView->setAlignment(Qt::AlignCenter);
+
+    m_viewsLabel = new QLabel(this);
+    m_viewsLabel->setObjectName(QStringLiteral("SecondaryText"));
+    m_viewsLabel->setFont(CommUtils::systemFont(kInfoFontPx));
+
+    m_timeLabel = new QLabel(this);
+    m_timeLabel->setObjectName(QStringLiteral("SecondaryText"));
+    m_timeLabel->setFont(CommUtils::systemFont(kInfoFontPx));
+    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(QStringLiteral("Hairline"));
+}
+
+Company_Article_Cell::~Company_Article_Cell() = default;
+
+int Company_Article_Cell::rowHeight(const Company_Aryicle_Model *model)
+{
+    return int(std::ceil(model ? model->imageHeight() : 0)) + Company_Aryicle_Model::kRowFixedHeight;
+}
+
+void Company_Article_Cell::setContentData(const Company_Aryicle_Model *model)
+{
+    m_title = model ? model->title() : QString();
+    m_contonLabel->setText(model ? model->summary() : QString());
+    m_imageHeight = model ? model->imageHeight() : 0;
+    m_imageWidth = model ? model->imageWidth() : 0;
+    const QImage image = model ? model->image() : QImage();
+    m_imageSize = image.isNull() ? QSizeF() : image.deviceIndependentSize();
+    m_snapImageView->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    m_snapImageView->setVisible(!image.isNull());
+    m_viewsLabel->setText(QString::asprintf("浏览:%d", model ? model->views() : 0));
+    m_timeLabel->setText(model ? model->last_update_date() : QString());
+    layoutRow();
+}
+
+QWidget *Company_Article_Cell::contonLabel() const
+{
+    return m_contonLabel;
+}
+
+QString Company_Article_Cell::summaryText() const
+{
+    return m_contonLabel->text();
+}
+
+QRect Company_Article_Cell::summaryRect() const
+{
+    return m_contonLabel->geometry();
+}
+
+void Company_Article_Cell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutRow();
+}
+
+void Company_Article_Cell::layoutRow()
+{
+    const int w = width();
+    const int inner = w - 2 * kInset;
+    m_titleLabel->setGeometry(kInset, kTitleTop, inner, kTitleHeight);
+    m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(m_title, Qt::ElideRight, inner));
+
+    const int part = int(std::ceil(m_imageHeight));
+    // Without a thumbnail the summary has the whole width it was measured for.
+    const bool hasImage = m_snapImageView->isVisibleTo(this);
+    const qreal textWidth = hasImage ? Company_Aryicle_Model::kTextWidth - m_imageWidth - Company_Aryicle_Model::kThumbnailGap
+                                     : Company_Aryicle_Model::kTextWidth;
+    m_contonLabel->setGeometry(kInset, kPartTop, qMax(0, int(std::floor(textWidth))), part);
+    if (hasImage) {
+        const int iw = int(std::ceil(m_imageSize.width()));
+        const int ih = int(std::ceil(m_imageSize.height()));
+        m_snapImageView->setGeometry(w - kInset - iw, kPartTop, iw, ih);
+    }
+    const int infoTop = kPartTop + part + kInfoGap;
+    m_viewsLabel->setGeometry(kInset, infoTop, inner / 2, kInfoHeight);
+    m_timeLabel->setGeometry(kInset + inner / 2, infoTop, inner - inner / 2, kInfoHeight);
+    m_divider->setGeometry(0, height() - 1, w, 1);
+}

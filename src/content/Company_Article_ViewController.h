@@ -1,0 +1,30 @@
+#pragma once
+
+#include "content/ArticleListViewController.h"
+
+// The enterprise's newest articles (menu code 200). Titled with the menu's
+// name for the module; asks for the first page when it loads.
+class Company_Article_ViewController : public ArticleListViewController
+{
+    Q_OBJECT
+public:
+    // An empty name takes the session's title for the module (Articl_Name).
+    explicit Company_Article_ViewController(const QString &name = QString(), QWidget *parent = nullptr);
+    ~Company_Article_ViewController() override;
+
+    void viewDidLoad() override;
+    // Cancels the outstanding request and asks for the page at _currentPage.
+    void sendRequset();
+    HttpRequest *selfRequest() const { return m_listRequest.get(); }
+
+public Q_SLOTS:
+    void RequestDiFinish(HttpRequest *request);
+    void RequestDidFail(HttpRequest *request);
+
+protected:
+    void requestCurrentPage() override;
+    QString groupVantaId(const Company_Aryicle_Model &entry) const override;
+
+private:
+    QString m_name;
+};

@@ -1,0 +1,127 @@
+#include "content/Company_Aryicle_Model.h"
+
+#include "service/HttpRequest.h"
+#include "util/CommUtils.h"
+#include "widgets/ImageScale.h"
+#include "widgets/ScrollTableView.h"
+#include "widgets/WrappedText.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QtMath>
+
+namespace {
+// Beyond this the time is no date a list can show; such values are clamped
+// rather than overflowing the conversion.
+constexpr double kMaxSeconds = 253402300799.0; // 9999-12-31 23:59:59 UTC
+}
+
+Company_Aryicle_Model::Company_Aryicle_Model(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Company_Aryicle_Model::~Company_Aryicle_Model()
+{
+    // The download goes first, so nothing of it can reach a half-destroyed entry.
+    m_request.cancel();
+}
+
+std::unique_ptr<Company_Aryicle_Model> Company_Aryicle_Model::initWithDictionary(const QJsonValue &dictionary,
+                                                                                   QObject *parent)
+{
+    if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
+        return nullptr;
+    const QJsonObject d = dictionary.toObject();
+    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
+    std::unique_ptr<Company_Aryicle_Model> m(new Company_Aryicle_Model(parent));
+    m->m_vanta_id = text("vanta_id");
+    m->m_category_id = text("category_id");
+    m->m_comment = text("comment");
+    m->m_create_user = text("create_user");
+    m->m_create_date = text("create_date");
+    m->m_create_user_id = text("create_user_id");
+    m->m_digest = CommUtils::intValue(d.value(QLatin1String("digest")));
+    m->m_edition_count = text("edition_count");
+    m->m_excellent = text("excellent");
+    m->m_Id = text("id");
+    m->m_image_url = text("image_url");
+    double seconds = CommUtils::doubleValue(d.value(QLatin1String("last_update_date")));
+    if (!std::isfinite(seconds))
+        seconds = 0;
+    seconds = qBound(-kMaxSeconds, seconds, kMaxSeconds);
+    m->m_last_update_date = CommUtils::timeChangetoStr(
+        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), Qt::UTC));
+    m->m_last_update_user = text("last_update_user");
+    m->m_last_update_user_id = text("last_update_user_id");
+    m->m_original = text("original");
+    m->m_reference = text("reference");
+    m->m_status = text("status");
+    m->m_summary = text("summary");
+    m->m_title = text("title");
+    m->m_support_count = text("support_count");
+    m->m_views = CommUtils::intValue(d.value(QLatin1String("views")));
+
+    m->m_imageHeight = summaryHeight(m->m_summary, kTextWidth);
+    m->m_imageWidth = 0;
+    m->startThumbnail();
+    return m;
+}
+
+float Company_Aryicle_Model::summaryHeight(const QString &summary, qreal width)
+{
+    if (summary.isNull())
+        return 0;
+    return float(WrappedText::height(summary, CommUtils::systemFont(kSummaryFontPx), width, kMaxPartHeight));
+}
+
+void Company_Aryicle_Model::startThumbnail()
+{
+    if (m_image_url.isNull() || m_image_url.isEmpty())
+        return;
+    m_request.issue(this, QUrl(m_image_url, QUrl::TolerantMode), "requestFinished", "requestFailed");
+}
+
+void Company_Aryicle_Model::setIndexPath(int section, int row)
+{
+    m_section = section;
+    m_row = row;
+}
+
+void Company_Aryicle_Model::setTalbeView(ScrollTableView *tableView)
+{
+    m_talbeView = tableView;
+}
+
+void Company_Aryicle_Model::requestFinished(HttpRequest *request)
+{
+    compareSizeWithImage(QImage::fromData(request->responseData()));
+}
+
+void Company_Aryicle_Model::requestFailed(HttpRequest *)
+{
+    m_imageHeight = summaryHeight(m_summary, kTextWidth);
+}
+
+void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
+{
+    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    m_image = ImageScale::scaledToFit(picture, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), dpr);
+    const QSizeF shown = m_image.isNull() ? QSizeF(0, 0)
+                                          : ImageScale::fittedSize(picture.size(),
+                                                                   QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
+    const float t = summaryHeight(m_summary, kTextWidth - shown.width() - kThumbnailGap);
+    const float h = float(shown.height());
+    m_imageHeight = (t >= kMaxPartHeight || h >= kMaxPartHeight) ? float(kMaxPartHeight) : qMax(t, h);
+    m_imageWidth = float(shown.width());
+    if (m_talbeView)
+        QMetaObject::invokeMethod(this, &Company_Aryicle_Model::refreshOnMainThread, Qt::QueuedConnection);
+}
+
+void Company_Aryicle_Model::refreshOnMainThread()
+{
+    if (!hasIndexPath() || !m_talbeView)
+        return;
+    m_talbeView->reloadRow(m_row, true);
+}

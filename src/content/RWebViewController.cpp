@@ -1,0 +1,196 @@
+#include "content/RWebViewController.h"
+
+#include "app/NavigationController.h"
+#include "app/RSwipeViewController.h"
+#include "content/ArticleImageVew.h"
+#include "platform/Defaults.h"
+#include "service/HttpRequest.h"
+#include "service/NetURL.h"
+#include "util/CheckNetwork.h"
+#include "util/CommUtils.h"
+#include "widgets/ActivityIndicatorView.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+const QString kImageHostSetting = QStringLiteral("IMAGE_HOST_LABEL");
+const QString kDefaultImageHostLabel = QStringLiteral("korvel");
+}
+
+RWebViewController::RWebViewController(const QList<QVariantMap> &group, int currentIdex, int style, QWidget *parent)
+    : BaseViewController(parent)
+    , m_group(group)
+    , m_currentIndex(currentIdex)
+    , m_style(style)
+{
+    setObjectName(QStringLiteral("RWebViewController"));
+    const QVariantMap entry = currentIdex >= 0 && currentIdex < group.size() ? group.at(currentIdex) : QVariantMap();
+    m_currentUrl = NetURL::articleReaderURL(entry.value(QStringLiteral("vantaId")).toString(),
+                                            entry.value(QStringLiteral("articleId")).toString());
+
+    m_rWebView = WebView::create(contentView());
+    if (m_rWebView) {
+        m_rWebView->setScalesPageToFit(true);
+        m_rWebView->setLoadStarted([this] { webViewDidStartLoad(); });
+        m_rWebView->setLoadFinished([this] { webViewDidFinishLoad(); });
+        m_rWebView->setLoadFailed([this](const QString &description) { webViewDidFailLoadWithError(description); });
+        m_rWebView->setNavigationDecider(
+            [this](const QUrl &url, WebView::NavigationType type) { return shouldStartLoadWithRequest(url, type); });
+        m_rWebView->widget()->setGeometry(QRect(QPoint(0, 0), contentView()->size()));
+        m_rWebView->widget()->show();
+        m_rWebView->loadUrl(m_currentUrl);
+    }
+
+    if (style != StyleModule) {
+        setTitleText(titleForStyle(style));
+        setBackButtonVisible(true);
+    }
+}
+
+RWebViewController::~RWebViewController()
+{
+    m_imageRequest.cancel();
+    // The page goes before the widgets around it.
+    m_rWebView.reset();
+}
+
+QString RWebViewController::titleForStyle(int style)
+{
+    switch (style) {
+    case StyleArticleList: return QStringLiteral("文章信息");
+    case StyleOffer: return QStringLiteral("最新优惠");
+    case StyleOldOffer: return QStringLiteral("往期优惠");
+    default: return QString();
+    }
+}
+
+bool RWebViewController::isPlatformImageLink(const QUrl &url)
+{
+    const QString label = Defaults::string(kImageHostSetting, kDefaultImageHostLabel);
+    if (label.isEmpty() || !url.host().split(QLatin1Char('.')).contains(label))
+        return false;
+    const QString extension = QFileInfo(url.path()).suffix();
+    return extension == QLatin1String("jpg") || extension == QLatin1String("png");
+}
+
+QUrl RWebViewController::largeImageUrl(const QUrl &url)
+{
+    const QString path = url.path(QUrl::FullyDecoded);
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    const QString directory = path.left(slash + 1);
+    const QString file = path.mid(slash + 1);
+    const int dot = int(file.lastIndexOf(QLatin1Char('.')));
+    if (dot < 0)
+        return url;
+    QUrl large(url);
+    large.setPath(directory + QStringLiteral("%1_s.%2").arg(file.left(dot), file.mid(dot + 1)), QUrl::DecodedMode);
+    return large;
+}
+
+void RWebViewController::viewWillAppear()
+{
+    BaseViewController::viewWillAppear();
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->setPanType(1);
+}
+
+void RWebViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    if (m_rWebView && m_rWebView->widget())
+        m_rWebView->widget()->setGeometry(QRect(QPoint(0, 0), contentView()->size()));
+    if (m_waitAIView)
+        m_waitAIView->move((width() - m_waitAIView->width()) / 2, (height() - m_waitAIView->height()) / 2);
+    if (m_articleView)
+        m_articleView->raise();
+}
+
+void RWebViewController::webViewDidStartLoad()
+{
+    if (!m_waitAIView) {
+        m_waitAIView = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, this);
+        m_waitAIView->setObjectName(QStringLiteral("waitAIView"));
+        m_waitAIView->move((width() - m_waitAIView->width()) / 2, (height() - m_waitAIView->height()) / 2);
+    }
+    m_waitAIView->startAnimating();
+    if (m_articleView)
+        m_articleView->raise();
+}
+
+void RWebViewController::webViewDidFinishLoad()
+{
+    if (m_waitAIView)
+        m_waitAIView->stopAnimating();
+}
+
+void RWebViewController::webViewDidFailLoadWithError(const QString &description)
+{
+    qDebug().noquote() << "page load failed:" << description;
+    if (!CheckNetwork::isExistenceNetwork())
+        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    if (m_waitAIView)
+        m_waitAIView->stopAnimating();
+}
+
+bool RWebViewController::shouldStartLoadWithRequest(const QUrl &url, WebView::NavigationType navigationType)
+{
+    if (navigationType != WebView::NavigationType::LinkClicked)
+        return true;
+    if (!isPlatformImageLink(url))
+        return true;
+    openPicture(url);
+    return false;
+}
+
+void RWebViewController::openPicture(const QUrl &link)
+{
+    if (m_articleView)
+        m_articleView->tap();
+    m_articleView = new ArticleImageVew(this);
+    m_articleView->setGeometry(0, 0, ArticleImageVew::kWidth, ArticleImageVew::kHeight);
+    m_articleView->show();
+    m_articleView->raise();
+    m_imageRequest.issue(this, largeImageUrl(link), "RequestDiFinish", "RequestDidFail");
+}
+
+void RWebViewController::RequestDiFinish(HttpRequest *request)
+{
+    if (m_articleView)
+        m_articleView->layoutImageWithData(request->responseData());
+}
+
+void RWebViewController::RequestDidFail(HttpRequest *)
+{
+    if (!CheckNetwork::isExistenceNetwork())
+        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    if (m_articleView)
+        m_articleView->layoutImageFail();
+}
+
+void RWebViewController::btnIsPressend()
+{
+    leftButtonPressed();
+}
+
+void RWebViewController::backBtnPressed()
+{
+    leftButtonPressed();
+}
+
+void RWebViewController::leftButtonPressed()
+{
+    RSwipeViewController *swipe = swipeViewController();
+    if (m_style == StyleModule) {
+        if (swipe)
+            swipe->showLeftViewController();
+        return;
+    }
+    if (swipe)
+        swipe->setPanType(m_style == StyleArticleList ? 0 : 1);
+    if (NavigationController *navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

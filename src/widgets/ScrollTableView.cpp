@@ -1,0 +1,440 @@
+#include "widgets/ScrollTableView.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <QtMath>
+
+ScrollTableView::ScrollTableView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ScrollTableView"));
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+ScrollTableView::~ScrollTableView()
+{
+    stopMotion();
+    if (m_insetAnimation) {
+        m_insetAnimation->disconnect(this);
+        m_insetAnimation->stop();
+    }
+}
+
+void ScrollTableView::setDataSource(DataSource dataSource)
+{
+    m_source = std::move(dataSource);
+    reloadData();
+}
+
+void ScrollTableView::reloadData()
+{
+    recycleAll();
+    recomputeHeights();
+    if (!m_dragging && !m_motion)
+        applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
+    else
+        layoutCells();
+}
+
+void ScrollTableView::reloadRow(int row, bool fade)
+{
+    if (row < 0 || row >= numberOfRows())
+        return;
+    const int before = m_contentHeight;
+    recomputeHeights();
+    if (QPointer<QWidget> cell = m_visible.value(row)) {
+        QWidget *fresh = m_source.cellForRow ? m_source.cellForRow(row, cell) : nullptr;
+        if (fresh != cell.data()) {
+            cell->hide();
+            m_reusable.append(cell);
+            m_visible.remove(row);
+            if (fresh) {
+                fresh->setParent(this);
+                fresh->setAttribute(Qt::WA_TransparentForMouseEvents);
+                m_visible.insert(row, fresh);
+            }
+        }
+        if (fade && fresh) {
+            auto *effect = new QGraphicsOpacityEffect(fresh);
+            effect->setOpacity(0);
+            fresh->setGraphicsEffect(effect);
+            auto *animation = new QPropertyAnimation(effect, "opacity", effect);
+            animation->setDuration(kFadeMs);
+            animation->setStartValue(0.0);
+            animation->setEndValue(1.0);
+            connect(animation, &QPropertyAnimation::finished, fresh, [fresh] { fresh->setGraphicsEffect(nullptr); });
+            animation->start();
+        }
+    }
+    layoutCells();
+    if (before != m_contentHeight && !m_dragging && !m_motion)
+        applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
+}
+
+int ScrollTableView::rowHeight(int row) const
+{
+    return row >= 0 && row < m_heights.size() ? m_heights.at(row) : 0;
+}
+
+QRect ScrollTableView::rectForRow(int row) const
+{
+    if (row < 0 || row >= m_heights.size())
+        return QRect();
+    return QRect(0, m_tops.at(row), width(), m_heights.at(row));
+}
+
+int ScrollTableView::rowAt(const QPoint &viewPoint) const
+{
+    const qreal y = viewPoint.y() + m_offset;
+    if (viewPoint.x() < 0 || viewPoint.x() >= width() || y < 0)
+        return -1;
+    const auto it = std::upper_bound(m_tops.cbegin(), m_tops.cend(), int(std::floor(y)));
+    const int row = int(it - m_tops.cbegin()) - 1;
+    if (row < 0 || row >= m_heights.size() || y >= m_tops.at(row) + m_heights.at(row))
+        return -1;
+    return row;
+}
+
+QWidget *ScrollTableView::cellForRow(int row) const
+{
+    return m_visible.value(row);
+}
+
+QList<int> ScrollTableView::visibleRows() const
+{
+    return m_visible.keys();
+}
+
+void ScrollTableView::setContentOffsetY(qreal y)
+{
+    stopMotion();
+    applyOffset(y);
+}
+
+void ScrollTableView::scrollToOffsetY(qreal y)
+{
+    stopMotion();
+    m_motion = new QVariantAnimation(this);
+    m_motion->setDuration(kBounceMs);
+    m_motion->setEasingCurve(QEasingCurve::OutCubic);
+    m_motion->setStartValue(m_offset);
+    m_motion->setEndValue(y);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyOffset(v.toReal()); });
+    connect(m_motion, &QVariantAnimation::finished, this, [this] {
+        m_motion->deleteLater();
+        m_motion = nullptr;
+    });
+    m_motion->start();
+}
+
+void ScrollTableView::setContentInsets(int top, int bottom)
+{
+    m_insetTop = top;
+    m_insetBottom = bottom;
+    if (!m_dragging && !m_motion)
+        applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
+}
+
+void ScrollTableView::animateContentInsets(int top, int bottom, int durationMs, std::function<void()> done)
+{
+    if (m_insetAnimation) {
+        m_insetAnimation->disconnect(this);
+        m_insetAnimation->stop();
+        m_insetAnimation->deleteLater();
+        m_insetAnimation = nullptr;
+        if (auto previous = std::exchange(m_insetDone, {}))
+            previous();
+    }
+    m_insetDone = std::move(done);
+    const int fromTop = m_insetTop;
+    const int fromBottom = m_insetBottom;
+    m_insetAnimation = new QVariantAnimation(this);
+    m_insetAnimation->setDuration(durationMs);
+    m_insetAnimation->setStartValue(0.0);
+    m_insetAnimation->setEndValue(1.0);
+    connect(m_insetAnimation, &QVariantAnimation::valueChanged, this, [=, this](const QVariant &v) {
+        const qreal t = v.toReal();
+        setContentInsets(qRound(fromTop + (top - fromTop) * t), qRound(fromBottom + (bottom - fromBottom) * t));
+    });
+    connect(m_insetAnimation, &QVariantAnimation::finished, this, [=, this] {
+        setContentInsets(top, bottom);
+        m_insetAnimation->deleteLater();
+        m_insetAnimation = nullptr;
+        if (auto finished = std::exchange(m_insetDone, {}))
+            finished();
+    });
+    m_insetAnimation->start();
+}
+
+qreal ScrollTableView::minOffsetY() const
+{
+    return -m_insetTop;
+}
+
+qreal ScrollTableView::maxOffsetY() const
+{
+    return qMax(minOffsetY(), qreal(m_contentHeight + m_insetBottom - height()));
+}
+
+bool ScrollTableView::isDecelerating() const
+{
+    return m_motion != nullptr;
+}
+
+bool ScrollTableView::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton)
+            pointerPress(e->position());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (m_pressed)
+            pointerMove(e->position());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton && m_pressed)
+            pointerRelease(e->position());
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void ScrollTableView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_dragging && !m_motion)
+        applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
+    else
+        layoutCells();
+}
+
+void ScrollTableView::wheelEvent(QWheelEvent *event)
+{
+    if (m_dragging)
+        return;
+    stopMotion();
+    const qreal delta = !event->pixelDelta().isNull() ? event->pixelDelta().y()
+                                                       : event->angleDelta().y() / 120.0 * kWheelStep;
+    applyOffset(qBound(minOffsetY(), m_offset - delta, maxOffsetY()));
+    event->accept();
+}
+
+void ScrollTableView::recomputeHeights()
+{
+    const int rows = m_source.numberOfRows ? qMax(0, m_source.numberOfRows()) : 0;
+    m_heights.resize(rows);
+    m_tops.resize(rows);
+    int y = 0;
+    for (int r = 0; r < rows; ++r) {
+        m_tops[r] = y;
+        m_heights[r] = m_source.heightForRow ? qMax(0, m_source.heightForRow(r)) : 44;
+        y += m_heights[r];
+    }
+    if (y != m_contentHeight) {
+        m_contentHeight = y;
+        Q_EMIT contentHeightChanged(y);
+    }
+}
+
+void ScrollTableView::recycleAll()
+{
+    for (const QPointer<QWidget> &cell : std::as_const(m_visible)) {
+        if (cell) {
+            cell->hide();
+            m_reusable.append(cell);
+        }
+    }
+    m_visible.clear();
+}
+
+void ScrollTableView::layoutCells()
+{
+    const qreal top = m_offset;
+    const qreal bottom = m_offset + height();
+    // Rows that left the screen become reusable.
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        const int row = it.key();
+        const bool gone = row >= m_heights.size() || m_tops.at(row) + m_heights.at(row) <= top
+            || m_tops.at(row) >= bottom || !it.value();
+        if (gone) {
+            if (it.value()) {
+                it.value()->hide();
+                m_reusable.append(it.value());
+            }
+            it = m_visible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_reusable.removeAll(QPointer<QWidget>());
+    for (int row = 0; row < m_heights.size(); ++row) {
+        const int y = m_tops.at(row);
+        const int h = m_heights.at(row);
+        if (y + h <= top)
+            continue;
+        if (y >= bottom)
+            break;
+        QPointer<QWidget> cell = m_visible.value(row);
+        if (!cell) {
+            QWidget *reusable = m_reusable.isEmpty() ? nullptr : m_reusable.takeLast().data();
+            QWidget *made = m_source.cellForRow ? m_source.cellForRow(row, reusable) : nullptr;
+            if (reusable && made != reusable)
+                reusable->deleteLater();
+            if (!made)
+                continue;
+            made->setParent(this);
+            made->setAttribute(Qt::WA_TransparentForMouseEvents);
+            cell = made;
+            m_visible.insert(row, cell);
+        }
+        cell->setGeometry(0, qRound(y - m_offset), width(), h);
+        cell->show();
+        cell->lower();
+    }
+}
+
+void ScrollTableView::applyOffset(qreal y)
+{
+    m_offset = y;
+    layoutCells();
+    Q_EMIT didScroll();
+}
+
+void ScrollTableView::stopMotion()
+{
+    if (!m_motion)
+        return;
+    m_motion->disconnect(this);
+    m_motion->stop();
+    m_motion->deleteLater();
+    m_motion = nullptr;
+}
+
+void ScrollTableView::settle(qreal velocity)
+{
+    const qreal lo = minOffsetY();
+    const qreal hi = maxOffsetY();
+    qreal target = m_offset;
+    int duration = kBounceMs;
+    QEasingCurve curve(QEasingCurve::OutCubic);
+    if (m_offset < lo || m_offset > hi) {
+        target = qBound(lo, m_offset, hi);
+    } else if (std::abs(velocity) >= kFlickSpeed) {
+        target = qBound(lo, m_offset + velocity * kGlideSeconds, hi);
+        duration = kGlideMs;
+        curve = QEasingCurve(QEasingCurve::OutQuad);
+    }
+    if (qFuzzyCompare(target + 1, m_offset + 1))
+        return;
+    m_motion = new QVariantAnimation(this);
+    m_motion->setDuration(duration);
+    m_motion->setEasingCurve(curve);
+    m_motion->setStartValue(m_offset);
+    m_motion->setEndValue(target);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyOffset(v.toReal()); });
+    connect(m_motion, &QVariantAnimation::finished, this, [this] {
+        m_motion->deleteLater();
+        m_motion = nullptr;
+        // The rest range may have changed while gliding (insets, reloads).
+        if (m_offset < minOffsetY() || m_offset > maxOffsetY())
+            settle(0);
+    });
+    m_motion->start();
+}
+
+qreal ScrollTableView::rubberBanded(qreal u) const
+{
+    const qreal lo = minOffsetY();
+    const qreal hi = maxOffsetY();
+    if (u < lo)
+        return lo - (lo - u) * kRubberBand;
+    if (u > hi)
+        return hi + (u - hi) * kRubberBand;
+    return u;
+}
+
+qreal ScrollTableView::unresisted(qreal offset) const
+{
+    const qreal lo = minOffsetY();
+    const qreal hi = maxOffsetY();
+    if (offset < lo)
+        return lo - (lo - offset) / kRubberBand;
+    if (offset > hi)
+        return hi + (offset - hi) / kRubberBand;
+    return offset;
+}
+
+void ScrollTableView::pointerPress(const QPointF &pos)
+{
+    m_pressStoppedMotion = m_motion != nullptr;
+    stopMotion();
+    m_pressed = true;
+    m_dragging = false;
+    m_horizontal = false;
+    m_pressPos = pos;
+    m_lastPos = pos;
+    m_velocity = 0;
+    m_lastMoveClock.start();
+}
+
+void ScrollTableView::pointerMove(const QPointF &pos)
+{
+    if (m_horizontal)
+        return;
+    const QPointF d = pos - m_pressPos;
+    if (!m_dragging) {
+        if (std::abs(d.x()) >= kDragStartDistance && std::abs(d.x()) > std::abs(d.y())) {
+            // A sideways drag belongs to the container around the list.
+            m_horizontal = true;
+            return;
+        }
+        if (std::abs(d.y()) < kDragStartDistance)
+            return;
+        m_dragging = true;
+        // The drag starts where the finger is now, without a jump.
+        m_pressPos = pos;
+        m_pressUnresisted = unresisted(m_offset);
+        m_lastPos = pos;
+        m_lastMoveClock.restart();
+        Q_EMIT willBeginDragging();
+        return;
+    }
+    const qreal elapsed = qMax<qint64>(1, m_lastMoveClock.restart()) / 1000.0;
+    m_velocity = -(pos.y() - m_lastPos.y()) / elapsed;
+    m_lastPos = pos;
+    applyOffset(rubberBanded(m_pressUnresisted - (pos.y() - m_pressPos.y())));
+}
+
+void ScrollTableView::pointerRelease(const QPointF &pos)
+{
+    m_pressed = false;
+    if (m_dragging) {
+        m_dragging = false;
+        // A finger that rested before letting go throws nothing.
+        const qreal velocity = m_lastMoveClock.elapsed() > 100 ? 0 : m_velocity;
+        Q_EMIT didEndDragging();
+        settle(velocity);
+        return;
+    }
+    if (m_horizontal || m_pressStoppedMotion || !rect().contains(pos.toPoint()))
+        return;
+    const int row = rowAt(pos.toPoint());
+    if (row < 0)
+        return;
+    Q_EMIT didSelectRow(row);
+    if (m_source.didSelectRow)
+        m_source.didSelectRow(row);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QVariantAnimation;
+
+// A phone-style list of rows in one section: rows of their own heights, moved
+// by dragging with the finger (or mouse) and by the wheel, with a rubber band
+// past both ends, a bounce back and a short glide after a flick.
+//
+// Geometry follows the phone's scroll views: contentOffsetY() is the content
+// y shown at the view's top edge; at rest it lies between -insetTop and
+// contentHeight + insetBottom - height(). Dragging past either end moves the
+// content at half the finger's speed (kRubberBand). Insets are the margins a
+// pull header keeps open while it loads.
+//
+// Rows are display-only widgets made by the data source for the rows on
+// screen and reused as rows scroll out (cellForRow gets a reusable widget or
+// null; it returns the configured cell). They receive no mouse input: a tap on
+// a row reports didSelectRow. Widgets the owner adds as children (a pull
+// header, a placeholder) are left alone.
+class ScrollTableView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kRubberBand = 0.5;   // content movement per finger point past an end
+    static constexpr int kDragStartDistance = 8; // finger travel before a press becomes a drag
+    static constexpr int kBounceMs = 300;        // back to the rest range after a release
+    static constexpr int kGlideMs = 500;         // the glide after a flick
+    static constexpr qreal kGlideSeconds = 0.3;  // glide distance = release speed x this
+    static constexpr qreal kFlickSpeed = 300;    // points per second that count as a flick
+    static constexpr int kFadeMs = 250;          // a reloaded row fading in
+    static constexpr int kWheelStep = 40;        // points per wheel notch
+
+    struct DataSource {
+        std::function<int()> numberOfRows;
+        std::function<int(int row)> heightForRow;
+        std::function<QWidget *(int row, QWidget *reusable)> cellForRow;
+        std::function<void(int row)> didSelectRow; // optional; the signal is sent too
+    };
+
+    explicit ScrollTableView(QWidget *parent = nullptr);
+    ~ScrollTableView() override;
+
+    void setDataSource(DataSource dataSource);
+    // Asks the data source again for every row.
+    void reloadData();
+    // Asks again for one row only (its height may change); with fade the
+    // row's cell fades in.
+    void reloadRow(int row, bool fade);
+
+    int numberOfRows() const { return int(m_heights.size()); }
+    int rowHeight(int row) const;
+    // The row's rectangle in content coordinates (y from the first row).
+    QRect rectForRow(int row) const;
+    // The row under a point of the view, or -1.
+    int rowAt(const QPoint &viewPoint) const;
+    // The cell shown for the row, or null when the row is off screen.
+    QWidget *cellForRow(int row) const;
+    QList<int> visibleRows() const;
+    int contentHeight() const { return m_contentHeight; }
+
+    qreal contentOffsetY() const { return m_offset; }
+    void setContentOffsetY(qreal y);
+    // Animates the offset (kBounceMs).
+    void scrollToOffsetY(qreal y);
+    int insetTop() const { return m_insetTop; }
+    int insetBottom() const { return m_insetBottom; }
+    // Sets the insets; a resting list moves into the new rest range.
+    void setContentInsets(int top, int bottom);
+    // Brings the insets to new values over durationMs; done runs at the end
+    // (also when a later call replaces this animation).
+    void animateContentInsets(int top, int bottom, int durationMs, std::function<void()> done = {});
+    qreal minOffsetY() const;
+    qreal maxOffsetY() const;
+
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const;
+
+Q_SIGNALS:
+    void didScroll();
+    void willBeginDragging();
+    // The finger left; the list glides or bounces after this signal, so a
+    // handler may still change the insets.
+    void didEndDragging();
+    void didSelectRow(int row);
+    void contentHeightChanged(int height);
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void recomputeHeights();
+    void layoutCells();
+    void recycleAll();
+    void applyOffset(qreal y);
+    void stopMotion();
+    void settle(qreal velocity);
+    qreal rubberBanded(qreal unresisted) const;
+    qreal unresisted(qreal offset) const;
+
+    void pointerPress(const QPointF &pos);
+    void pointerMove(const QPointF &pos);
+    void pointerRelease(const QPointF &pos);
+
+    DataSource m_source;
+    QList<int> m_heights;
+    QList<int> m_tops;
+    int m_contentHeight = 0;
+    QMap<int, QPointer<QWidget>> m_visible;
+    QList<QPointer<QWidget>> m_reusable;
+
+    qreal m_offset = 0;
+    int m_insetTop = 0;
+    int m_insetBottom = 0;
+    QVariantAnimation *m_motion = nullptr;
+    QVariantAnimation *m_insetAnimation = nullptr;
+    std::function<void()> m_insetDone;
+
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_horizontal = false;
+    bool m_pressStoppedMotion = false;
+    QPointF m_pressPos;
+    qreal m_pressUnresisted = 0;
+    QPointF m_lastPos;
+    QElapsedTimer m_lastMoveClock;
+    qreal m_velocity = 0; // points per second, positive when the content moves up
+};

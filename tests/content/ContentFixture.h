@@ -1,0 +1,115 @@
+#pragma once
+
+#include "support/StubServer.h"
+#include "support/TestHome.h"
+
+#include "app/LumenarAppDelegate.h"
+#include "platform/AlertView.h"
+#include "platform/Defaults.h"
+#include "platform/WebView.h"
+#include "util/MessageView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QWidget>
+#include <memory>
+
+// A fresh home whose content API is a stub, a delegate with a notice view
+// (so notices can be read back) and the web view module of this build.
+class ContentFixture
+{
+public:
+    static constexpr int kWaitMs = 10000;
+
+    ContentFixture()
+        : home(std::make_unique<TestHome>())
+        , window(std::make_unique<QWidget>())
+    {
+#ifdef LUMENAR_WEBENGINE_MODULE
+        WebView::setModulePath(QStringLiteral(LUMENAR_WEBENGINE_MODULE));
+#endif
+        Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), QStringLiteral("http://127.0.0.1:%1").arg(stub.port()));
+        Defaults::setValue(QStringLiteral("VANTA_ID"), 1024);
+        window->resize(320, 460);
+        notice = new MessageView(QRect(0, 385, 320, 30), window.get());
+        delegate.setMessageView(notice);
+    }
+
+    ~ContentFixture()
+    {
+        delegate.setMessageView(nullptr);
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->close();
+    }
+
+    // One page of list entries with ids first, first + 1, ...
+    static QByteArray page(int first, int count, const QString &vantaId = QStringLiteral("1024"))
+    {
+        QJsonArray list;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QString::number(first + i);
+            list.append(QJsonObject{{QStringLiteral("id"), id},
+                                    {QStringLiteral("vanta_id"), vantaId},
+                                    {QStringLiteral("title"), QStringLiteral("文章") + id},
+                                    {QStringLiteral("summary"), QStringLiteral("第%1篇的摘要").arg(id)},
+                                    {QStringLiteral("views"), QString::number(100 + i)},
+                                    {QStringLiteral("last_update_date"), QStringLiteral("1733900000")},
+                                    {QStringLiteral("image_url"), QStringLiteral("")}});
+        }
+        const QJsonObject root{{QStringLiteral("status"), 1},
+                               {QStringLiteral("msg"), QStringLiteral("")},
+                               {QStringLiteral("value"), QJsonObject{{QStringLiteral("articlelist"), list}}}};
+        return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    }
+
+    static StubServer::Reply json(const QByteArray &body, int delayMs = 0, int status = 200)
+    {
+        StubServer::Reply r;
+        r.status = status;
+        r.body = body;
+        r.delayMs = delayMs;
+        r.header("Content-Type", "application/json; charset=utf-8").header("Cache-Control", "no-store");
+        return r;
+    }
+
+    static void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+
+    // A finger drag of dy points (after the drag-start distance), released.
+    static void drag(QWidget *w, qreal dy)
+    {
+        const QPointF start(160, 200);
+        send(w, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        const QPointF at = start + QPointF(0, dy >= 0 ? 8 : -8);
+        send(w, QEvent::MouseMove, at, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            send(w, QEvent::MouseMove, at + QPointF(0, dy * i / 4), Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, at + QPointF(0, dy), Qt::NoButton);
+    }
+
+    static void tap(QWidget *w, const QPoint &pos)
+    {
+        send(w, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    }
+
+    bool noticeShows(const QString &text) const { return notice->isVisible() && notice->titleStr() == text; }
+    static bool alertShows(const QString &message)
+    {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            if (alert->message() == message)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<TestHome> home;
+    StubServer stub;
+    LumenarAppDelegate delegate;
+    std::unique_ptr<QWidget> window;
+    MessageView *notice = nullptr;
+};
