@@ -1,0 +1,98 @@
+#include "util/MessageView.h"
+
+#include "util/CommUtils.h"
+#include "widgets/Palette.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QRegion>
+#include <QTimer>
+
+#include <cmath>
+
+MessageView::MessageView(const QRect &frame, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MessageView"));
+    setGeometry(frame);
+
+    m_backImage = new QLabel(this);
+    m_backImage->setObjectName(QStringLiteral("MessageBackImage"));
+    m_backImage->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 50%); border: none;"));
+
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("MessageTitleLabel"));
+    m_titleLabel->setFont(CommUtils::systemFont(kFontPx));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    // The label is exactly one line wide; a text with a line break shows two.
+    m_titleLabel->setWordWrap(false);
+    m_titleLabel->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1;").arg(Palette::kNoticeText.name()));
+
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(1.0);
+    setGraphicsEffect(m_opacity);
+
+    hide();
+    updateMask();
+}
+
+MessageView::~MessageView() = default;
+
+void MessageView::setTitleStr(const QString &text)
+{
+    const int w = int(std::ceil(CommUtils::autoSizeString(text, CommUtils::systemFont(kFontPx))));
+    m_backImage->setGeometry(0, 0, w + 2 * kTextInset, height());
+    m_titleLabel->setGeometry(kTextInset, 0, w, height());
+    m_titleLabel->setText(text);
+    m_titleStr = text;
+    // Each notice schedules its own hiding; an earlier one may still hide a
+    // later notice before its time.
+    QTimer::singleShot(kHideDelayMs, Qt::PreciseTimer, this, &MessageView::hiddSelf);
+}
+
+void MessageView::fadeIn()
+{
+    show();
+    raise();
+    animateOpacity(1.0, kFadeInMs);
+}
+
+void MessageView::hiddSelf()
+{
+    animateOpacity(0.0, kFadeOutMs);
+    hide();
+}
+
+qreal MessageView::opacity() const
+{
+    return m_opacity->opacity();
+}
+
+void MessageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void MessageView::animateOpacity(qreal to, int durationMs)
+{
+    if (m_animation)
+        m_animation->stop(); // deletes itself (DeleteWhenStopped)
+    auto *animation = new QPropertyAnimation(m_opacity, "opacity", this);
+    animation->setDuration(durationMs);
+    animation->setStartValue(m_opacity->opacity());
+    animation->setEndValue(to);
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MessageView::updateMask()
+{
+    // Rounded corners that also clip the children.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
