@@ -756,8 +756,10 @@ private Q_SLOTS:
         auto *b = new ProbeScreen(QStringLiteral("b"));
         nav.pushViewController(a);
         nav.pushViewController(b);
+        // The first slide ended at once; the second starts from the right edge.
         QCOMPARE(a->pos(), QPoint(0, 0));
-        QVERIFY(!a->isVisible() || nav.isTransitioning());
+        QVERIFY(nav.isTransitioning());
+        QCOMPARE(b->x(), nav.width());
         QTRY_VERIFY(!nav.isTransitioning());
         QCOMPARE(nav.viewControllers(), (QList<ViewController *>{root, a, b}));
         QVERIFY(!a->isVisible());
