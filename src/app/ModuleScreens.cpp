@@ -3,6 +3,7 @@
 #include "app/KVConfig.h"
 #include "app/ModuleCode.h"
 #include "app/ViewController.h"
+#include "calculator/VTCalculatorViewController.h"
 #include "content/Company_Article_ViewController.h"
 #include "content/RWebViewController.h"
 #include "content/VTCategoryListViewController.h"
@@ -24,6 +25,7 @@ struct Table
 Table shippedTable()
 {
     Table t;
+    t.codes.insert(ModuleCode::Calculator, [](const QString &name) { return new VTCalculatorViewController(name); });
     t.codes.insert(ModuleCode::Article, [](const QString &name) { return new Company_Article_ViewController(name); });
     t.article = [](const QString &articleId, const QString &name) {
         auto *reader = new RWebViewController(

@@ -1,0 +1,211 @@
+#include "calculator/CalcTableView.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+CalcTableView::CalcTableView(QWidget *parent)
+    : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("CalcTableView"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    // A tap on a row must not take the focus from a field being edited:
+    // the screen decides what the tap does.
+    setFocusPolicy(Qt::NoFocus);
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("CalcTableContent"));
+    m_content->setAttribute(Qt::WA_StyledBackground);
+    setWidget(m_content);
+    m_content->installEventFilter(this);
+    viewport()->installEventFilter(this);
+
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &CalcTableView::scrollBegan);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        if (!m_programmaticScroll)
+            Q_EMIT scrollBegan();
+    });
+}
+
+CalcTableView::~CalcTableView() = default;
+
+QWidget *CalcTableView::addRow(int height, const QString &objectName)
+{
+    auto *row = new QWidget(m_content);
+    row->setObjectName(objectName);
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->resize(m_content->width(), height);
+    row->installEventFilter(this);
+    m_rows.append({row, height, false});
+    row->show();
+    relayout();
+    return row;
+}
+
+void CalcTableView::setRowHidden(QWidget *row, bool hidden)
+{
+    for (Row &r : m_rows) {
+        if (r.widget == row && r.hidden != hidden) {
+            r.hidden = hidden;
+            row->setVisible(!hidden);
+            relayout();
+        }
+    }
+}
+
+bool CalcTableView::isRowHidden(QWidget *row) const
+{
+    for (const Row &r : m_rows) {
+        if (r.widget == row)
+            return r.hidden;
+    }
+    return true;
+}
+
+QList<QWidget *> CalcTableView::rows() const
+{
+    QList<QWidget *> out;
+    for (const Row &r : m_rows)
+        out.append(r.widget);
+    return out;
+}
+
+QList<QWidget *> CalcTableView::visibleRows() const
+{
+    QList<QWidget *> out;
+    for (const Row &r : m_rows) {
+        if (!r.hidden && r.widget)
+            out.append(r.widget);
+    }
+    return out;
+}
+
+int CalcTableView::rowsHeight() const
+{
+    int h = 0;
+    for (const Row &r : m_rows) {
+        if (!r.hidden && r.widget)
+            h += r.height;
+    }
+    return h;
+}
+
+void CalcTableView::setBottomInset(int inset)
+{
+    m_bottomInset = qMax(0, inset);
+    relayout();
+}
+
+void CalcTableView::scrollRowToVisible(QWidget *row, int visibleHeight)
+{
+    if (!row || isRowHidden(row))
+        return;
+    const int top = row->y();
+    const int bottom = top + row->height();
+    int offset = scrollOffset();
+    if (bottom > offset + visibleHeight)
+        offset = bottom - visibleHeight;
+    if (top < offset)
+        offset = top;
+    m_programmaticScroll = true;
+    verticalScrollBar()->setValue(offset);
+    m_programmaticScroll = false;
+}
+
+int CalcTableView::scrollOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+void CalcTableView::tapRow(QWidget *row)
+{
+    if (row && !isRowHidden(row))
+        Q_EMIT rowTapped(row);
+}
+
+void CalcTableView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void CalcTableView::relayout()
+{
+    const int w = viewport()->width();
+    int y = 0;
+    for (const Row &r : m_rows) {
+        if (r.hidden || !r.widget)
+            continue;
+        r.widget->setGeometry(0, y, w, r.height);
+        y += r.height;
+    }
+    // The content always fills the view, so a tap below the rows lands on it.
+    m_content->resize(w, qMax(y + m_bottomInset, viewport()->height()));
+}
+
+void CalcTableView::startScrollGesture()
+{
+    m_dragging = true;
+    Q_EMIT scrollBegan();
+}
+
+bool CalcTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const bool isRow = widget && widget != m_content && widget != viewport();
+    const bool isBackground = widget == m_content || widget == viewport();
+    if (!isRow && !isBackground)
+        return QScrollArea::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            break;
+        m_pressed = widget;
+        m_pressGlobal = me->globalPosition().toPoint();
+        m_pressScroll = scrollOffset();
+        m_dragging = false;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (!m_pressed || !(me->buttons() & Qt::LeftButton))
+            break;
+        const int dy = me->globalPosition().toPoint().y() - m_pressGlobal.y();
+        if (!m_dragging && qAbs(dy) > kTapSlop)
+            startScrollGesture();
+        if (m_dragging) {
+            m_programmaticScroll = true;
+            verticalScrollBar()->setValue(m_pressScroll - dy);
+            m_programmaticScroll = false;
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton || !m_pressed)
+            break;
+        QPointer<QWidget> pressed = m_pressed;
+        const bool tap = !m_dragging;
+        m_pressed = nullptr;
+        m_dragging = false;
+        if (tap) {
+            if (pressed == m_content || pressed == viewport())
+                Q_EMIT backgroundTapped();
+            else if (pressed)
+                tapRow(pressed);
+        }
+        return true;
+    }
+    case QEvent::Wheel:
+        if (widget == viewport())
+            Q_EMIT scrollBegan();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/ViewController.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// The option list popup: the screen dims, a panel shows titleStr above a
+// list of the modelArray texts. Choosing row i acts by the title (it sets
+// one of the calculator choices of the shared store and posts
+// "refshInsurance" or "refshcalulatore", or, for "预约项目", hands i to the
+// select delegate), then the popup removes itself. A tap outside the list
+// removes it without a choice.
+//
+// The select delegate is any object with a slot
+//     void dismissedWithIndexRow(int row);
+// it is not owned and may go away at any time.
+class OutViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    static constexpr int kPanelWidth = 260;
+    static constexpr int kTitleHeight = 46;
+    static constexpr int kRowHeight = 44;
+    static constexpr int kScreenMargin = 30; // least room kept around the panel
+
+    // The titles the popup knows.
+    static constexpr const char *kThirdTitle = "第三方责任险基数";
+    static constexpr const char *kGlassTitle = "玻璃破碎险基数";
+    static constexpr const char *kScratchTitle = "车身划痕险基数";
+    static constexpr const char *kFirstPayTitle = "首付比例";
+    static constexpr const char *kYearTitle = "还贷年限";
+    static constexpr const char *kBookingTitle = "预约项目";
+
+    explicit OutViewController(QWidget *parent = nullptr);
+    ~OutViewController() override;
+
+    QStringList modelArray() const { return m_modelArray; }
+    void setModelArray(const QStringList &texts);
+    QString titleStr() const { return m_titleStr; }
+    void setTitleStr(const QString &title);
+    QObject *selectDelegate() const { return m_selectDelegate; }
+    void setSelectDelegate(QObject *delegate) { m_selectDelegate = delegate; }
+
+    // Lays the popup over the whole of host and shows it.
+    void showOver(QWidget *host);
+    // Row i chosen (what a tap on it does).
+    void selectRow(int row);
+    // Removed without a choice (what a tap outside the list does).
+    void dismiss();
+
+    QWidget *panel() const { return m_panel; }
+    QPushButton *rowButton(int row) const;
+    int rowCount() const { return int(m_rows.size()); }
+
+Q_SIGNALS:
+    // The popup is leaving the screen (with or without a choice).
+    void removed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void rebuildRows();
+    void layoutPanel();
+    void removeFromScreen();
+
+    QStringList m_modelArray;
+    QString m_titleStr;
+    QPointer<QObject> m_selectDelegate;
+    QWidget *m_panel = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_list = nullptr;
+    QList<QPushButton *> m_rows;
+    bool m_removed = false;
+};
