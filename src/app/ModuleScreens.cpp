@@ -4,6 +4,7 @@
 #include "app/ModuleCode.h"
 #include "app/ViewController.h"
 #include "calculator/VTCalculatorViewController.h"
+#include "consult/VT_ReAdvisory_ViewController.h"
 #include "content/Company_Article_ViewController.h"
 #include "content/RWebViewController.h"
 #include "content/VTCategoryListViewController.h"
@@ -27,6 +28,7 @@ Table shippedTable()
     Table t;
     t.codes.insert(ModuleCode::Calculator, [](const QString &name) { return new VTCalculatorViewController(name); });
     t.codes.insert(ModuleCode::Article, [](const QString &name) { return new Company_Article_ViewController(name); });
+    t.codes.insert(ModuleCode::ReAdvisory, [](const QString &name) { return new VT_ReAdvisory_ViewController(name); });
     t.article = [](const QString &articleId, const QString &name) {
         auto *reader = new RWebViewController(
             {{{QStringLiteral("articleId"), articleId}, {QStringLiteral("vantaId"), KVConfig::vantaIdText()}}}, 0,

@@ -1,0 +1,221 @@
+#include "consult/ConsultListViewController.h"
+
+#include "app/RSwipeViewController.h"
+#include "consult/ConsultInputBar.h"
+#include "consult/SoftKeyboardView.h"
+#include "widgets/GrowingTextView.h"
+#include "widgets/PullRefreshController.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QMouseEvent>
+#include <QVariantAnimation>
+
+ConsultListViewController::ConsultListViewController(QWidget *parent)
+    : BaseViewController(parent)
+{
+    m_tableView = new ScrollTableView(contentView());
+    m_tableView->setObjectName(QStringLiteral("ConsultTable"));
+    m_tableView->installEventFilter(this);
+
+    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull->setLoadMoreEnabled(true);
+    m_pull->setEndsWhenContentFits(true);
+    // Nothing more to load until the first page has come.
+    m_pull->setHasMore(false);
+    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { pullStarted(-1); });
+    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { pullStarted(1); });
+    connect(m_tableView, &ScrollTableView::willBeginDragging, this, &ConsultListViewController::dismissKeyboard);
+    connect(m_tableView, &ScrollTableView::didSelectRow, this, [this](int row) {
+        if (m_keyboardUp) {
+            dismissKeyboard();
+            return;
+        }
+        rowChosen(row, m_pressPoint);
+    });
+
+    m_inputBar = new ConsultInputBar(contentView());
+    m_inputBar->installEventFilter(this);
+    m_textFieldHeight = float(textField()->fittingHeight());
+    connect(m_inputBar, &ConsultInputBar::barHeightChanged, this, [this] {
+        m_textFieldHeight = float(textField()->height());
+        layoutScreen();
+    });
+    connect(textField(), &GrowingTextView::didBeginEditing, this, &ConsultListViewController::keyboardCameUp);
+    connect(textField(), &GrowingTextView::didEndEditing, this, &ConsultListViewController::keyboardWentDown);
+
+    m_keyboard = new SoftKeyboardView(contentView());
+    m_keyboard->hide();
+
+    contentView()->installEventFilter(this);
+    titleBar()->installEventFilter(this);
+}
+
+ConsultListViewController::~ConsultListViewController()
+{
+    m_questionRequest.cancel();
+    // Signals of children being destroyed (focus leaving, a last scroll) must
+    // not reach the half-destroyed screen.
+    textField()->disconnect(this);
+    m_tableView->disconnect(this);
+    m_inputBar->disconnect(this);
+    if (m_barReturn)
+        m_barReturn->stop();
+}
+
+GrowingTextView *ConsultListViewController::textField() const
+{
+    return m_inputBar->textField();
+}
+
+int ConsultListViewController::pullType() const
+{
+    return m_pull->pullType();
+}
+
+bool ConsultListViewController::isHasMore() const
+{
+    return m_pull->hasMore();
+}
+
+bool ConsultListViewController::isLoading() const
+{
+    return m_pull->isLoading();
+}
+
+bool ConsultListViewController::isDragging() const
+{
+    return m_pull->isDragging();
+}
+
+void ConsultListViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    layoutScreen();
+}
+
+void ConsultListViewController::showKeyboard()
+{
+    textField()->setFocus(Qt::OtherFocusReason);
+    // Without an active window no focus event arrives; the keyboard comes up all the same.
+    keyboardCameUp();
+}
+
+void ConsultListViewController::dismissKeyboard()
+{
+    if (textField()->hasFocus())
+        textField()->clearFocus();
+    keyboardWentDown();
+}
+
+void ConsultListViewController::touchOutsideInput()
+{
+    if (!m_keyboardUp)
+        return;
+    moveBarToFoot(kTouchOutsideReturnMs);
+    dismissKeyboard();
+}
+
+void ConsultListViewController::keyboardCameUp()
+{
+    if (m_keyboardUp)
+        return;
+    m_keyboardUp = true;
+    m_keyboard->setGeometry(0, contentView()->height() - kKeyboardHeight, contentView()->width(), kKeyboardHeight);
+    m_keyboard->show();
+    m_keyboard->raise();
+    if (!m_observingKeyboard)
+        return;
+    keyboardWillShow();
+    // Keyboard did show: the bar sits just above it.
+    m_keybordHeight = kKeyboardHeight;
+    placeInputBar();
+}
+
+void ConsultListViewController::keyboardWentDown()
+{
+    if (!m_keyboardUp)
+        return;
+    m_keyboardUp = false;
+    m_keyboard->hide();
+    if (!m_observingKeyboard)
+        return;
+    m_keybordHeight = 0;
+    keyboardWillHide();
+    if (!m_barReturn)
+        placeInputBar();
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->setPanType(kPanTypeAfterKeyboard);
+}
+
+int ConsultListViewController::barFootY() const
+{
+    return contentView()->height() - m_inputBar->barHeight();
+}
+
+QRect ConsultListViewController::listArea() const
+{
+    return QRect(0, 0, contentView()->width(), qMax(0, barFootY()));
+}
+
+void ConsultListViewController::placeInputBar()
+{
+    if (m_barReturn)
+        m_barReturn->stop();
+    const int barHeight = m_inputBar->barHeight();
+    const int y = m_keybordHeight > 0 ? contentView()->height() - int(m_keybordHeight) - barHeight : barFootY();
+    m_inputBar->setGeometry(0, y, contentView()->width(), barHeight);
+    m_inputBar->raise();
+}
+
+void ConsultListViewController::moveBarToFoot(int durationMs)
+{
+    if (m_barReturn)
+        m_barReturn->stop();
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(durationMs);
+    animation->setStartValue(m_inputBar->y());
+    animation->setEndValue(barFootY());
+    connect(animation, &QVariantAnimation::valueChanged, m_inputBar,
+            [this](const QVariant &y) { m_inputBar->move(0, y.toInt()); });
+    m_barReturn = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ConsultListViewController::layoutScreen()
+{
+    m_tableView->setGeometry(listArea());
+    if (m_keyboardUp)
+        m_keyboard->setGeometry(0, contentView()->height() - kKeyboardHeight, contentView()->width(), kKeyboardHeight);
+    placeInputBar();
+}
+
+void ConsultListViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutScreen();
+}
+
+void ConsultListViewController::endPull()
+{
+    if (!_isPull)
+        return;
+    m_pull->stopLoading();
+    _isPull = false;
+}
+
+bool ConsultListViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const bool outside = watched == m_tableView || watched == contentView() || watched == m_inputBar
+            || watched == titleBar();
+        if (outside && m_keyboardUp) {
+            touchOutsideInput();
+            return true;
+        }
+        if (watched == m_tableView) {
+            const QPointF at = static_cast<QMouseEvent *>(event)->position();
+            m_pressPoint = QPoint(qRound(at.x()), qRound(at.y() + m_tableView->contentOffsetY()));
+        }
+    }
+    return BaseViewController::eventFilter(watched, event);
+}

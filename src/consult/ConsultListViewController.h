@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/BaseViewController.h"
+#include "service/RequestSlot.h"
+
+#include <QPoint>
+#include <QPointer>
+
+class ConsultInputBar;
+class GrowingTextView;
+class PullRefreshController;
+class QVariantAnimation;
+class ScrollTableView;
+class SoftKeyboardView;
+
+// What the question list and a thread share: a paged list with both pull
+// gestures, one request slot for every request of the screen, and the input
+// bar at the foot that moves above the keyboard while the input is edited.
+//
+// The keyboard: focusing the input brings it up (keyboard shows, then the bar
+// moves just above it), the input losing focus takes it down (the bar returns
+// to the foot and the container's pan type becomes 1). A press anywhere else
+// on the screen while it is up returns the bar to the foot over 0.01 s and
+// takes the keyboard down; the press does nothing else.
+class ConsultListViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 10;
+    static constexpr int kKeyboardHeight = 216;      // the phone's portrait keyboard
+    static constexpr int kTouchOutsideReturnMs = 10; // the bar back at the foot
+    static constexpr int kPanTypeAfterKeyboard = 1;
+
+    ~ConsultListViewController() override;
+
+    ScrollTableView *tableView() const { return m_tableView; }
+    PullRefreshController *pullController() const { return m_pull; }
+    ConsultInputBar *inputBar() const { return m_inputBar; }
+    GrowingTextView *textField() const;
+    SoftKeyboardView *keyboardView() const { return m_keyboard; }
+    HttpRequest *questionRequest() const { return m_questionRequest.get(); }
+
+    int currentPage() const { return _currentPage; }
+    bool isPull() const { return _isPull; }
+    int pullType() const;
+    bool isHasMore() const;
+    bool isLoading() const;
+    bool isDragging() const;
+
+    float keybordHeight() const { return m_keybordHeight; }
+    float textFieldHeight() const { return m_textFieldHeight; }
+
+    // The keyboard is up (the input is being edited).
+    bool isEditing() const { return m_keyboardUp; }
+    // Focuses the input: the keyboard comes up.
+    void showKeyboard();
+    // Takes the keyboard down (the input loses focus).
+    void dismissKeyboard();
+    // A touch outside the input while the keyboard is up.
+    void touchOutsideInput();
+    bool isObservingKeyboard() const { return m_observingKeyboard; }
+
+    void viewDidLoad() override;
+
+protected:
+    explicit ConsultListViewController(QWidget *parent = nullptr);
+
+    // The keyboard notifications as the screen hears them (only while it
+    // observes them).
+    virtual void keyboardWillShow() {}
+    virtual void keyboardWillHide() {}
+    // A pull gesture started loading: -1 refresh, 1 the next page.
+    virtual void pullStarted(int pullType) = 0;
+    // A row was chosen; contentPoint is where, in list content coordinates.
+    virtual void rowChosen(int row, const QPoint &contentPoint) = 0;
+
+    void setObservingKeyboard(bool observing) { m_observingKeyboard = observing; }
+    // Ends a pull-started load: the header animates back and _isPull clears.
+    void endPull();
+    // The content area below the bar's foot position, where the list lies.
+    QRect listArea() const;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    int _currentPage = 1;
+    bool _isPull = false;
+    RequestSlot m_questionRequest;
+
+private:
+    void keyboardCameUp();
+    void keyboardWentDown();
+    void layoutScreen();
+    void placeInputBar();
+    void moveBarToFoot(int durationMs);
+    int barFootY() const;
+
+    ScrollTableView *m_tableView = nullptr;
+    PullRefreshController *m_pull = nullptr;
+    ConsultInputBar *m_inputBar = nullptr;
+    SoftKeyboardView *m_keyboard = nullptr;
+    QPointer<QVariantAnimation> m_barReturn;
+    float m_keybordHeight = 0;
+    float m_textFieldHeight = 0;
+    bool m_keyboardUp = false;
+    bool m_observingKeyboard = false;
+    QPoint m_pressPoint;
+};

@@ -1,0 +1,298 @@
+#include "consult/VT_ReAdvisory_ViewController.h"
+
+#include "accounts/UserModel.h"
+#include "app/KVConfig.h"
+#include "app/NavigationController.h"
+#include "app/RSwipeViewController.h"
+#include "consult/ConsultInputBar.h"
+#include "consult/VTQuestionCell.h"
+#include "consult/Vt_Answer_ViewController.h"
+#include "service/HttpRequest.h"
+#include "service/NetURL.h"
+#include "service/ResponseEnvelope.h"
+#include "util/CheckNetwork.h"
+#include "util/CommUtils.h"
+#include "widgets/GrowingTextView.h"
+#include "widgets/Palette.h"
+#include "widgets/PullRefreshController.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kEmptyPictureSide = 72;
+constexpr int kEmptyTextPx = 15;
+
+// The placeholder's picture: a speech bubble with a question mark.
+class AskPicture : public QWidget
+{
+public:
+    explicit AskPicture(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(kEmptyPictureSide, kEmptyPictureSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(8, 10, 56, 42), 12, 12);
+        QPainterPath tail;
+        tail.moveTo(20, 48);
+        tail.lineTo(16, 64);
+        tail.lineTo(34, 50);
+        tail.closeSubpath();
+        p.setPen(QPen(QColor(0xC4, 0xC9, 0xD1), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xF5, 0xF6, 0xF8));
+        p.drawPath(bubble.united(tail));
+        QFont font = CommUtils::systemFont(28);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Palette::kBrand.lighter(150));
+        p.drawText(QRectF(8, 10, 56, 42), Qt::AlignCenter, QStringLiteral("?"));
+    }
+};
+
+} // namespace
+
+VT_ReAdvisory_ViewController::VT_ReAdvisory_ViewController(const QString &name, QWidget *parent)
+    : ConsultListViewController(parent)
+{
+    setObjectName(QStringLiteral("VT_ReAdvisory_ViewController"));
+    UserModel *user = CommUtils::userModel();
+    setTitleText(!name.isEmpty() ? name : user ? user->Answer_Name() : QString());
+
+    tableView()->setDataSource({
+        [this] { return count(); },
+        [this](int row) { return VTQuestionCell::rowHeight(modelAt(row)); },
+        [this](int row, QWidget *reusable) -> QWidget * {
+            auto *cell = qobject_cast<VTQuestionCell *>(reusable);
+            if (!cell)
+                cell = new VTQuestionCell;
+            cell->setContentData(modelAt(row));
+            return cell;
+        },
+        {},
+    });
+
+    m_emptyView = new QWidget(contentView());
+    m_emptyView->setObjectName(QStringLiteral("AskEmptyView"));
+    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(m_emptyView);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->setSpacing(6);
+    layout->addWidget(new AskPicture(m_emptyView), 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    for (const QString &line : {QStringLiteral("那位敢于第一个提问的大侠，"), QStringLiteral("你人呢？")}) {
+        auto *text = new QLabel(line, m_emptyView);
+        text->setObjectName(QStringLiteral("SecondaryText"));
+        text->setFont(CommUtils::systemFont(kEmptyTextPx));
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+    }
+    layout->addSpacing(30);
+    m_emptyView->hide();
+
+    textField()->setPlaceholder(QString());
+    showInputPlaceholder();
+    connect(inputBar()->okButton(), &QPushButton::clicked, this, &VT_ReAdvisory_ViewController::ok_button_Pressed);
+
+    _currentPage = 1;
+    m_isFisetEdit = true;
+    setObservingKeyboard(true);
+    sendRequest();
+}
+
+VT_ReAdvisory_ViewController::~VT_ReAdvisory_ViewController()
+{
+    m_questionRequest.cancel();
+    tableView()->setDataSource({});
+}
+
+const QuestionDetail *VT_ReAdvisory_ViewController::modelAt(int row) const
+{
+    return row >= 0 && row < count() ? &m_modelArray.at(row) : nullptr;
+}
+
+void VT_ReAdvisory_ViewController::showInputPlaceholder()
+{
+    textField()->setText(QString::fromUtf8(kPlaceholder));
+    textField()->setTextColor(Palette::kSecondaryText);
+}
+
+void VT_ReAdvisory_ViewController::viewDidLoad()
+{
+    ConsultListViewController::viewDidLoad();
+    setObservingKeyboard(true);
+}
+
+void VT_ReAdvisory_ViewController::viewWillAppear()
+{
+    ConsultListViewController::viewWillAppear();
+    setObservingKeyboard(true);
+}
+
+void VT_ReAdvisory_ViewController::viewWillDisappear()
+{
+    // The keyboard goes down with the screen, and the bar with it.
+    dismissKeyboard();
+    setObservingKeyboard(false);
+    ConsultListViewController::viewWillDisappear();
+}
+
+void VT_ReAdvisory_ViewController::sendRequest()
+{
+    m_questionRequest.issue(this, NetURL::VantaGetQustionPage(_currentPage, KVConfig::vantaIdText()),
+                            "RequestDiFinish", "RequestDidFail");
+}
+
+void VT_ReAdvisory_ViewController::pullStarted(int pullType)
+{
+    if (pullType == -1)
+        _currentPage = 1;
+    else
+        _currentPage += 1;
+    _isPull = true;
+    sendRequest();
+}
+
+void VT_ReAdvisory_ViewController::RequestDiFinish(HttpRequest *request)
+{
+    const QJsonValue root = CommUtils::parseJson(request->responseData());
+    if (CommUtils::hasEntries(root)) {
+        const QJsonArray list = ResponseEnvelope(root).value().toObject().value(QLatin1String("list")).toArray();
+        QList<QuestionDetail> page;
+        for (const QJsonValue &element : list) {
+            if (std::unique_ptr<QuestionDetail> question = QuestionDetail::initWithDictionary(element))
+                page.append(*question);
+        }
+        if (_currentPage == 1) {
+            m_modelArray = page;
+            pullController()->setHasMore(true);
+        } else if (!page.isEmpty()) {
+            m_modelArray.append(page);
+        } else {
+            pullController()->setHasMore(false);
+        }
+        tableView()->reloadData();
+    }
+    m_answered = true;
+    updateEmptyView();
+    endPull();
+}
+
+void VT_ReAdvisory_ViewController::RequestDidFail(HttpRequest *)
+{
+    if (!CheckNetwork::isExistenceNetwork())
+        CommUtils::showMessageWithStr(QString::fromUtf8(kNetworkFailedMessage));
+    endPull();
+    m_answered = true;
+    updateEmptyView();
+}
+
+void VT_ReAdvisory_ViewController::ok_button_Pressed()
+{
+    const QString text = textField()->text();
+    if (CommUtils::isEmpty(text) || text == QString::fromUtf8(kPlaceholder))
+        CommUtils::showMessageWithStr(QString::fromUtf8(kEmptyInputMessage));
+    else
+        sendTWRequest();
+    dismissKeyboard();
+}
+
+void VT_ReAdvisory_ViewController::sendTWRequest()
+{
+    // The question takes the screen's one request slot: a page still loading is abandoned,
+    // and a pull waiting for it ends now.
+    endPull();
+    const QString question = textField()->text();
+    const QString vantaId = KVConfig::vantaIdText();
+    const QString tags = KVConfig::getVantaName();
+    UserModel *user = CommUtils::userModel();
+    const QUrl url = user && user->hadRegist() ? NetURL::VantaTWWithUserId(user->userId(), vantaId, tags, question)
+                                               : NetURL::VantaTWandvantaId(vantaId, tags, question);
+    m_questionRequest.issue(this, url, "TWRequestDiFinish", "TWRequestDidFail");
+}
+
+void VT_ReAdvisory_ViewController::TWRequestDiFinish(HttpRequest *request)
+{
+    const QJsonValue root = CommUtils::parseJson(request->responseData());
+    if (!CommUtils::hasEntries(root))
+        return;
+    const ResponseEnvelope envelope(root);
+    if (envelope.succeeded()) {
+        _currentPage = 1;
+        sendRequest();
+    }
+    if (envelope.hasMessage())
+        CommUtils::showMessageWithStr(envelope.msg());
+}
+
+void VT_ReAdvisory_ViewController::TWRequestDidFail(HttpRequest *)
+{
+    if (!CheckNetwork::isExistenceNetwork())
+        CommUtils::showMessageWithStr(QString::fromUtf8(kNetworkFailedMessage));
+}
+
+void VT_ReAdvisory_ViewController::btnIsPressend()
+{
+    if (isEditing()) {
+        dismissKeyboard();
+        return;
+    }
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->showLeftViewController();
+}
+
+void VT_ReAdvisory_ViewController::keyboardWillShow()
+{
+    if (m_isFisetEdit) {
+        textField()->setText(QString());
+        m_isFisetEdit = false;
+    }
+    textField()->setTextColor(Palette::kPrimaryText);
+}
+
+void VT_ReAdvisory_ViewController::keyboardWillHide()
+{
+    textField()->setTextColor(Palette::kSecondaryText);
+}
+
+void VT_ReAdvisory_ViewController::rowChosen(int row, const QPoint &)
+{
+    tableView()->reloadRow(row, false);
+    openQuestion(row);
+}
+
+void VT_ReAdvisory_ViewController::openQuestion(int row)
+{
+    const QuestionDetail *question = modelAt(row);
+    NavigationController *navigation = navigationController();
+    if (!question || !navigation)
+        return;
+    navigation->setNavigationBarHidden(true);
+    navigation->pushViewController(new Vt_Answer_ViewController(question->Id()), true);
+}
+
+void VT_ReAdvisory_ViewController::updateEmptyView()
+{
+    m_emptyView->setVisible(m_answered && m_modelArray.isEmpty());
+    // Over the list, under the input bar and the keyboard.
+    m_emptyView->stackUnder(inputBar());
+}
+
+void VT_ReAdvisory_ViewController::resizeEvent(QResizeEvent *event)
+{
+    ConsultListViewController::resizeEvent(event);
+    m_emptyView->setGeometry(listArea());
+}

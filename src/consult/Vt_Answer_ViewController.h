@@ -1,0 +1,69 @@
+#pragma once
+
+#include "consult/AnswerDetail.h"
+#include "consult/ConsultListViewController.h"
+#include "consult/QuestionInfoModel.h"
+
+#include <QList>
+#include <memory>
+
+class HttpRequest;
+
+// A question's discussion thread ("讨论区"): the question, its answers ten a
+// page, and the input bar in which anybody, logged in or not, replies. A
+// reply that is not sent is discarded when the keyboard goes down.
+class Vt_Answer_ViewController : public ConsultListViewController
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kTitle = "讨论区";
+    static constexpr const char *kRefreshNotification = "REFSHANSWERLIST";
+    static constexpr const char *kEmptyInputMessage = "请输入要提问的内容";
+    static constexpr const char *kNetworkFailedMessage = "网络数据请求失败！";
+
+    // initWithId: stores the question identifier and asks for the thread at once.
+    explicit Vt_Answer_ViewController(const QString &questionId, QWidget *parent = nullptr);
+    ~Vt_Answer_ViewController() override;
+
+    QString questionId() const { return m_questionId; }
+    // The question with its first page of answers; null until a thread came
+    // (or when the service sent none).
+    const QuestionInfoModel *modela() const { return m_modela.get(); }
+    // The answers shown, in server order.
+    const QList<AnswerDetail> &modelArray() const { return m_modelArray; }
+    int count() const { return int(m_modelArray.size()); }
+    const AnswerDetail *answerAt(int index) const;
+
+    // The whole thread (question and first page).
+    void sendRequest();
+    // The page of answers at _currentPage.
+    void sendMoreRequest();
+    // The typed reply, signed, with or without the logged-in user.
+    void sendAnswerRequest();
+    // "写回复": focuses the input.
+    void answerBtnPressed();
+
+public Q_SLOTS:
+    void RequestDiFinish(HttpRequest *request);
+    void RequestDidFail(HttpRequest *request);
+    void RequestMoreDiFinish(HttpRequest *request);
+    void AnswerRequestDiFinish(HttpRequest *request);
+    void AnswerRequestDidFail(HttpRequest *request);
+    void ok_button_Pressed();
+    void btnIsPressend() override;
+    void backBtnPressed() override;
+
+protected:
+    void keyboardWillHide() override;
+    void pullStarted(int pullType) override;
+    void rowChosen(int row, const QPoint &contentPoint) override;
+
+private:
+    void failed();
+    int rowCount() const;
+
+    QString m_questionId;
+    std::unique_ptr<QuestionInfoModel> m_modela;
+    QList<AnswerDetail> m_modelArray;
+    bool m_answered = false; // the thread (or a failure) has come back
+};
