@@ -1,0 +1,295 @@
+// Questions and answers: the enterprise's question list, a question's thread
+// with its answers ten a page, and asking and answering, both signed over the
+// whole URL. Sample questions come from ask/questions.json the first time the
+// database is opened; everything asked or answered later is kept in SQLite.
+// Answers are listed newest first, so a new reply shows on the first page.
+#include "DemoContext.h"
+#include "DemoRequest.h"
+#include "DemoRouter.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+constexpr const char *kSeedFile = "ask/questions.json";
+constexpr int kDefaultCount = 10;
+constexpr int kMaxCount = 50;
+constexpr int kMaxTextLength = 500;
+constexpr const char *kClientReferer = "手机客户端";
+constexpr const char *kGuestNick = "手机网友";
+
+qint64 now()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+// Times are sent as the platform's local "yyyy-MM-dd HH:mm:ss" text.
+QString timeText(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+int pageOf(const DemoRequest &request)
+{
+    return qMax(1, request.param(QStringLiteral("page")).toInt());
+}
+
+int countOf(const DemoRequest &request)
+{
+    if (!request.has(QStringLiteral("count")))
+        return kDefaultCount;
+    return qBound(1, request.param(QStringLiteral("count")).toInt(), kMaxCount);
+}
+
+bool setupTables(DemoContext &context)
+{
+    DemoStore &store = context.store();
+    const bool created =
+        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_questions ("
+                                  " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                  " question TEXT NOT NULL,"
+                                  " usernick TEXT NOT NULL,"
+                                  " user_id TEXT NOT NULL DEFAULT '',"
+                                  " sid TEXT NOT NULL DEFAULT '',"
+                                  " tags TEXT NOT NULL DEFAULT '',"
+                                  " referer TEXT NOT NULL DEFAULT '',"
+                                  " isedit INTEGER NOT NULL DEFAULT 0,"
+                                  " asked_at INTEGER NOT NULL)"))
+        && store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_answers ("
+                                     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                     " question_id INTEGER NOT NULL,"
+                                     " answer TEXT NOT NULL,"
+                                     " nick TEXT NOT NULL,"
+                                     " user_id TEXT NOT NULL DEFAULT '',"
+                                     " sid TEXT NOT NULL DEFAULT '',"
+                                     " referer TEXT NOT NULL DEFAULT '',"
+                                     " isedit INTEGER NOT NULL DEFAULT 0,"
+                                     " accept_state INTEGER NOT NULL DEFAULT 0,"
+                                     " answered_at INTEGER NOT NULL)"))
+        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_question ON ask_answers (question_id)"));
+    if (!created)
+        return false;
+
+    // Seed once: a database that has questions keeps them.
+    if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM ask_questions")).toInt() > 0)
+        return true;
+    const QJsonArray seeds = context.data().array(QString::fromLatin1(kSeedFile));
+    if (seeds.isEmpty())
+        return true;
+    const qint64 seededAt = now();
+    auto secondsAgo = [seededAt](const QJsonObject &o) {
+        return seededAt - qint64(o.value(QLatin1String("hours_ago")).toDouble() * 3600);
+    };
+    const QString tags = context.data().object(QString::fromLatin1(DemoContext::kEnterpriseFile))
+                             .value(QLatin1String("name")).toString();
+    if (!store.transaction())
+        return false;
+    for (const QJsonValue &seedValue : seeds) {
+        const QJsonObject seed = seedValue.toObject();
+        const qint64 id = seed.value(QLatin1String("id")).toString().toLongLong();
+        if (id <= 0 || seed.value(QLatin1String("question")).toString().isEmpty()) {
+            qWarning("%s: a question without \"id\" or \"question\" is skipped", kSeedFile);
+            continue;
+        }
+        store.exec(QStringLiteral("INSERT INTO ask_questions (id, question, usernick, tags, referer, isedit, asked_at)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {id, seed.value(QLatin1String("question")).toString(),
+                    seed.value(QLatin1String("usernick")).toString(), tags,
+                    seed.value(QLatin1String("referer")).toString(), seed.value(QLatin1String("isedit")).toInt(),
+                    secondsAgo(seed)});
+        for (const QJsonValue &answerValue : seed.value(QLatin1String("answers")).toArray()) {
+            const QJsonObject answer = answerValue.toObject();
+            store.exec(QStringLiteral("INSERT INTO ask_answers (question_id, answer, nick, referer, isedit,"
+                                      " accept_state, answered_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {id, answer.value(QLatin1String("answer")).toString(),
+                        answer.value(QLatin1String("nick")).toString(), answer.value(QLatin1String("referer")).toString(),
+                        answer.value(QLatin1String("isedit")).toInt(), answer.value(QLatin1String("accepted")).toInt(),
+                        secondsAgo(answer)});
+        }
+    }
+    return store.commit();
+}
+
+QJsonObject answerEntry(const QVariantMap &row)
+{
+    return QJsonObject{
+        {QStringLiteral("answer_id"), row.value(QStringLiteral("id")).toString()},
+        {QStringLiteral("answer_nick"), row.value(QStringLiteral("nick")).toString()},
+        {QStringLiteral("answer_time"), timeText(row.value(QStringLiteral("answered_at")).toLongLong())},
+        {QStringLiteral("answer"), row.value(QStringLiteral("answer")).toString()},
+        {QStringLiteral("comment_total"), QStringLiteral("0")},
+        {QStringLiteral("vote_total"), QStringLiteral("0")},
+        {QStringLiteral("accept_state"), row.value(QStringLiteral("accept_state")).toString()},
+        {QStringLiteral("referer"), row.value(QStringLiteral("referer")).toString()},
+        {QStringLiteral("isedit"), row.value(QStringLiteral("isedit")).toString()},
+    };
+}
+
+QJsonArray answerPage(DemoContext &context, qint64 questionId, int page, int count)
+{
+    QJsonArray list;
+    const QList<QVariantMap> rows = context.store().rows(
+        QStringLiteral("SELECT id, answer, nick, referer, isedit, accept_state, answered_at FROM ask_answers"
+                       " WHERE question_id = ? ORDER BY answered_at DESC, id DESC LIMIT ? OFFSET ?"),
+        {questionId, count, qint64(page - 1) * count});
+    for (const QVariantMap &row : rows)
+        list.append(answerEntry(row));
+    return list;
+}
+
+// The question with its answer counts, or nothing.
+std::optional<QVariantMap> findQuestion(DemoContext &context, const QString &idText)
+{
+    bool ok = false;
+    const qint64 id = idText.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return context.store().row(
+        QStringLiteral("SELECT q.id, q.question, q.usernick, q.tags, q.referer, q.isedit, q.asked_at,"
+                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id) AS reply_total,"
+                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.accept_state = 1)"
+                       " AS accept_total"
+                       " FROM ask_questions q WHERE q.id = ?"),
+        {id});
+}
+
+DemoReply questionList(const DemoRequest &request, DemoContext &context)
+{
+    if (!context.isEnterprise(context.vantaIdOf(request)))
+        return DemoReply::failure(QStringLiteral("该企业不存在"));
+    const int page = pageOf(request);
+    const int count = countOf(request);
+    const QList<QVariantMap> rows = context.store().rows(
+        QStringLiteral("SELECT q.id, q.question, q.usernick, q.tags, q.referer, q.isedit, q.asked_at,"
+                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id) AS reply_total,"
+                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.accept_state = 1)"
+                       " AS accept_total"
+                       " FROM ask_questions q ORDER BY q.asked_at DESC, q.id DESC LIMIT ? OFFSET ?"),
+        {count, qint64(page - 1) * count});
+    QJsonArray list;
+    for (const QVariantMap &row : rows) {
+        list.append(QJsonObject{
+            {QStringLiteral("id"), row.value(QStringLiteral("id")).toString()},
+            {QStringLiteral("question"), row.value(QStringLiteral("question")).toString()},
+            {QStringLiteral("usernick"), row.value(QStringLiteral("usernick")).toString()},
+            {QStringLiteral("question_time"), timeText(row.value(QStringLiteral("asked_at")).toLongLong())},
+            {QStringLiteral("reply_total"), row.value(QStringLiteral("reply_total")).toString()},
+            {QStringLiteral("accept_total"), row.value(QStringLiteral("accept_total")).toString()},
+            {QStringLiteral("tags"), row.value(QStringLiteral("tags")).toString()},
+            {QStringLiteral("isedit"), row.value(QStringLiteral("isedit")).toString()},
+            {QStringLiteral("referer"), row.value(QStringLiteral("referer")).toString()},
+        });
+    }
+    const int total = context.store().scalar(QStringLiteral("SELECT COUNT(*) FROM ask_questions")).toInt();
+    return DemoReply::success(QJsonObject{{QStringLiteral("list"), list},
+                                          {QStringLiteral("total"), QString::number(total)},
+                                          {QStringLiteral("page"), QString::number(page)}});
+}
+
+DemoReply questionInfo(const DemoRequest &request, DemoContext &context)
+{
+    const auto question = findQuestion(context, request.param(QStringLiteral("questionid")));
+    if (!question)
+        return DemoReply::failure(QStringLiteral("该问题不存在"));
+    const qint64 id = question->value(QStringLiteral("id")).toLongLong();
+    return DemoReply::success(QJsonObject{
+        {QStringLiteral("question_id"), QString::number(id)},
+        {QStringLiteral("referer"), question->value(QStringLiteral("referer")).toString()},
+        {QStringLiteral("question"), question->value(QStringLiteral("question")).toString()},
+        {QStringLiteral("question_usernick"), question->value(QStringLiteral("usernick")).toString()},
+        {QStringLiteral("reply_total"), question->value(QStringLiteral("reply_total")).toString()},
+        {QStringLiteral("tags"), question->value(QStringLiteral("tags")).toString()},
+        {QStringLiteral("accept_total"), question->value(QStringLiteral("accept_total")).toString()},
+        {QStringLiteral("question_time"), timeText(question->value(QStringLiteral("asked_at")).toLongLong())},
+        {QStringLiteral("isedit"), question->value(QStringLiteral("isedit")).toString()},
+        {QStringLiteral("answerlist"), answerPage(context, id, 1, kDefaultCount)},
+    });
+}
+
+DemoReply answeredList(const DemoRequest &request, DemoContext &context)
+{
+    const auto question = findQuestion(context, request.param(QStringLiteral("questionid")));
+    if (!question)
+        return DemoReply::failure(QStringLiteral("该问题不存在"));
+    return DemoReply::success(
+        answerPage(context, question->value(QStringLiteral("id")).toLongLong(), pageOf(request), countOf(request)));
+}
+
+// The asker's or author's name: the account's nickname, or a guest name made
+// from the end of the device identifier.
+QString authorNick(DemoContext &context, const DemoRequest &request)
+{
+    const QString userId = request.trimmed(QStringLiteral("userid"));
+    if (!userId.isEmpty()) {
+        const QVariant nick = context.store().scalar(QStringLiteral("SELECT nick FROM users WHERE id = ?"),
+                                                     {userId.toLongLong()});
+        if (!nick.toString().isEmpty())
+            return nick.toString();
+    }
+    const QString sid = request.trimmed(QStringLiteral("sid"));
+    return QString::fromUtf8(kGuestNick) + sid.right(4).toUpper();
+}
+
+DemoReply questionAdd(const DemoRequest &request, DemoContext &context)
+{
+    if (!context.isEnterprise(context.vantaIdOf(request)))
+        return DemoReply::failure(QStringLiteral("该企业不存在"));
+    const QString question = request.trimmed(QStringLiteral("question"));
+    if (question.isEmpty())
+        return DemoReply::failure(QStringLiteral("提问内容不能为空"));
+    if (question.size() > kMaxTextLength)
+        return DemoReply::failure(QStringLiteral("提问内容不能超过%1字").arg(kMaxTextLength));
+    const bool stored = context.store().exec(
+        QStringLiteral("INSERT INTO ask_questions (question, usernick, user_id, sid, tags, referer, isedit, asked_at)"
+                       " VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+        {question, authorNick(context, request), request.trimmed(QStringLiteral("userid")),
+         request.trimmed(QStringLiteral("sid")), request.param(QStringLiteral("tags")),
+         QString::fromUtf8(kClientReferer), now()});
+    if (!stored)
+        return DemoReply::failure(QStringLiteral("服务器内部错误"));
+    return DemoReply::success(QJsonObject{{QStringLiteral("question_id"), QString::number(context.store().lastInsertId())}},
+                              QStringLiteral("提问成功，请耐心等待回复"));
+}
+
+DemoReply answering(const DemoRequest &request, DemoContext &context)
+{
+    const auto question = findQuestion(context, request.param(QStringLiteral("questionid")));
+    if (!question)
+        return DemoReply::failure(QStringLiteral("该问题不存在"));
+    const QString content = request.trimmed(QStringLiteral("content"));
+    if (content.isEmpty())
+        return DemoReply::failure(QStringLiteral("回复内容不能为空"));
+    if (content.size() > kMaxTextLength)
+        return DemoReply::failure(QStringLiteral("回复内容不能超过%1字").arg(kMaxTextLength));
+    const bool stored = context.store().exec(
+        QStringLiteral("INSERT INTO ask_answers (question_id, answer, nick, user_id, sid, referer, answered_at)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {question->value(QStringLiteral("id")).toLongLong(), content, authorNick(context, request),
+         request.trimmed(QStringLiteral("userid")), request.trimmed(QStringLiteral("sid")),
+         QString::fromUtf8(kClientReferer), now()});
+    if (!stored)
+        return DemoReply::failure(QStringLiteral("服务器内部错误"));
+    return DemoReply::success(QJsonObject{{QStringLiteral("answer_id"), QString::number(context.store().lastInsertId())}},
+                              QStringLiteral("回复成功"));
+}
+
+} // namespace
+
+DEMO_ROUTES(AskRoutes)
+{
+    router.setup(&setupTables);
+    // Lists change with every question and answer: never reused from a cache.
+    router.api(QStringLiteral("ask"), QStringLiteral("question_list"), &questionList).maxAge(0);
+    router.api(QStringLiteral("ask"), QStringLiteral("qa_info"), &questionInfo).maxAge(0);
+    router.api(QStringLiteral("ask"), QStringLiteral("answered_list"), &answeredList).maxAge(0);
+    router.api(QStringLiteral("ask"), QStringLiteral("question_add"), &questionAdd)
+        .mutating()
+        .signedWith(SignatureCheck::Scheme::WholeUrl)
+        .signatureRequired();
+    router.api(QStringLiteral("ask"), QStringLiteral("answering"), &answering)
+        .mutating()
+        .signedWith(SignatureCheck::Scheme::WholeUrl)
+        .signatureRequired();
+}
