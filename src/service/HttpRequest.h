@@ -18,7 +18,10 @@ class QNetworkDiskCache;
 //  - a fresh stored response is used without asking the server,
 //  - a stale one is revalidated with its validators,
 //  - a failed request falls back to the stored response.
-// Success is HTTP 200 only; anything else fails with "错误代码 %d".
+// Every HTTP answer (a stored one included) runs the network check first,
+// for its alert. Success is HTTP 200 only; anything else fails with
+// "错误代码 %d". Transport failures fail without the check. A cancelled
+// request reports nothing.
 // The first request of a run neither reads nor writes the cache.
 class HttpRequest : public QObject
 {
@@ -26,6 +29,15 @@ class HttpRequest : public QObject
 public:
     static constexpr int kDefaultTimeoutSeconds = 20;
     static constexpr int kServerErrorCode = 11;
+    static constexpr int kHttpOk = 200;
+    // Generous: the cache is emptied weekly at start-up anyway.
+    static constexpr qint64 kCacheMaximumBytes = 256LL * 1024 * 1024;
+    static constexpr const char *kCacheFolderName = "ASIHTTPRequestCache";
+    // Transport failures (no HTTP answer at all).
+    static constexpr const char *kTransportErrorDomain = "HttpRequestErrorDomain";
+    static constexpr int kConnectionFailureCode = 1;
+    static constexpr int kTimedOutCode = 2;
+    static constexpr int kCancelledCode = 4;
 
     explicit HttpRequest(const QUrl &url, QObject *parent = nullptr);
     ~HttpRequest() override;
@@ -68,6 +80,9 @@ public:
     static QString cacheDirectory();
     // Forget the shared cache and the "first request" state (new home, tests).
     static void resetSharedCache();
+    // Deletes every stored response (the weekly cleaning). Requests in flight
+    // and the "first request" state are left alone.
+    static void removeStoredResponses();
 
 Q_SIGNALS:
     void finished(HttpRequest *request);
@@ -76,10 +91,16 @@ Q_SIGNALS:
 private:
     void onReplyFinished();
     void onTimeout();
+    void restartTimer();
+    void detachReply(bool abort);
+    void failTransport(int code, const QString &description);
+    void reportHttpAnswer();
     void reportSuccess();
     void reportFailure();
     bool serveStoredResponse();
-    void invokeDelegate(const QByteArray &slot);
+    void setError(const QString &domain, int code, const QString &description);
+    // False when the delegate is gone or lacks the slot.
+    bool invokeDelegate(const QByteArray &slot);
 
     QUrl m_url;
     QPointer<QObject> m_delegate;

@@ -1,0 +1,317 @@
+#include "service/HttpRequest.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Defaults.h"
+#include "service/LogMask.h"
+#include "util/CheckNetwork.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <memory>
+
+namespace {
+// Owned here for the whole run (or until resetSharedCache); the manager owns
+// the cache.
+QNetworkAccessManager *s_manager = nullptr;
+QNetworkDiskCache *s_cache = nullptr;
+// Set by the first start of a run; requests created before that have no cache.
+bool s_cacheIsDefault = false;
+
+const QString kServerErrorDomain = QStringLiteral("服务端错误");
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    const QList<QByteArray> params = contentType.split(';');
+    for (qsizetype i = 1; i < params.size(); ++i) {
+        const QByteArray param = params.at(i).trimmed();
+        const qsizetype eq = param.indexOf('=');
+        if (eq < 0 || param.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = param.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QByteArray();
+}
+}
+
+HttpRequest::HttpRequest(const QUrl &url, QObject *parent)
+    : QObject(parent), m_url(url), m_usesCache(s_cacheIsDefault)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpRequest::onTimeout);
+}
+
+HttpRequest::~HttpRequest()
+{
+    m_cancelled = true;
+    detachReply(true);
+}
+
+HttpRequest *HttpRequest::requestWithURL(const QUrl &url, QObject *parent)
+{
+    return new HttpRequest(url, parent);
+}
+
+QString HttpRequest::cacheDirectory()
+{
+    return AppPaths::cachesDir() + QLatin1Char('/') + QLatin1String(kCacheFolderName);
+}
+
+QNetworkAccessManager *HttpRequest::sharedManager()
+{
+    if (!s_manager) {
+        s_manager = new QNetworkAccessManager;
+        s_cache = new QNetworkDiskCache(s_manager);
+        s_cache->setCacheDirectory(cacheDirectory());
+        s_cache->setMaximumCacheSize(kCacheMaximumBytes);
+        s_manager->setCache(s_cache);
+    }
+    return s_manager;
+}
+
+QNetworkDiskCache *HttpRequest::sharedCache()
+{
+    sharedManager();
+    return s_cache;
+}
+
+void HttpRequest::resetSharedCache()
+{
+    // Deleting the manager deletes its replies without a finished signal;
+    // the requests hold them through QPointer.
+    delete s_manager;
+    s_manager = nullptr;
+    s_cache = nullptr;
+    s_cacheIsDefault = false;
+}
+
+void HttpRequest::removeStoredResponses()
+{
+    QDir(cacheDirectory()).removeRecursively();
+    if (s_cache) {
+        // Lays the folder out again and recounts its (now empty) size.
+        s_cache->setCacheDirectory(cacheDirectory());
+        s_cache->clear();
+    }
+}
+
+void HttpRequest::startAsynchronous()
+{
+    if (m_started || m_cancelled)
+        return;
+    m_started = true;
+    s_cacheIsDefault = true;
+
+    LogMask::logRequestUrl(m_url);
+
+    QNetworkRequest request(m_url);
+    // Accept-Encoding is left to the network layer: it then asks for gzip
+    // and inflates the body itself (it would not if we set the header).
+    if (m_usesCache) {
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    } else {
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
+
+    QNetworkReply *reply = sharedManager()->get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
+    // The time-out counts inactivity: any sign of life restarts it.
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::restartTimer);
+    connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::restartTimer);
+    connect(reply, &QNetworkReply::uploadProgress, this, &HttpRequest::restartTimer);
+    int seconds = Defaults::integer(QStringLiteral("REQUEST_TIMEOUT"), kDefaultTimeoutSeconds);
+    if (seconds <= 0)
+        seconds = kDefaultTimeoutSeconds;
+    m_timer.setInterval(seconds * 1000);
+    m_timer.start();
+}
+
+void HttpRequest::restartTimer()
+{
+    if (m_reply && !m_cancelled)
+        m_timer.start();
+}
+
+void HttpRequest::detachReply(bool abort)
+{
+    m_timer.stop();
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    reply->disconnect(this);
+    if (abort)
+        reply->abort();
+    reply->deleteLater();
+}
+
+void HttpRequest::clearDelegatesAndCancel()
+{
+    m_delegate = nullptr;
+    m_completion = nullptr;
+    m_failed = nullptr;
+    cancel();
+}
+
+void HttpRequest::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    const bool wasRunning = !m_reply.isNull();
+    detachReply(true);
+    if (wasRunning && !m_finished)
+        setError(QLatin1String(kTransportErrorDomain), kCancelledCode, QStringLiteral("The request was cancelled"));
+    // A cancelled request reports nothing.
+}
+
+void HttpRequest::onReplyFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply || m_cancelled)
+        return;
+    detachReply(false);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    // Errors below the content range are the connection's (refused, closed,
+    // timed out, proxy); an HTTP status alone is an answer, whatever it is.
+    const bool connectionError = error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    if (!status.isValid() || connectionError) {
+        failTransport(kConnectionFailureCode, reply->errorString());
+        return;
+    }
+    m_statusCode = status.toInt();
+    m_body = reply->readAll();
+    m_headers = reply->rawHeaderPairs();
+    m_fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
+    reportHttpAnswer();
+}
+
+void HttpRequest::onTimeout()
+{
+    if (!m_reply || m_cancelled)
+        return;
+    detachReply(true);
+    failTransport(kTimedOutCode, QStringLiteral("The request timed out"));
+}
+
+void HttpRequest::failTransport(int code, const QString &description)
+{
+    if (m_usesCache && serveStoredResponse()) {
+        reportHttpAnswer();
+        return;
+    }
+    m_finished = true;
+    setError(QLatin1String(kTransportErrorDomain), code, description);
+    reportFailure();
+}
+
+bool HttpRequest::serveStoredResponse()
+{
+    if (!s_cache)
+        return false;
+    const QNetworkCacheMetaData meta = s_cache->metaData(m_url);
+    if (!meta.isValid())
+        return false;
+    std::unique_ptr<QIODevice> data(s_cache->data(m_url));
+    if (!data)
+        return false;
+    m_body = data->readAll();
+    m_headers = meta.rawHeaders();
+    const QVariant status = meta.attributes().value(QNetworkRequest::HttpStatusCodeAttribute);
+    m_statusCode = status.isValid() ? status.toInt() : kHttpOk;
+    m_fromCache = true;
+    return true;
+}
+
+void HttpRequest::reportHttpAnswer()
+{
+    m_finished = true;
+    QPointer<HttpRequest> self(this);
+    // Only for its alert: the answer does not change what follows.
+    CheckNetwork::isExistenceNetwork();
+    if (!self || m_cancelled)
+        return;
+    if (m_statusCode == kHttpOk) {
+        reportSuccess();
+        return;
+    }
+    if (!m_hasError)
+        setError(kServerErrorDomain, kServerErrorCode, QString::asprintf("错误代码 %d", m_statusCode));
+    reportFailure();
+}
+
+void HttpRequest::reportSuccess()
+{
+    QPointer<HttpRequest> self(this);
+    invokeDelegate(m_finishSlot);
+    if (!self || m_cancelled)
+        return;
+    emit finished(this);
+    if (!self || m_cancelled || !m_completion)
+        return;
+    const auto block = m_completion;
+    block(this);
+}
+
+void HttpRequest::reportFailure()
+{
+    QPointer<HttpRequest> self(this);
+    invokeDelegate(m_failSlot);
+    if (!self || m_cancelled)
+        return;
+    emit failed(this);
+    if (!self || m_cancelled || !m_failed)
+        return;
+    const auto block = m_failed;
+    block(this);
+}
+
+bool HttpRequest::invokeDelegate(const QByteArray &slot)
+{
+    QObject *delegate = m_delegate;
+    if (!delegate || slot.isEmpty())
+        return false;
+    const QByteArray signature = QMetaObject::normalizedSignature(slot + "(HttpRequest*)");
+    if (delegate->metaObject()->indexOfMethod(signature.constData()) < 0)
+        return false;
+    return QMetaObject::invokeMethod(delegate, slot.constData(), Qt::DirectConnection, Q_ARG(HttpRequest *, this));
+}
+
+void HttpRequest::setError(const QString &domain, int code, const QString &description)
+{
+    m_hasError = true;
+    m_errorDomain = domain;
+    m_errorCode = code;
+    m_errorDescription = description;
+}
+
+QString HttpRequest::responseString() const
+{
+    std::optional<QStringConverter::Encoding> encoding;
+    const QByteArray charset = charsetOf(responseHeader("Content-Type"));
+    if (!charset.isEmpty())
+        encoding = QStringConverter::encodingForName(charset.constData());
+    if (!encoding && !m_defaultEncoding.isEmpty())
+        encoding = QStringConverter::encodingForName(m_defaultEncoding.constData());
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder.decode(m_body);
+}
+
+QByteArray HttpRequest::responseHeader(const QByteArray &name) const
+{
+    for (const auto &[key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}

@@ -1,0 +1,34 @@
+#include "service/ResponseEnvelope.h"
+
+#include "util/CommUtils.h"
+
+ResponseEnvelope::ResponseEnvelope(const QJsonValue &root)
+    : m_object(root.isObject() ? root.toObject() : QJsonObject())
+{
+}
+
+bool ResponseEnvelope::isValid() const
+{
+    return !m_object.isEmpty();
+}
+
+int ResponseEnvelope::status() const
+{
+    return CommUtils::intValue(m_object.value(QLatin1String("status")));
+}
+
+QString ResponseEnvelope::msg() const
+{
+    const QJsonValue msg = m_object.value(QLatin1String("msg"));
+    return msg.isString() ? msg.toString() : QString();
+}
+
+bool ResponseEnvelope::hasMessage() const
+{
+    return !CommUtils::isEmpty(m_object.value(QLatin1String("msg")));
+}
+
+QJsonValue ResponseEnvelope::value() const
+{
+    return m_object.value(QLatin1String("value"));
+}

@@ -1,0 +1,754 @@
+#include "platform/AlertView.h"
+#include "platform/Defaults.h"
+#include "service/HttpRequest.h"
+#include "service/LogMask.h"
+#include "service/RequestSlot.h"
+#include "support/StubServer.h"
+#include "support/TestHome.h"
+#include "support/TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDiskCache>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+constexpr int kWaitMs = 5000;
+const QByteArray kStale = "Thu, 01 Jan 1970 00:00:00 GMT"; // an Expires long past
+const QByteArray kLastModified = "Sat, 01 Jan 2022 08:00:00 GMT";
+
+struct Outcome
+{
+    bool finished = false;
+    int status = 0;
+    QByteArray body;
+    QString text;
+    bool fromCache = false;
+    bool usesCache = false;
+    QString domain;
+    int code = 0;
+    QString description;
+};
+
+Outcome outcomeOf(HttpRequest *request, bool finished)
+{
+    return {finished,
+            request->responseStatusCode(),
+            request->responseData(),
+            request->responseString(),
+            request->didUseCachedResponse(),
+            request->usesCache(),
+            request->errorDomain(),
+            request->errorCode(),
+            request->errorDescription()};
+}
+}
+
+// A screen as the requests see it: the two named callback slots.
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    QList<Outcome> outcomes;
+    QStringList *trace = nullptr;
+
+    int count() const { return int(outcomes.size()); }
+    const Outcome &last() const { return outcomes.last(); }
+
+public Q_SLOTS:
+    void RequestDiFinish(HttpRequest *request)
+    {
+        outcomes.append(outcomeOf(request, true));
+        if (trace)
+            trace->append(QStringLiteral("delegate"));
+    }
+    void RequestDidFail(HttpRequest *request)
+    {
+        outcomes.append(outcomeOf(request, false));
+        if (trace)
+            trace->append(QStringLiteral("delegate"));
+    }
+};
+
+// Counts calls without touching the object, so a call reaching a destroyed
+// receiver would still be seen.
+class CountingReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    static inline int calls = 0;
+public Q_SLOTS:
+    void RequestDiFinish(HttpRequest *) { ++calls; }
+    void RequestDidFail(HttpRequest *) { ++calls; }
+};
+
+class HttpRequestTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<StubServer> m_stub;
+    std::vector<std::unique_ptr<HttpRequest>> m_requests;
+
+    HttpRequest *start(const QUrl &url, QObject *delegate)
+    {
+        auto request = std::make_unique<HttpRequest>(url);
+        request->setDelegate(delegate);
+        request->setDefaultResponseEncoding("UTF-8");
+        request->setDidFailSelector("RequestDidFail");
+        request->setDidFinishSelector("RequestDiFinish");
+        request->startAsynchronous();
+        m_requests.push_back(std::move(request));
+        return m_requests.back().get();
+    }
+
+    // The run's first request, after which requests carry the cache.
+    void beginRun()
+    {
+        m_stub->route(QStringLiteral("/warmup"), StubServer::Reply{.body = "ok"});
+        Receiver receiver;
+        HttpRequest *request = start(m_stub->url(QStringLiteral("/warmup")), &receiver);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        QVERIFY(!request->usesCache());
+    }
+
+    static StubServer::Reply stale(const QByteArray &body)
+    {
+        StubServer::Reply reply{.body = body};
+        reply.header("Expires", kStale);
+        return reply;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_stub = std::make_unique<StubServer>();
+        QVERIFY(m_stub->isListening());
+    }
+
+    void cleanup()
+    {
+        m_requests.clear();
+        m_stub.reset();
+        m_home.reset();
+    }
+
+    void onlyStatus200Succeeds_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("200") << 200;
+        QTest::newRow("201") << 201;
+        QTest::newRow("204") << 204;
+        QTest::newRow("404") << 404;
+        QTest::newRow("500") << 500;
+    }
+
+    void onlyStatus200Succeeds()
+    {
+        QFETCH(int, status);
+        const QByteArray body = status == 204 ? QByteArray() : QByteArray(R"({"status":1,"msg":"好"})");
+        m_stub->route(QStringLiteral("/api.php"), StubServer::Reply{.status = status, .body = body});
+
+        Receiver receiver;
+        QStringList trace;
+        receiver.trace = &trace;
+        HttpRequest *request = start(m_stub->url(QStringLiteral("/api.php?m=ask&a=qa_info")), &receiver);
+        connect(request, &HttpRequest::finished, this, [&trace] { trace << QStringLiteral("finished"); });
+        connect(request, &HttpRequest::failed, this, [&trace] { trace << QStringLiteral("failed"); });
+        request->setCompletionBlock([&trace](HttpRequest *) { trace << QStringLiteral("completion"); });
+        request->setFailedBlock([&trace](HttpRequest *) { trace << QStringLiteral("failure"); });
+
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        const Outcome &o = receiver.last();
+        QCOMPARE(o.status, status);
+        QVERIFY(request->isFinished());
+        if (status == 200) {
+            QVERIFY(o.finished);
+            QCOMPARE(o.body, body);
+            QCOMPARE(o.text, QStringLiteral(R"({"status":1,"msg":"好"})"));
+            QVERIFY(!request->hasError());
+            QCOMPARE(trace, QStringList({"delegate", "finished", "completion"}));
+        } else {
+            QVERIFY(!o.finished);
+            QCOMPARE(o.domain, QStringLiteral("服务端错误"));
+            QCOMPARE(o.code, 11);
+            QCOMPARE(o.description, QStringLiteral("错误代码 %1").arg(status));
+            QCOMPARE(trace, QStringList({"delegate", "failed", "failure"}));
+        }
+        QCOMPARE(m_stub->countFor(QStringLiteral("/api.php")), 1);
+        QCOMPARE(m_stub->requests().first().method, QByteArray("GET"));
+        QCOMPARE(m_stub->requests().first().target, QByteArray("/api.php?m=ask&a=qa_info"));
+    }
+
+    void delegateWithoutTheSlotIsSkipped()
+    {
+        m_stub->route(QStringLiteral("/a"), StubServer::Reply{.body = "x"});
+        QObject plain; // has neither callback
+        HttpRequest *request = start(m_stub->url(QStringLiteral("/a")), &plain);
+        QSignalSpy finished(request, &HttpRequest::finished);
+        QVERIFY(finished.wait(kWaitMs));
+        QCOMPARE(request->responseData(), QByteArray("x"));
+    }
+
+    void gzipBodyIsInflated()
+    {
+        QByteArray body = R"({"status":1,"value":[)";
+        for (int i = 0; i < 200; ++i)
+            body += QStringLiteral(R"({"title":"新车上市 %1"},)").arg(i).toUtf8();
+        body += R"({}]})";
+        m_stub->route(QStringLiteral("/zip"), StubServer::Reply{.body = body, .gzip = true});
+
+        Receiver receiver;
+        start(m_stub->url(QStringLiteral("/zip")), &receiver);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        QVERIFY(receiver.last().finished);
+        QCOMPARE(receiver.last().body, body);
+        QVERIFY(m_stub->lastFor(QStringLiteral("/zip")).header("Accept-Encoding").contains("gzip"));
+    }
+
+    void bodyDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        const QString chinese = QStringLiteral("汽车保养 été");
+        QTest::newRow("no charset: UTF-8") << QByteArray("application/json") << chinese.toUtf8() << chinese;
+        QTest::newRow("no content type: UTF-8") << QByteArray() << chinese.toUtf8() << chinese;
+        QTest::newRow("named UTF-8") << QByteArray("text/html; charset=utf-8") << chinese.toUtf8() << chinese;
+        QTest::newRow("named Latin-1") << QByteArray("text/plain; charset=ISO-8859-1")
+                                       << QByteArray("caf\xe9 \xe0 la cr\xe8me") << QStringLiteral("café à la crème");
+        QTest::newRow("quoted Latin-1") << QByteArray("text/plain;charset=\"latin1\"") << QByteArray("\xe9t\xe9")
+                                        << QStringLiteral("été");
+        QTest::newRow("unknown charset: UTF-8") << QByteArray("text/plain; charset=x-nowhere") << chinese.toUtf8()
+                                                << chinese;
+    }
+
+    void bodyDecoding()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        StubServer::Reply reply{.body = body};
+        if (!contentType.isEmpty())
+            reply.header("Content-Type", contentType);
+        m_stub->route(QStringLiteral("/text"), reply);
+
+        Receiver receiver;
+        start(m_stub->url(QStringLiteral("/text")), &receiver);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        QCOMPARE(receiver.last().text, expected);
+    }
+
+    void firstRequestOfRunHasNoCache()
+    {
+        StubServer::Reply reply{.body = "v1"};
+        reply.header("Cache-Control", "max-age=3600");
+        m_stub->route(QStringLiteral("/page"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/page?x=1"));
+
+        Receiver first;
+        HttpRequest *one = start(url, &first);
+        // Created after the first start: this one carries the cache.
+        auto two = std::make_unique<HttpRequest>(url);
+        QVERIFY(!one->usesCache());
+        QVERIFY(two->usesCache());
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(), 1, kWaitMs);
+        QVERIFY(first.last().finished);
+        QVERIFY(!HttpRequest::sharedCache()->metaData(url).isValid());
+
+        Receiver second;
+        HttpRequest *again = start(url, &second);
+        QTRY_COMPARE_WITH_TIMEOUT(second.count(), 1, kWaitMs);
+        QVERIFY(again->usesCache());
+        QVERIFY(!second.last().fromCache);
+        QCOMPARE(m_stub->countFor(QStringLiteral("/page")), 2);
+        QVERIFY(HttpRequest::sharedCache()->metaData(url).isValid());
+        QVERIFY(HttpRequest::sharedCache()->cacheDirectory().startsWith(HttpRequest::cacheDirectory()));
+        QVERIFY(HttpRequest::cacheDirectory().endsWith(QLatin1String("/Library/Caches/ASIHTTPRequestCache")));
+    }
+
+    void freshEntryServedWithoutServer()
+    {
+        beginRun();
+        StubServer::Reply reply{.body = "stored"};
+        reply.header("Cache-Control", "max-age=3600");
+        m_stub->route(QStringLiteral("/fresh"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/fresh"));
+
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+        QCOMPARE(m_stub->countFor(QStringLiteral("/fresh")), 1);
+
+        m_stub->route(QStringLiteral("/fresh"), StubServer::Reply{.body = "changed"});
+        Receiver hit;
+        start(url, &hit);
+        QTRY_COMPARE_WITH_TIMEOUT(hit.count(), 1, kWaitMs);
+        QVERIFY(hit.last().finished);
+        QCOMPARE(hit.last().body, QByteArray("stored"));
+        QCOMPARE(hit.last().status, 200);
+        QVERIFY(hit.last().fromCache);
+        QCOMPARE(m_stub->countFor(QStringLiteral("/fresh")), 1);
+
+        // The cache is permanent: a new run in the same home still has it.
+        HttpRequest::resetSharedCache();
+        beginRun();
+        Receiver nextRun;
+        start(url, &nextRun);
+        QTRY_COMPARE_WITH_TIMEOUT(nextRun.count(), 1, kWaitMs);
+        QCOMPARE(nextRun.last().body, QByteArray("stored"));
+        QCOMPARE(m_stub->countFor(QStringLiteral("/fresh")), 1);
+    }
+
+    void removedStoresAreFetchedAndStoredAgain()
+    {
+        beginRun();
+        StubServer::Reply reply{.body = "v1"};
+        reply.header("Cache-Control", "max-age=3600");
+        m_stub->route(QStringLiteral("/weekly"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/weekly"));
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+        QVERIFY(HttpRequest::sharedCache()->metaData(url).isValid());
+
+        HttpRequest::removeStoredResponses();
+        QVERIFY(!HttpRequest::sharedCache()->metaData(url).isValid());
+        reply.body = "v2";
+        m_stub->route(QStringLiteral("/weekly"), reply);
+        Receiver refetch;
+        HttpRequest *request = start(url, &refetch);
+        QVERIFY(request->usesCache()); // still not the run's first request
+        QTRY_COMPARE_WITH_TIMEOUT(refetch.count(), 1, kWaitMs);
+        QCOMPARE(refetch.last().body, QByteArray("v2"));
+        QCOMPARE(m_stub->countFor(QStringLiteral("/weekly")), 2);
+        QVERIFY(HttpRequest::sharedCache()->metaData(url).isValid());
+    }
+
+    void staleEntryIsRevalidated_data()
+    {
+        QTest::addColumn<QByteArray>("etag");
+        QTest::addColumn<QByteArray>("lastModified");
+        QTest::addColumn<QByteArray>("conditionHeader");
+        QTest::addColumn<QByteArray>("conditionValue");
+        QTest::newRow("ETag") << QByteArray("\"v1\"") << QByteArray() << QByteArray("If-None-Match")
+                              << QByteArray("\"v1\"");
+        QTest::newRow("Last-Modified") << QByteArray() << kLastModified << QByteArray("If-Modified-Since")
+                                       << kLastModified;
+    }
+
+    void staleEntryIsRevalidated()
+    {
+        QFETCH(QByteArray, etag);
+        QFETCH(QByteArray, lastModified);
+        QFETCH(QByteArray, conditionHeader);
+        QFETCH(QByteArray, conditionValue);
+        beginRun();
+        StubServer::Reply reply = stale(R"({"status":1,"value":"stored"})");
+        reply.etag = etag;
+        reply.lastModified = lastModified;
+        m_stub->route(QStringLiteral("/stale"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/stale?page=1"));
+
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+        QVERIFY(!m_stub->lastFor(QStringLiteral("/stale")).hasHeader(conditionHeader));
+
+        Receiver revalidated;
+        start(url, &revalidated);
+        QTRY_COMPARE_WITH_TIMEOUT(revalidated.count(), 1, kWaitMs);
+        QCOMPARE(m_stub->countFor(QStringLiteral("/stale")), 2);
+        QCOMPARE(m_stub->lastFor(QStringLiteral("/stale")).header(conditionHeader), conditionValue);
+        const Outcome &o = revalidated.last();
+        QVERIFY(o.finished);
+        QCOMPARE(o.status, 200);
+        QCOMPARE(o.body, QByteArray(R"({"status":1,"value":"stored"})"));
+        QVERIFY(o.fromCache);
+    }
+
+    void changedEntryIsReplaced()
+    {
+        beginRun();
+        StubServer::Reply reply = stale("old");
+        reply.etag = "\"v1\"";
+        m_stub->route(QStringLiteral("/news"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/news"));
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+
+        reply.body = "new";
+        reply.etag = "\"v2\"";
+        m_stub->route(QStringLiteral("/news"), reply);
+        Receiver changed;
+        start(url, &changed);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, kWaitMs);
+        QCOMPARE(changed.last().body, QByteArray("new"));
+        QVERIFY(!changed.last().fromCache);
+    }
+
+    void transportFailureFallsBackToStoredResponse_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("gzip");
+        QTest::newRow("connection dropped") << QStringLiteral("drop") << false;
+        QTest::newRow("connection dropped, gzip body") << QStringLiteral("drop") << true;
+        QTest::newRow("server down") << QStringLiteral("stop") << false;
+        QTest::newRow("timed out") << QStringLiteral("delay") << false;
+    }
+
+    void transportFailureFallsBackToStoredResponse()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, gzip);
+        beginRun();
+        const QByteArray body = R"({"status":1,"value":[{"title":"离线也能看"}]})";
+        StubServer::Reply reply = stale(body);
+        reply.gzip = gzip;
+        reply.header("Content-Type", "application/json; charset=utf-8");
+        m_stub->route(QStringLiteral("/list"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/list"));
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+        QCOMPARE(store.last().body, body);
+
+        if (failure == QLatin1String("drop")) {
+            m_stub->route(QStringLiteral("/list"), StubServer::Reply{.drop = true});
+        } else if (failure == QLatin1String("stop")) {
+            m_stub->stop();
+        } else {
+            Defaults::setValue(QStringLiteral("REQUEST_TIMEOUT"), 1);
+            m_stub->route(QStringLiteral("/list"), StubServer::Reply{.body = "late", .delayMs = 3000});
+        }
+        Receiver offline;
+        start(url, &offline);
+        QTRY_COMPARE_WITH_TIMEOUT(offline.count(), 1, kWaitMs);
+        const Outcome &o = offline.last();
+        QVERIFY(o.finished);
+        QCOMPARE(o.status, 200);
+        QCOMPARE(o.body, body);
+        QCOMPARE(o.text, QString::fromUtf8(body));
+        QVERIFY(o.fromCache);
+    }
+
+    void transportFailureWithoutStoredResponseFails_data()
+    {
+        QTest::addColumn<bool>("withCache");
+        QTest::newRow("first request of the run") << false;
+        QTest::newRow("nothing stored") << true;
+    }
+
+    void transportFailureWithoutStoredResponseFails()
+    {
+        QFETCH(bool, withCache);
+        if (withCache)
+            beginRun();
+        m_stub->route(QStringLiteral("/gone"), StubServer::Reply{.drop = true});
+        Receiver receiver;
+        HttpRequest *request = start(m_stub->url(QStringLiteral("/gone")), &receiver);
+        QCOMPARE(request->usesCache(), withCache);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        QVERIFY(!receiver.last().finished);
+        QCOMPARE(receiver.last().domain, QString::fromLatin1(HttpRequest::kTransportErrorDomain));
+        QVERIFY(!receiver.last().description.isEmpty());
+    }
+
+    void firstRequestDoesNotFallBack()
+    {
+        // Something is stored for the URL, but the run's first request has
+        // no cache at all.
+        beginRun();
+        m_stub->route(QStringLiteral("/list"), stale("stored"));
+        const QUrl url = m_stub->url(QStringLiteral("/list"));
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+
+        HttpRequest::resetSharedCache();
+        m_stub->route(QStringLiteral("/list"), StubServer::Reply{.drop = true});
+        Receiver first;
+        start(url, &first);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(), 1, kWaitMs);
+        QVERIFY(!first.last().finished);
+    }
+
+    void timeOutFails()
+    {
+        Defaults::setValue(QStringLiteral("REQUEST_TIMEOUT"), 1);
+        m_stub->route(QStringLiteral("/slow"), StubServer::Reply{.body = "late", .delayMs = 3000});
+        Receiver receiver;
+        QElapsedTimer clock;
+        clock.start();
+        start(m_stub->url(QStringLiteral("/slow")), &receiver);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 900 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+        QVERIFY(!receiver.last().finished);
+        QCOMPARE(receiver.last().code, HttpRequest::kTimedOutCode);
+        QVERIFY(receiver.last().description.contains(QLatin1String("timed out")));
+    }
+
+    void networkCheckOnReport_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the server is down
+        QTest::addColumn<bool>("networkUp");
+        QTest::addColumn<bool>("expectFinish");
+        QTest::addColumn<bool>("expectAlert");
+        QTest::newRow("500, network up") << 500 << true << false << false;
+        QTest::newRow("500, network down") << 500 << false << false << true;
+        QTest::newRow("200, network down") << 200 << false << true << true;
+        QTest::newRow("no answer, network down") << 0 << false << false << false;
+    }
+
+    void networkCheckOnReport()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, networkUp);
+        QFETCH(bool, expectFinish);
+        QFETCH(bool, expectAlert);
+        m_home->setNetworkUp(networkUp);
+        m_stub->route(QStringLiteral("/x"), StubServer::Reply{.status = status, .body = "{}"});
+        const QUrl url = m_stub->url(QStringLiteral("/x"));
+        if (status == 0)
+            m_stub->stop();
+
+        Receiver receiver;
+        start(url, &receiver);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        QCOMPARE(receiver.last().finished, expectFinish);
+        const QList<AlertView *> alerts = AlertView::visibleAlerts();
+        QCOMPARE(alerts.size(), expectAlert ? 1 : 0);
+        if (expectAlert) {
+            QCOMPARE(alerts.first()->title(), QStringLiteral("哎呀！"));
+            QCOMPARE(alerts.first()->message(), QStringLiteral("你的网络好像有问题，请重试！"));
+            alerts.first()->clickButton(0);
+        }
+        if (status == 500)
+            QCOMPARE(receiver.last().description, QStringLiteral("错误代码 500"));
+    }
+
+    void noCallbackAfterCancelOrDestruction_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("clearDelegatesAndCancel") << false;
+        QTest::newRow("request destroyed") << true;
+    }
+
+    void noCallbackAfterCancelOrDestruction()
+    {
+        QFETCH(bool, destroy);
+        m_stub->route(QStringLiteral("/cancelled"), StubServer::Reply{.body = "late", .delayMs = 100});
+        m_stub->route(QStringLiteral("/control"), StubServer::Reply{.body = "control", .delayMs = 400});
+
+        Receiver receiver;
+        auto request = std::make_unique<HttpRequest>(m_stub->url(QStringLiteral("/cancelled")));
+        request->setDelegate(&receiver);
+        request->setDidFinishSelector("RequestDiFinish");
+        request->setDidFailSelector("RequestDidFail");
+        int blocks = 0;
+        request->setCompletionBlock([&blocks](HttpRequest *) { ++blocks; });
+        request->setFailedBlock([&blocks](HttpRequest *) { ++blocks; });
+        QSignalSpy finished(request.get(), &HttpRequest::finished);
+        QSignalSpy failed(request.get(), &HttpRequest::failed);
+        request->startAsynchronous();
+        // Cancel while the server is working on it.
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->countFor(QStringLiteral("/cancelled")), 1, kWaitMs);
+        if (destroy) {
+            request.reset();
+        } else {
+            request->clearDelegatesAndCancel();
+            QVERIFY(request->isCancelled());
+        }
+
+        // A request started later and answered later than the cancelled one.
+        Receiver control;
+        start(m_stub->url(QStringLiteral("/control")), &control);
+        QTRY_COMPARE_WITH_TIMEOUT(control.count(), 1, kWaitMs);
+        QCOMPARE(receiver.count(), 0);
+        QCOMPARE(blocks, 0);
+        if (!destroy) {
+            QCOMPARE(finished.count(), 0);
+            QCOMPARE(failed.count(), 0);
+            QVERIFY(!request->isFinished());
+        }
+    }
+
+    void cancelAfterAnswerArrived()
+    {
+        // Two answers arrive together; the first callback cancels the other
+        // request, whose answer is already in: it must stay silent.
+        m_stub->route(QStringLiteral("/one"), StubServer::Reply{.body = "1"});
+        Receiver a;
+        Receiver b;
+        HttpRequest *first = start(m_stub->url(QStringLiteral("/one?a")), &a);
+        HttpRequest *second = start(m_stub->url(QStringLiteral("/one?b")), &b);
+        auto cancelOther = [&](HttpRequest *done) { (done == first ? second : first)->clearDelegatesAndCancel(); };
+        first->setCompletionBlock(cancelOther);
+        second->setCompletionBlock(cancelOther);
+        QTRY_COMPARE_WITH_TIMEOUT(a.count() + b.count(), 1, kWaitMs);
+        Receiver control;
+        m_stub->route(QStringLiteral("/control"), StubServer::Reply{.body = "c", .delayMs = 200});
+        start(m_stub->url(QStringLiteral("/control")), &control);
+        QTRY_COMPARE_WITH_TIMEOUT(control.count(), 1, kWaitMs);
+        QCOMPARE(a.count() + b.count(), 1);
+    }
+
+    void destroyedDelegateGetsNoCallback()
+    {
+        m_stub->route(QStringLiteral("/d"), StubServer::Reply{.body = "x", .delayMs = 100});
+        CountingReceiver::calls = 0;
+        auto *receiver = new CountingReceiver;
+        HttpRequest *request = start(m_stub->url(QStringLiteral("/d")), receiver);
+        QSignalSpy finished(request, &HttpRequest::finished);
+        delete receiver;
+        QVERIFY(finished.wait(kWaitMs));
+        QCOMPARE(CountingReceiver::calls, 0);
+        QVERIFY(request->delegate() == nullptr);
+    }
+
+    void requestSlotKeepsOnlyTheLatest()
+    {
+        // The first answer would come first if it were not cancelled.
+        m_stub->route(QStringLiteral("/role"), QStringLiteral("n=1"),
+                      StubServer::Reply{.body = "first", .delayMs = 50});
+        m_stub->route(QStringLiteral("/role"), QStringLiteral("n=2"),
+                      StubServer::Reply{.body = "second", .delayMs = 400});
+        Receiver receiver;
+        auto slot = std::make_unique<RequestSlot>();
+        HttpRequest *first = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=1")), "RequestDiFinish",
+                                         "RequestDidFail");
+        QPointer<HttpRequest> firstGuard(first);
+        HttpRequest *second = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=2")), "RequestDiFinish",
+                                          "RequestDidFail");
+        QVERIFY(second != first);
+        QCOMPARE(slot->get(), second);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        QCOMPARE(receiver.last().body, QByteArray("second"));
+        QTRY_VERIFY_WITH_TIMEOUT(firstGuard.isNull(), kWaitMs); // released
+
+        // Destroying the slot cancels what it holds.
+        m_stub->route(QStringLiteral("/role"), QStringLiteral("n=3"),
+                      StubServer::Reply{.body = "third", .delayMs = 50});
+        slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=3")), "RequestDiFinish", "RequestDidFail");
+        slot.reset();
+        m_stub->route(QStringLiteral("/control"), StubServer::Reply{.body = "c", .delayMs = 300});
+        Receiver control;
+        start(m_stub->url(QStringLiteral("/control")), &control);
+        QTRY_COMPARE_WITH_TIMEOUT(control.count(), 1, kWaitMs);
+        QCOMPARE(receiver.count(), 1);
+    }
+
+    void startLogsMaskedUrl()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { lines << message; });
+        m_stub->route(QStringLiteral("/mobile/login.do"), StubServer::Reply{.body = "{}"});
+        Receiver receiver;
+        start(m_stub->url(QStringLiteral("/mobile/login.do?email=a%40b.cn&password=0cc175b9c0f1b6a8&sourceId="
+                                         "corvina&id=TEST-DEVICE-0001&mobileType=iphone")),
+              &receiver);
+        qInstallMessageHandler(previous);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        const QString expected = QStringLiteral("requesturl = http://127.0.0.1:%1/mobile/login.do?email=a%40b.cn&"
+                                                "password=***&sourceId=corvina&id=TEST-DEVICE-0001&mobileType=iphone")
+                                     .arg(m_stub->port());
+        QVERIFY2(lines.contains(expected), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(!lines.join(QString()).contains(QLatin1String("0cc175b9")));
+        // The server still gets the real value.
+        QVERIFY(m_stub->requests().first().target.contains("password=0cc175b9c0f1b6a8"));
+    }
+};
+
+LUMENAR_TEST(HttpRequestTest)
+
+class LogMaskTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void maskedUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("expected");
+        // QUrl normalises some escapes (%77 -> w); such rows check the text form only.
+        QTest::addColumn<bool>("sameAsQUrl");
+        QTest::newRow("signed question")
+            << "http://h/api.php?m=ask&a=question_add&question=%E4%BD%A0%20a&sid=D&datatype=json&sign=0123abcd"
+            << "http://h/api.php?m=ask&a=question_add&question=%E4%BD%A0%20a&sid=D&datatype=json&sign=***" << true;
+        QTest::newRow("registration with code")
+            << "http://h/mobile/registerAndLogin.do?email=a@b.cn&password=secret&nick=n&id=D&sign=ff&capcha=1234"
+            << "http://h/mobile/registerAndLogin.do?email=a@b.cn&password=***&nick=n&id=D&sign=***&capcha=***" << true;
+        QTest::newRow("token, doubled &&, key without value")
+            << "http://h/mobile/autoLogin.do?kvuser=tok&&flag&sourceId=corvina"
+            << "http://h/mobile/autoLogin.do?kvuser=***&&flag&sourceId=corvina" << true;
+        QTest::newRow("keys containing password, any case")
+            << "http://h/x?newPassword=a&PASSWORD=b&passwordx=c&signature=keep"
+            << "http://h/x?newPassword=***&PASSWORD=***&passwordx=***&signature=keep" << true;
+        QTest::newRow("escaped key") << "http://h/x?pass%77ord=a&v=1" << "http://h/x?pass%77ord=***&v=1" << false;
+        QTest::newRow("fragment kept") << "http://h/x?sign=a#top" << "http://h/x?sign=***#top" << true;
+        QTest::newRow("no query") << "http://h/data/101010100.html" << "http://h/data/101010100.html" << true;
+        QTest::newRow("empty secret") << "http://h/x?capcha=&a=1" << "http://h/x?capcha=***&a=1" << true;
+    }
+
+    void maskedUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, expected);
+        QFETCH(bool, sameAsQUrl);
+        QCOMPARE(LogMask::maskedUrl(url), expected);
+        if (sameAsQUrl)
+            QCOMPARE(LogMask::maskedUrl(QUrl(url, QUrl::StrictMode)), expected);
+    }
+
+    void maskedDictionary()
+    {
+        const QJsonValue value = QJsonDocument::fromJson(R"({
+            "status": 1, "msg": "登录成功",
+            "value": {"userId": "42", "kvuser": "tok-123", "userNick": "n",
+                      "list": [{"passWord": "p1"}, {"capcha": 5}, "sign"]},
+            "Kuduser": "tok-123", "KpassWord": "p2"})").object();
+        const QJsonObject masked = LogMask::maskedValue(value).toObject();
+        QCOMPARE(masked.value("status").toInt(), 1);
+        QCOMPARE(masked.value("msg").toString(), QStringLiteral("登录成功"));
+        QCOMPARE(masked.value("Kuduser").toString(), QStringLiteral("***"));
+        QCOMPARE(masked.value("KpassWord").toString(), QStringLiteral("***"));
+        const QJsonObject inner = masked.value("value").toObject();
+        QCOMPARE(inner.value("userId").toString(), QStringLiteral("42"));
+        QCOMPARE(inner.value("kvuser").toString(), QStringLiteral("***"));
+        const QJsonArray list = inner.value("list").toArray();
+        QCOMPARE(list.at(0).toObject().value("passWord").toString(), QStringLiteral("***"));
+        QCOMPARE(list.at(1).toObject().value("capcha").toString(), QStringLiteral("***"));
+        QCOMPARE(list.at(2).toString(), QStringLiteral("sign")); // a value, not a key
+
+        const QString text = LogMask::maskedText(value);
+        QVERIFY(!text.contains(QLatin1String("tok-123")));
+        QVERIFY(!text.contains(QLatin1String("p1")));
+        QVERIFY(text.contains(QStringLiteral("登录成功")));
+    }
+
+    void logLines()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { lines << message; });
+        LogMask::logDictionary(QJsonObject{{"kvuser", "tok"}, {"a", 1}});
+        LogMask::logDictionary(QJsonValue(QJsonValue::Undefined));
+        LogMask::logRequestUrl(QUrl(QStringLiteral("http://h/x?sign=abc&b=2")));
+        qInstallMessageHandler(previous);
+        QCOMPARE(lines, QStringList({R"(dictionary = {"a":1,"kvuser":"***"})", "dictionary = (null)",
+                                     "requesturl = http://h/x?sign=***&b=2"}));
+    }
+};
+
+LUMENAR_TEST(LogMaskTest)
+
+#include "tst_httprequest.moc"
