@@ -9,6 +9,8 @@
 
 int main(int argc, char **argv)
 {
+    // The web view module, loaded when the first page opens, needs this set up front.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumenar"));
     QApplication::setOrganizationName(QStringLiteral("lumenar"));

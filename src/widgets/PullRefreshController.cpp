@@ -103,6 +103,9 @@ void PullRefreshController::startLoading(int pullType)
 {
     if (!m_table || m_isLoading || (pullType != -1 && pullType != 1))
         return;
+    // A load that ends while the previous one's margin is still returning
+    // finishes that return first, so its end cannot undo this load's state.
+    m_table->finishInsetAnimation();
     m_isLoading = true;
     m_returning = false;
     m_pullType = pullType;

@@ -170,6 +170,12 @@ void ScrollTableView::animateContentInsets(int top, int bottom, int durationMs, 
     m_insetAnimation->start();
 }
 
+void ScrollTableView::finishInsetAnimation()
+{
+    if (m_insetAnimation)
+        m_insetAnimation->setCurrentTime(m_insetAnimation->duration());
+}
+
 qreal ScrollTableView::minOffsetY() const
 {
     return -m_insetTop;

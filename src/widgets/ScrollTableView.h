@@ -77,6 +77,8 @@ public:
     // Brings the insets to new values over durationMs; done runs at the end
     // (also when a later call replaces this animation).
     void animateContentInsets(int top, int bottom, int durationMs, std::function<void()> done = {});
+    // Ends a running inset animation at its target at once, running its done.
+    void finishInsetAnimation();
     qreal minOffsetY() const;
     qreal maxOffsetY() const;
 

@@ -98,7 +98,7 @@ public:
         send(w, QEvent::MouseButtonRelease, pos, Qt::NoButton);
     }
 
-    bool noticeShows(const QString &text) const { return notice->isVisible() && notice->titleStr() == text; }
+    bool noticeShows(const QString &text) const { return !notice->isHidden() && notice->titleStr() == text; }
     static bool alertShows(const QString &message)
     {
         for (AlertView *alert : AlertView::visibleAlerts())

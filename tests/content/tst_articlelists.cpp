@@ -120,6 +120,7 @@ private Q_SLOTS:
         QVERIFY(!list->isHasMore());
 
         // Nothing more: pulling up shows no header and asks for nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
         const int before = f->stub.requests().size();
         pull(list.get(), -100);
         QCOMPARE(list->pullType(), 0);
@@ -129,7 +130,6 @@ private Q_SLOTS:
 
         // A refresh loads the first page again, replaces the list and offers more again.
         f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(101, 10)));
-        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
         pull(list.get(), 61);
         QCOMPARE(list->currentPage(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ids(list.get()), range(101, 10), kWaitMs);

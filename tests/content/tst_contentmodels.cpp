@@ -212,12 +212,12 @@ private Q_SLOTS:
 
     void entryFields()
     {
-        const QJsonObject d = QJsonDocument::fromJson(R"({
-            "id": "2001", "vanta_id": "1024", "category_id": "111", "title": "标题", "summary": "摘要",
-            "views": "37", "digest": "2x", "last_update_date": "1733900000", "comment": "c", "create_user": "u",
-            "create_date": "2024-12-11", "create_user_id": 5, "edition_count": "1", "excellent": "0",
-            "image_url": "", "last_update_user": "lu", "last_update_user_id": "9", "original": "1",
-            "reference": "r", "status": "1", "support_count": "3"})").object();
+        const QJsonObject d = QJsonDocument::fromJson("{"
+            " \"id\": \"2001\", \"vanta_id\": \"1024\", \"category_id\": \"111\", \"title\": \"标题\", \"summary\": \"摘要\","
+            " \"views\": \"37\", \"digest\": \"2x\", \"last_update_date\": \"1733900000\", \"comment\": \"c\", \"create_user\": \"u\","
+            " \"create_date\": \"2024-12-11\", \"create_user_id\": 5, \"edition_count\": \"1\", \"excellent\": \"0\","
+            " \"image_url\": \"\", \"last_update_user\": \"lu\", \"last_update_user_id\": \"9\", \"original\": \"1\","
+            " \"reference\": \"r\", \"status\": \"1\", \"support_count\": \"3\"}").object();
         auto m = Company_Aryicle_Model::initWithDictionary(d);
         QVERIFY(m);
         QCOMPARE(m->Id(), QStringLiteral("2001"));
@@ -259,8 +259,8 @@ private Q_SLOTS:
 
     void plainListEntryLeavesCountsEmpty()
     {
-        const QJsonObject d = QJsonDocument::fromJson(R"({"id": "5", "title": "t", "digest": "1",
-            "edition_count": "4", "support_count": "8", "image_url": "http://x/a.jpg"})").object();
+        const QJsonObject d = QJsonDocument::fromJson("{\"id\": \"5\", \"title\": \"t\", \"digest\": \"1\","
+            " \"edition_count\": \"4\", \"support_count\": \"8\", \"image_url\": \"http://x/a.jpg\"}").object();
         const auto m = ArticlelistModel::initWithDictionary(d);
         QVERIFY(m);
         QCOMPARE(m->Id(), QStringLiteral("5"));
@@ -278,13 +278,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::newRow("null text") << QString() << false << QString();
         QTest::newRow("not JSON") << QStringLiteral("<html>") << false << QString();
-        QTest::newRow("status 0") << QStringLiteral(R"({"status":0,"msg":"无","value":""})") << false << QString();
-        QTest::newRow("status missing") << QStringLiteral(R"({"value":{"id":"1"}})") << false << QString();
+        QTest::newRow("status 0") << QStringLiteral("{\"status\":0,\"msg\":\"无\",\"value\":\"\"}") << false << QString();
+        QTest::newRow("status missing") << QStringLiteral("{\"value\":{\"id\":\"1\"}}") << false << QString();
         QTest::newRow("inner status replaces")
-            << QStringLiteral(R"({"status":1,"value":{"id":"9","title":"题","content":"<p>x</p>","status":"2","tag":"新"}})")
+            << QStringLiteral("{\"status\":1,\"value\":{\"id\":\"9\",\"title\":\"题\",\"content\":\"<p>x</p>\",\"status\":\"2\",\"tag\":\"新\"}}")
             << true << QStringLiteral("2");
         QTest::newRow("no inner status")
-            << QStringLiteral(R"({"status":"1","value":{"id":"9","title":"题","content":"<p>x</p>","tag":"新"}})")
+            << QStringLiteral("{\"status\":\"1\",\"value\":{\"id\":\"9\",\"title\":\"题\",\"content\":\"<p>x</p>\",\"tag\":\"新\"}}")
             << true << QString();
     }
 
@@ -306,8 +306,8 @@ private Q_SLOTS:
 
     void categoryRecord()
     {
-        const QJsonObject d = QJsonDocument::fromJson(R"({"id": "111", "parent_id": "101", "vanta_id": "1024",
-            "category_name": "集团新闻", "description": "d", "display_order": "2", "doc_count": 11, "note": ""})")
+        const QJsonObject d = QJsonDocument::fromJson("{\"id\": \"111\", \"parent_id\": \"101\", \"vanta_id\": \"1024\","
+            " \"category_name\": \"集团新闻\", \"description\": \"d\", \"display_order\": \"2\", \"doc_count\": 11, \"note\": \"\"}")
                                   .object();
         const auto c = VTSiteCategoryModel::initWithVantaDictionary(d);
         QVERIFY(c);

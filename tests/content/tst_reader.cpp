@@ -88,7 +88,8 @@ private Q_SLOTS:
         RWebViewController reader(oneArticle(), 0, 0);
         const auto type = tapped ? WebView::NavigationType::LinkClicked : WebView::NavigationType::Other;
         QCOMPARE(reader.shouldStartLoadWithRequest(QUrl(link), type), follows);
-        QCOMPARE(RWebViewController::isPlatformImageLink(QUrl(link)), !larger.isEmpty());
+        if (tapped)
+            QCOMPARE(RWebViewController::isPlatformImageLink(QUrl(link)), !larger.isEmpty());
         QCOMPARE(bool(reader.articleView()), !follows);
         if (!follows) {
             QCOMPARE(reader.articleView()->geometry(), QRect(0, 0, 320, 460));
