@@ -17,6 +17,7 @@ GrowingTextView::GrowingTextView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
+    setFocusPolicy(Qt::ClickFocus);
     document()->setDocumentMargin(kDocumentMargin);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextView::fitHeight);
     setTextColor(m_textColor);
@@ -97,8 +98,9 @@ int GrowingTextView::verticalChrome() const
 
 int GrowingTextView::heightForLines(int lines) const
 {
-    const qreal lineHeight = QFontMetricsF(font()).lineSpacing();
-    return int(std::ceil(lines * lineHeight + 2 * document()->documentMargin())) + verticalChrome();
+    // Each paragraph takes whole points, so a line is counted at its rounded-up height.
+    const int lineHeight = int(std::ceil(QFontMetricsF(font()).lineSpacing()));
+    return lines * lineHeight + int(std::ceil(2 * document()->documentMargin())) + kScrollSlack + verticalChrome();
 }
 
 QSize GrowingTextView::sizeHint() const

@@ -7,14 +7,17 @@
 // from minNumberOfLines up to maxNumberOfLines (1 to 5 by default); beyond
 // that it keeps its height and scrolls. It resizes itself and reports each
 // change of height, so the bar around it can grow too. The placeholder is
-// drawn while the text is empty.
+// drawn while the text is empty. As on a phone, it takes focus when tapped
+// (or told to), not when its window becomes active.
 class GrowingTextView : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     static constexpr int kDefaultMinLines = 1;
     static constexpr int kDefaultMaxLines = 5;
-    static constexpr int kDocumentMargin = 2;
+    static constexpr int kDocumentMargin = 4;
+    // The view offers to scroll unless a spare point is left below the last line.
+    static constexpr int kScrollSlack = 1;
 
     explicit GrowingTextView(QWidget *parent = nullptr);
     ~GrowingTextView() override;
