@@ -221,6 +221,8 @@ void InsurancePriceViewController::buildTable()
     connect(m_tableView, &CalcTableView::rowTapped, this, &InsurancePriceViewController::endEditing);
     connect(m_tableView, &CalcTableView::backgroundTapped, this, &InsurancePriceViewController::endEditing);
     connect(m_tableView, &CalcTableView::scrollBegan, this, &InsurancePriceViewController::endEditing);
+    // The screen may already be on screen when it loads.
+    m_tableView->show();
 }
 
 QPushButton *InsurancePriceViewController::buttonWithTag(int tag) const

@@ -46,6 +46,8 @@ void TaxPriceViewController::viewDidLoad()
         m_amounts.append(amount);
     }
     reloadData();
+    // The screen may already be on screen when it loads.
+    m_tableView->show();
 }
 
 void TaxPriceViewController::reloadData()

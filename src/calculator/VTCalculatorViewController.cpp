@@ -275,6 +275,10 @@ void VTCalculatorViewController::buildTables()
     m_KtmpLabel->setWordWrap(true);
 
     layoutContent();
+    // The screen may already be on screen when it loads.
+    m_tableView->show();
+    m_footTableView->show();
+    m_KtmpLabel->show();
 }
 
 void VTCalculatorViewController::resizeEvent(QResizeEvent *event)

@@ -228,11 +228,15 @@ public:
     // Opens the calculator as the menu does and waits for the factor refresh.
     VTCalculatorViewController *open(const QString &name = QStringLiteral("购车计算"), bool waitRefresh = true)
     {
-        calc = new VTCalculatorViewController(name);
-        nav = new NavigationController(calc);
-        container = std::make_unique<RSwipeViewController>(nav);
+        // As the menu does it: the container is on screen, the new module
+        // screen arrives in a new stack and loads while already visible.
+        container = std::make_unique<RSwipeViewController>();
         container->resize(320, 460);
         container->show();
+        calc = new VTCalculatorViewController(name);
+        nav = new NavigationController(calc);
+        nav->setNavigationBarHidden(true);
+        container->setRootViewController(nav);
         container->setPanType(1);
         container->activateWindow();
         if (!QTest::qWaitForWindowActive(container.get()))

@@ -84,6 +84,11 @@ private:
     void check(QWidget *screen, const QString &name)
     {
         QApplication::processEvents();
+        for (CalcTableView *table : screen->findChildren<CalcTableView *>()) {
+            QVERIFY2(table->isVisible(), qPrintable(name + QStringLiteral(": ") + table->objectName() + QStringLiteral(" hidden")));
+            for (QWidget *row : table->visibleRows())
+                QVERIFY(row->isVisible());
+        }
         const QString dir = qEnvironmentVariable("LUMENAR_CALC_SHOTS");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
@@ -154,6 +159,12 @@ private slots:
         check(insurance, tag + QStringLiteral("-insurance-typing"));
         insurance->endEditing();
         QCOMPARE(insurance->tableView()->bottomInset(), 0);
+
+        QTest::mouseClick(insurance->buttonWithTag(InsurancePriceViewController::TagLoss), Qt::LeftButton);
+        QTest::mouseClick(insurance->buttonWithTag(InsurancePriceViewController::TagGlass), Qt::LeftButton);
+        QTest::mouseClick(popupOver(insurance)->rowButton(0), Qt::LeftButton);
+        QTRY_VERIFY(!popupOver(insurance));
+        check(insurance, tag + QStringLiteral("-insurance-covers-out"));
 
         QTest::mouseClick(insurance->buttonWithTag(InsurancePriceViewController::TagThird), Qt::LeftButton);
         QVERIFY(popupOver(insurance));

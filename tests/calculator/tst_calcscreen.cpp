@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 using namespace calc_test;
@@ -73,6 +74,12 @@ private slots:
     void openingShowsNoFigures()
     {
         Fixture &fx = open();
+        // Loaded while already on screen (as from the menu), everything shows.
+        QVERIFY(fx.calc->tableView()->isVisible());
+        QVERIFY(fx.calc->footTableView()->isVisible());
+        QVERIFY(fx.field()->isVisible());
+        QVERIFY(fx.calc->TFullBtn()->isVisible());
+        QCOMPARE(fx.calc->tableView()->height(), 4 * VTCalculatorViewController::kRowHeight);
         QCOMPARE(fx.calc->Tag(), 0);
         QCOMPARE(fx.calc->TFullBtn()->isChecked(), true);
         QCOMPARE(fx.calc->TCreditBtn()->isChecked(), false);
@@ -299,6 +306,49 @@ private slots:
         QVERIFY(!popupOver(fx.calc));
         Fixture::tapRow(fx.calc->inputRows().at(2));
         QVERIFY(popupOver(fx.calc));
+    }
+
+    // On the insurance screen, dragging the list or turning the wheel
+    // ends the passenger editing; the field stays above the number pad.
+    void insuranceScrollEndsEditing()
+    {
+        Fixture &fx = open();
+        fx.typePrice(QStringLiteral("150000"));
+        fx.endEditingByBackground();
+        Fixture::tapRow(fx.calc->inputRows().last());
+        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        QVERIFY(insurance);
+        CalcTableView *table = insurance->tableView();
+        QCOMPARE(table->scrollOffset(), 0);
+
+        QTest::mouseClick(insurance->personField(), Qt::LeftButton);
+        QVERIFY(insurance->isEditing());
+        QCOMPARE(table->bottomInset(), InsurancePriceViewController::kKeyboardHeight);
+        const int offset = table->scrollOffset();
+        QVERIFY(offset > 0);
+        // A drag downwards on a row's label scrolls back and ends the editing.
+        QWidget *row = insurance->rowAt(3);
+        QTest::mousePress(row, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(row, QPoint(20, 60));
+        QVERIFY(!insurance->isEditing());
+        QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(20, 60));
+        QCOMPARE(table->bottomInset(), 0);
+        QCOMPARE(fx.store->personPrice(), 50);
+
+        QTest::mouseClick(insurance->personField(), Qt::LeftButton);
+        QVERIFY(insurance->isEditing());
+        QWheelEvent wheel(QPointF(100, 100), table->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table->viewport(), &wheel);
+        QVERIFY(!insurance->isEditing());
+
+        // A tap on the background below the rows too.
+        QTest::mouseClick(insurance->personField(), Qt::LeftButton);
+        QVERIFY(insurance->isEditing());
+        QTest::mouseClick(insurance->contentView(), Qt::LeftButton, {},
+                          QPoint(10, insurance->contentView()->height() - 2));
+        QVERIFY(!insurance->isEditing());
+        QCOMPARE(fx.container->panType(), 1);
     }
 
     // Switching the mode while typing ends the editing and keeps the text.
