@@ -1,3 +1,4 @@
+#include "app/LaunchTimeline.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/TourRunner.h"
 #include "platform/AppPaths.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    LaunchTimeline::start();
     // The web view module, loaded when the first page opens, needs this set up front.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -33,6 +33,9 @@ public:
     bool isSuccess() const { return m_success; }
 
     // Seconds the client may reuse the answer; 0 = must not be stored.
+    // kNoStore: never stored; 0: stored but revalidated every time; N > 0:
+    // reusable for N seconds.
+    static constexpr int kNoStore = -1;
     int maxAge() const { return m_maxAge; }
     void setMaxAge(int seconds) { m_maxAge = seconds; }
 
@@ -41,5 +44,5 @@ private:
     QByteArray m_contentType;
     QByteArray m_body;
     bool m_success = false;
-    int m_maxAge = 0;
+    int m_maxAge = kNoStore;
 };

@@ -17,8 +17,10 @@ class DemoRoute
 public:
     using Handler = std::function<DemoReply(const DemoRequest &, DemoContext &)>;
 
-    // Seconds a successful read-only answer may be reused by the client.
-    static constexpr int kReadMaxAge = 60;
+    // Seconds a successful read-only answer may be reused by the client
+    // without asking. Lists change when users post, so by default the client
+    // revalidates (and gets 304 when nothing changed).
+    static constexpr int kReadMaxAge = 0;
 
     explicit DemoRoute(Handler handler = {}) : m_handler(std::move(handler)) {}
 

@@ -104,6 +104,6 @@ DemoReply DemoRouter::run(const DemoRoute &route, const DemoRequest &request, De
             return DemoReply::failure(QStringLiteral("签名错误"));
     }
     DemoReply reply = route.handler()(request, context);
-    reply.setMaxAge(!route.isMutating() && reply.isSuccess() ? route.readMaxAge() : 0);
+    reply.setMaxAge(!route.isMutating() && reply.isSuccess() ? route.readMaxAge() : DemoReply::kNoStore);
     return reply;
 }

@@ -52,21 +52,23 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
         reply = DemoReply::failure(QStringLiteral("服务器内部错误"));
     }
 
+    const QByteArray cacheControl = reply.maxAge() > 0 ? "max-age=" + QByteArray::number(reply.maxAge())
+                                                        : QByteArray("no-cache");
     QByteArray etag;
-    if (reply.maxAge() > 0) {
+    if (reply.maxAge() != DemoReply::kNoStore) {
         etag = '"' + QCryptographicHash::hash(reply.body(), QCryptographicHash::Md5).toHex() + '"';
         if (demoRequest.header("If-None-Match") == etag) {
             QHttpServerResponse notModified(QHttpServerResponse::StatusCode::NotModified);
             notModified.setHeader("ETag", etag);
-            notModified.setHeader("Cache-Control", "max-age=" + QByteArray::number(reply.maxAge()));
+            notModified.setHeader("Cache-Control", cacheControl);
             return notModified;
         }
     }
 
     QHttpServerResponse response(reply.contentType(), reply.body(),
                                  QHttpServerResponse::StatusCode(reply.httpStatus()));
-    if (reply.maxAge() > 0) {
-        response.setHeader("Cache-Control", "max-age=" + QByteArray::number(reply.maxAge()));
+    if (reply.maxAge() != DemoReply::kNoStore) {
+        response.setHeader("Cache-Control", cacheControl);
         response.setHeader("ETag", etag);
     } else {
         response.setHeader("Cache-Control", "no-store");

@@ -20,7 +20,12 @@ public:
     // Reads the session file, or creates a fresh session and saves it.
     UserModel();
 
+    // Writes the session file atomically, owner-only (0600), keys in a fixed
+    // order. Empty fields are left out, and so is the password: it stays in
+    // memory only.
     void saveData();
+    // Reads the session file when it exists; a missing key leaves the field
+    // null, an unreadable file leaves every field empty (logged out).
     void readData();
     void initVIP();
     void initData();

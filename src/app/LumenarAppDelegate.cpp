@@ -3,6 +3,7 @@
 #include "accounts/UserModel.h"
 #include "app/FirstMenuModel.h"
 #include "app/KVConfig.h"
+#include "app/LaunchTimeline.h"
 #include "app/ModelManager.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
@@ -94,6 +95,7 @@ void LumenarAppDelegate::setModelManager(std::unique_ptr<ModelManager> manager)
 bool LumenarAppDelegate::didFinishLaunching()
 {
     initConfig();
+    LaunchTimeline::mark(QStringLiteral("config"));
     umengTrack();
     sendRequestData();
     m_window = new PhoneWindow;
@@ -101,9 +103,12 @@ bool LumenarAppDelegate::didFinishLaunching()
     AlertView::setHostWindow(m_window);
     startWiting();
     m_userModel = std::make_unique<UserModel>();
+    LaunchTimeline::mark(QStringLiteral("session"));
     m_modelManager = std::make_unique<ModelManager>();
+    LaunchTimeline::mark(QStringLiteral("store"));
     LocationProvider::instance().start();
     StartFistViewController();
+    LaunchTimeline::mark(QStringLiteral("first module built"));
     cleanCache();
     autoLogin();
     Analytics::setDelegate(this);

@@ -1,5 +1,7 @@
 #include "app/PhoneWindow.h"
 
+#include "app/LaunchTimeline.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTime>
@@ -69,6 +71,12 @@ bool PhoneWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PhoneWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    LaunchTimeline::firstFramePainted();
 }
 
 void PhoneWindow::updateClock()

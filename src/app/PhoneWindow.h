@@ -28,6 +28,7 @@ public:
     bool userInteractionEnabled() const { return m_interaction; }
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

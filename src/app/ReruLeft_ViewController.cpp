@@ -182,12 +182,6 @@ bool ReruLeft_ViewController::showModule(ViewController *screen, int panType, in
 }
 
 namespace {
-RSwipeViewController *container()
-{
-    LumenarAppDelegate *app = CommUtils::appDeletegate();
-    return app ? app->swipeViewController() : nullptr;
-}
-
 void setRightPane(LumenarAppDelegate::RightPane pane)
 {
     LumenarAppDelegate *app = CommUtils::appDeletegate();

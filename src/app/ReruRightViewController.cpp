@@ -103,7 +103,7 @@ void ReruRightViewController::categoryRequestDiFinish(HttpRequest *request)
 
 void ReruRightViewController::categoryRequestDidFail(HttpRequest *request)
 {
-    qDebug().noquote() << request->responseString();
+    qDebug().noquote() << "category request failed:" << request->errorDescription() << request->responseString();
     // With no network the check's own alert is enough.
     if (CheckNetwork::isExistenceNetwork())
         CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));

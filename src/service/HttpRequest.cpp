@@ -1,5 +1,7 @@
 #include "service/HttpRequest.h"
 
+#include "service/ResponseCache.h"
+
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "service/LogMask.h"
@@ -66,7 +68,7 @@ QNetworkAccessManager *HttpRequest::sharedManager()
 {
     if (!s_manager) {
         s_manager = new QNetworkAccessManager;
-        s_cache = new QNetworkDiskCache(s_manager);
+        s_cache = new ResponseCache(s_manager);
         s_cache->setCacheDirectory(cacheDirectory());
         s_cache->setMaximumCacheSize(kCacheMaximumBytes);
         s_manager->setCache(s_cache);

@@ -13,9 +13,15 @@ bool CheckNetwork::isExistenceNetwork()
     qDebug().noquote() << QStringLiteral("-------------");
     if (Reachability::isReachable())
         return true;
+    const QString title = QStringLiteral("哎呀！");
+    const QString message = QStringLiteral("你的网络好像有问题，请重试！");
+    // A failed request checks once as it ends and its screen checks again:
+    // one alert on screen says it all.
+    for (AlertView *shown : AlertView::visibleAlerts())
+        if (shown->title() == title && shown->message() == message && shown->tag() == 0)
+            return false;
     // The alert closes (and deletes) itself when its button is pressed.
-    auto *alert = new AlertView(QStringLiteral("哎呀！"), QStringLiteral("你的网络好像有问题，请重试！"),
-                                {QStringLiteral("确定")});
+    auto *alert = new AlertView(title, message, {QStringLiteral("确定")});
     alert->show();
     return false;
 }

@@ -130,9 +130,8 @@ QString CommUtils::filePath(const QString &name)
 
 void CommUtils::cleanWebCache()
 {
-    // Let go of the open cache first so nothing writes into the folder as it goes.
-    HttpRequest::resetSharedCache();
-    QDir(HttpRequest::cacheDirectory()).removeRecursively();
+    // Keeps requests in flight and the cache itself usable.
+    HttpRequest::removeStoredResponses();
 }
 
 bool CommUtils::isEmpty(const QString &text)

@@ -76,6 +76,7 @@ public:
         StubServer::Reply r;
         r.body = QByteArray(body);
         r.header("Content-Type", "application/json; charset=utf-8");
+        r.header("Cache-Control", "no-cache");
         return r;
     }
 

@@ -492,7 +492,10 @@ private Q_SLOTS:
         menu()->setVipType(5);
         menu()->didSelectRow(18, 0);
         QCOMPARE(f->centre(), QStringLiteral("code100:"));
-        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QStringList shown;
+        for (AlertView *alert : AlertView::visibleAlerts())
+            shown << alert->title() + QLatin1Char('/') + alert->message();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char(';'))));
     }
 
     void vipNeedsLogin()

@@ -266,7 +266,7 @@ private slots:
         const HttpResult result = get("/api.php?m=business&a=intro&vantaid=1024&datatype=json");
         QCOMPARE(result.status, 200);
         QCOMPARE(result.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
-        QVERIFY2(result.header("Cache-Control").startsWith("max-age="), result.header("Cache-Control"));
+        QCOMPARE(result.header("Cache-Control"), QByteArray("no-cache"));
         const QJsonObject envelope = result.json();
         QCOMPARE(envelope.value(QStringLiteral("status")).toInt(), 1);
         const QJsonObject profile = envelope.value(QStringLiteral("value")).toObject();

@@ -305,6 +305,32 @@ private Q_SLOTS:
         QCOMPARE(m_stub->countFor(QStringLiteral("/fresh")), 1);
     }
 
+    void answerWithoutFreshnessIsAskedForAgain()
+    {
+        beginRun();
+        m_stub->route(QStringLiteral("/list"), StubServer::Reply{.body = "page 1"});
+        const QUrl url = m_stub->url(QStringLiteral("/list"));
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+
+        // Something was posted meanwhile: the list must not come from the cache.
+        m_stub->route(QStringLiteral("/list"), StubServer::Reply{.body = "page 1 with a new entry"});
+        Receiver again;
+        start(url, &again);
+        QTRY_COMPARE_WITH_TIMEOUT(again.count(), 1, kWaitMs);
+        QCOMPARE(again.last().body, QByteArray("page 1 with a new entry"));
+        QCOMPARE(m_stub->countFor(QStringLiteral("/list")), 2);
+
+        // Still stored, for the fallback when the line is down.
+        m_stub->route(QStringLiteral("/list"), StubServer::Reply{.drop = true});
+        Receiver offline;
+        start(url, &offline);
+        QTRY_COMPARE_WITH_TIMEOUT(offline.count(), 1, kWaitMs);
+        QVERIFY(offline.last().finished);
+        QCOMPARE(offline.last().body, QByteArray("page 1 with a new entry"));
+    }
+
     void removedStoresAreFetchedAndStoredAgain()
     {
         beginRun();

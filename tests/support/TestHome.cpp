@@ -7,6 +7,7 @@
 #include "service/HttpRequest.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 QTcpServer *reachabilityServer()
@@ -15,7 +16,15 @@ QTcpServer *reachabilityServer()
     // means a real TCP connect succeeds.
     static QTcpServer *server = [] {
         auto *s = new QTcpServer;
+        s->setMaxPendingConnections(1000);
         s->listen(QHostAddress::LocalHost, 0);
+        // Each check leaves a connection behind; close them so the queue never fills.
+        QObject::connect(s, &QTcpServer::newConnection, s, [s] {
+            while (QTcpSocket *socket = s->nextPendingConnection()) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
         return s;
     }();
     return server;

@@ -47,6 +47,18 @@ private Q_SLOTS:
         QTRY_VERIFY(alert.isNull());
     }
 
+    void repeatedChecksShowOneAlert()
+    {
+        m_home->setNetworkUp(false);
+        QVERIFY(!CheckNetwork::isExistenceNetwork());
+        QVERIFY(!CheckNetwork::isExistenceNetwork());
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        // Once it is dismissed, the next failure raises it again.
+        QTest::mouseClick(AlertView::visibleAlerts().first()->button(0), Qt::LeftButton);
+        QVERIFY(!CheckNetwork::isExistenceNetwork());
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    }
+
     void networkBackUp()
     {
         m_home->setNetworkUp(false);

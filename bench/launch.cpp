@@ -1,0 +1,136 @@
+// Launch figures: for the client and for a bare Qt Widgets window, the time
+// from process start to the first painted frame and the peak resident memory,
+// over several runs, side by side; then the client's own timeline.
+//
+//   lumenar-bench-launch [RUNS]     (offscreen unless QT_QPA_PLATFORM is set)
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+namespace {
+
+struct Run
+{
+    double firstFrameMs = -1;
+    double peakRssMiB = -1;
+    bool webEngineLoaded = false;
+    QList<QPair<QString, double>> timeline;
+};
+
+double readPeakRssMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+bool mapsMention(qint64 pid, const QByteArray &what)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(what);
+}
+
+Run runOnce(const QString &program, const QStringList &arguments)
+{
+    Run run;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LUMENAR_TIMELINE"), QStringLiteral("1"));
+    // Stay alive after the first frame so memory and mappings can be read.
+    env.remove(QStringLiteral("LUMENAR_EXIT_AFTER_FIRST_FRAME"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return run;
+    QByteArray out;
+    static const QRegularExpression line(QStringLiteral("^timeline (.+?)\\s+([0-9.]+) ms$"));
+    while (run.firstFrameMs < 0 && clock.elapsed() < 30000) {
+        process.waitForReadyRead(200);
+        out += process.readAllStandardOutput();
+        if (out.contains("timeline first frame"))
+            run.firstFrameMs = clock.nsecsElapsed() / 1e6;
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    // Let the launch finish its first second before reading the peak.
+    process.waitForFinished(1000);
+    out += process.readAllStandardOutput();
+    run.peakRssMiB = readPeakRssMiB(process.processId());
+    run.webEngineLoaded = mapsMention(process.processId(), "WebEngine");
+    process.kill();
+    process.waitForFinished(5000);
+    for (const QByteArray &raw : out.split('\n')) {
+        const auto m = line.match(QString::fromUtf8(raw).trimmed());
+        if (m.hasMatch())
+            run.timeline.append({m.captured(1).trimmed(), m.captured(2).toDouble()});
+    }
+    return run;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    QList<Run> client, bare;
+    for (int i = 0; i < runs; ++i) {
+        // A fresh home each time: the first launch is the slow one.
+        QTemporaryDir runHome;
+        client << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), {QStringLiteral("--home"), runHome.path()});
+        bare << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {});
+    }
+
+    std::printf("%-5s %22s %22s\n", "run", "client: frame / RSS", "bare Qt: frame / RSS");
+    QList<double> cf, cm, bf, bm;
+    for (int i = 0; i < runs; ++i) {
+        std::printf("%-5d %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", i + 1, client[i].firstFrameMs,
+                    client[i].peakRssMiB, bare[i].firstFrameMs, bare[i].peakRssMiB);
+        cf << client[i].firstFrameMs;
+        cm << client[i].peakRssMiB;
+        bf << bare[i].firstFrameMs;
+        bm << bare[i].peakRssMiB;
+    }
+    std::printf("%-5s %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", "med", median(cf), median(cm), median(bf),
+                median(bm));
+    const bool webEngine = std::any_of(client.cbegin(), client.cend(), [](const Run &r) { return r.webEngineLoaded; });
+    std::printf("QtWebEngine mapped at launch: %s\n", webEngine ? "YES" : "no");
+
+    std::printf("\nclient timeline (median of %d runs, ms since process start):\n", runs);
+    if (!client.isEmpty()) {
+        for (int step = 0; step < client.first().timeline.size(); ++step) {
+            QList<double> values;
+            for (const Run &r : client)
+                if (step < r.timeline.size())
+                    values << r.timeline.at(step).second;
+            std::printf("  %-20s %8.1f\n", qPrintable(client.first().timeline.at(step).first), median(values));
+        }
+    }
+    return 0;
+}

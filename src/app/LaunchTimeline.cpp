@@ -1,0 +1,84 @@
+#include "app/LaunchTimeline.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+QElapsedTimer g_timer;
+double g_offsetMs = 0; // process start to start()
+QList<QPair<QString, double>> g_marks;
+bool g_painted = false;
+
+// How long the process had run when start() was called, from its start time
+// in /proc/self/stat (clock ticks after boot) and the boot clock.
+double processAgeMs()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // Field 22 of the whole line is the start time; fields after ")" start at 3.
+    if (fields.size() < 20)
+        return 0;
+    const double ticks = fields.at(19).toDouble();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    const double startMs = ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return nowMs > startMs ? nowMs - startMs : 0;
+}
+}
+
+void LaunchTimeline::start()
+{
+    if (g_timer.isValid())
+        return;
+    g_offsetMs = processAgeMs();
+    g_timer.start();
+}
+
+double LaunchTimeline::sinceProcessStart()
+{
+    if (!g_timer.isValid())
+        start();
+    return g_offsetMs + g_timer.nsecsElapsed() / 1e6;
+}
+
+void LaunchTimeline::mark(const QString &step)
+{
+    g_marks.append({step, sinceProcessStart()});
+}
+
+QList<QPair<QString, double>> LaunchTimeline::marks()
+{
+    return g_marks;
+}
+
+bool LaunchTimeline::hasPaintedFirstFrame()
+{
+    return g_painted;
+}
+
+void LaunchTimeline::firstFramePainted()
+{
+    if (g_painted)
+        return;
+    g_painted = true;
+    mark(QStringLiteral("first frame"));
+    if (qEnvironmentVariableIntValue("LUMENAR_TIMELINE") == 1) {
+        for (const auto &[step, ms] : std::as_const(g_marks))
+            std::printf("timeline %-20s %8.1f ms\n", qPrintable(step), ms);
+        std::fflush(stdout);
+    }
+    if (qEnvironmentVariableIntValue("LUMENAR_EXIT_AFTER_FIRST_FRAME") == 1)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Marks the steps of a launch against the process's start. With
+// LUMENAR_TIMELINE=1 in the environment the marks are printed to stdout when
+// the first frame has been painted; with LUMENAR_EXIT_AFTER_FIRST_FRAME=1 the
+// process then quits (for the launch benchmark).
+class LaunchTimeline
+{
+public:
+    static void start();
+    static void mark(const QString &step);
+    static void firstFramePainted();
+    static bool hasPaintedFirstFrame();
+    static QList<QPair<QString, double>> marks();
+    // Milliseconds since the process started (from /proc), or since start().
+    static double sinceProcessStart();
+};

@@ -1,0 +1,97 @@
+#include "app/ModelManager.h"
+
+#include "app/ModuleCode.h"
+#include "platform/AppPaths.h"
+#include "service/LogMask.h"
+#include "util/CommUtils.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+ModelManager *g_current = nullptr;
+
+constexpr const char *kMenuFile = "menulist.json";
+constexpr const char *kCalculatorFile = "calculator.dat";
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// Copies a packaged file into the documents folder. A copy of a built-in
+// resource comes out read-only, so the copy is made writable for the owner.
+void copyResource(const QString &from, const QString &to)
+{
+    if (QFile::copy(from, to))
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                      | QFileDevice::ReadOther);
+}
+}
+
+ModelManager::ModelManager()
+{
+    initCalculModel();
+    getMenuListJson();
+    g_current = this;
+}
+
+ModelManager::~ModelManager()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+ModelManager *ModelManager::sharedInstance()
+{
+    if (!g_current) {
+        static std::unique_ptr<ModelManager> owner;
+        owner = std::make_unique<ModelManager>();
+    }
+    return g_current;
+}
+
+void ModelManager::getMenuListJson()
+{
+    m_MenuArray.clear();
+    m_startModel.reset();
+
+    const QString resource = AppPaths::resourcePath(QLatin1String(kMenuFile));
+    const QString copy = CommUtils::filePath(QLatin1String(kMenuFile));
+    // The documents copy is refreshed from the resource on every start; it is
+    // never read.
+    if (QFile::exists(resource) && QFile::exists(copy))
+        QFile::remove(copy);
+    if (!QFile::exists(copy))
+        copyResource(resource, copy);
+
+    const QJsonValue root = CommUtils::parseJson(readAll(resource));
+    const QJsonValue dictionary = root.isObject() ? root.toObject().value(QLatin1String("value")) : QJsonValue(QJsonValue::Undefined);
+    LogMask::logDictionary(dictionary);
+
+    if (dictionary.isObject()) {
+        const QJsonValue entries = dictionary.toObject().value(QLatin1String("value"));
+        if (entries.isArray()) {
+            for (const QJsonValue &entry : entries.toArray()) {
+                std::optional<FirstMenuModel> model = FirstMenuModel::initWithDictionary(entry);
+                if (model && model->code() != QLatin1String(ModuleCode::kHiddenCode))
+                    m_MenuArray.append(std::move(*model));
+            }
+        }
+    }
+    if (!m_MenuArray.isEmpty())
+        m_startModel = m_MenuArray.first();
+}
+
+void ModelManager::initCalculModel()
+{
+    const QString copy = CommUtils::filePath(QLatin1String(kCalculatorFile));
+    // An existing documents copy is kept: it is the one read.
+    if (!QFile::exists(copy))
+        copyResource(AppPaths::resourcePath(QLatin1String(kCalculatorFile)), copy);
+    m_calcuatorModel = CalculatorModel::initWithDictionary(CommUtils::parseJson(readAll(copy)));
+}

@@ -1,0 +1,1 @@
+#include "calculator/Base_Two_Model.h"

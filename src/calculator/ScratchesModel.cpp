@@ -1,0 +1,25 @@
+#include "calculator/ScratchesModel.h"
+
+#include "util/CommUtils.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+std::optional<ScratchesModel> ScratchesModel::initWithDictory(const QJsonValue &dictionary)
+{
+    if (!dictionary.isObject())
+        return std::nullopt;
+    const QJsonObject dict = dictionary.toObject();
+    QList<Base_Two_Model> interval;
+    for (const QJsonValue &entry : dict.value(QLatin1String("interval")).toArray()) {
+        const QJsonObject bracket = entry.toObject();
+        Base_Two_Model item;
+        item.setType(CommUtils::floatValue(bracket.value(QLatin1String("price"))));
+        item.setRate(CommUtils::stringValue(bracket.value(QLatin1String("type"))));
+        interval.append(item);
+    }
+    ScratchesModel model;
+    model.setInterval(interval);
+    model.setPayout_amount(CommUtils::floatValue(dict.value(QLatin1String("payout_amount"))));
+    return model;
+}
