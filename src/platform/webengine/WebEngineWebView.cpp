@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 // Asks the owner before every navigation.
@@ -32,6 +33,8 @@ WebEngineWebView::WebEngineWebView(QWidget *parent)
 {
     m_view->setObjectName(QStringLiteral("rWebView"));
     auto *page = new Page(this, m_view);
+    // A phone page: no desktop scroll bars along its edge.
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     m_view->setPage(page);
     QObject::connect(page, &QWebEnginePage::loadStarted, m_view, [this] { notifyStarted(); });
     QObject::connect(page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) {
