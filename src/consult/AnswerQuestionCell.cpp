@@ -76,9 +76,9 @@ int AnswerQuestionCell::rowHeight(const QuestionInfoModel *model)
     return (model ? textHeight(model->question()) : 0) + kRowExtra;
 }
 
-QRect AnswerQuestionCell::answerButtonRect(int rowWidth)
+QRect AnswerQuestionCell::answerButtonRect()
 {
-    return QRect(rowWidth - kInset - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
+    return QRect(kTextLeft + kTextWidth - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
 }
 
 void AnswerQuestionCell::setContentData(const QuestionInfoModel *model)
@@ -111,17 +111,17 @@ void AnswerQuestionCell::paintEvent(QPaintEvent *)
 void AnswerQuestionCell::layoutRow()
 {
     const int w = width();
-    const QRect button = answerButtonRect(w);
+    const QRect button = answerButtonRect();
     m_answerButton->setGeometry(button);
 
     const bool badge = m_editImage->isVisibleTo(this);
     const int badgeSpace = badge ? kBadgeGap + EditorBadge::kSide : 0;
-    const int nameRoom = qMax(0, button.left() - kInset - badgeSpace - kInset);
+    const int nameRoom = qMax(0, button.left() - kTextLeft - badgeSpace - kInset);
     const int nameWidth = qMin(int(std::ceil(CommUtils::autoSizeString(m_name, m_nameLabel->font()))), nameRoom);
-    m_nameLabel->setGeometry(kInset, kNameTop, nameWidth, kNameHeight);
+    m_nameLabel->setGeometry(kTextLeft, kNameTop, nameWidth, kNameHeight);
     m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_name, Qt::ElideRight, nameWidth));
     if (badge)
-        m_editImage->setGeometry(kInset + nameWidth + kBadgeGap, kNameTop + (kNameHeight - EditorBadge::kSide) / 2,
+        m_editImage->setGeometry(kTextLeft + nameWidth + kBadgeGap, kNameTop + (kNameHeight - EditorBadge::kSide) / 2,
                                  EditorBadge::kSide, EditorBadge::kSide);
 
     const int textHeight = AnswerQuestionCell::textHeight(m_questionLabel->text());

@@ -47,8 +47,8 @@ public:
 
     static int textHeight(const QString &question);
     static int rowHeight(const QuestionInfoModel *model);
-    // Where the button sits in a row of the given width.
-    static QRect answerButtonRect(int rowWidth);
+    // Where the button sits in the row: right-aligned with the question.
+    static QRect answerButtonRect();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -215,6 +215,6 @@ void Vt_Answer_ViewController::rowChosen(int row, const QPoint &contentPoint)
     if (row != 0)
         return;
     const QRect rowRect = tableView()->rectForRow(0);
-    if (AnswerQuestionCell::answerButtonRect(rowRect.width()).translated(rowRect.topLeft()).contains(contentPoint))
+    if (AnswerQuestionCell::answerButtonRect().translated(rowRect.topLeft()).contains(contentPoint))
         answerBtnPressed();
 }
