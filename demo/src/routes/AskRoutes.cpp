@@ -31,6 +31,13 @@ QString timeText(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A parameter as stored: trimmed, and empty rather than NULL when absent.
+QString field(const DemoRequest &request, const char *key)
+{
+    const QString value = request.trimmed(QLatin1String(key));
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 int pageOf(const DemoRequest &request)
 {
     return qMax(1, request.param(QStringLiteral("page")).toInt());
@@ -221,14 +228,14 @@ DemoReply answeredList(const DemoRequest &request, DemoContext &context)
 // from the end of the device identifier.
 QString authorNick(DemoContext &context, const DemoRequest &request)
 {
-    const QString userId = request.trimmed(QStringLiteral("userid"));
+    const QString userId = field(request, "userid");
     if (!userId.isEmpty()) {
         const QVariant nick = context.store().scalar(QStringLiteral("SELECT nick FROM users WHERE id = ?"),
                                                      {userId.toLongLong()});
         if (!nick.toString().isEmpty())
             return nick.toString();
     }
-    const QString sid = request.trimmed(QStringLiteral("sid"));
+    const QString sid = field(request, "sid");
     return QString::fromUtf8(kGuestNick) + sid.right(4).toUpper();
 }
 
@@ -244,9 +251,8 @@ DemoReply questionAdd(const DemoRequest &request, DemoContext &context)
     const bool stored = context.store().exec(
         QStringLiteral("INSERT INTO ask_questions (question, usernick, user_id, sid, tags, referer, isedit, asked_at)"
                        " VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
-        {question, authorNick(context, request), request.trimmed(QStringLiteral("userid")),
-         request.trimmed(QStringLiteral("sid")), request.param(QStringLiteral("tags")),
-         QString::fromUtf8(kClientReferer), now()});
+        {question, authorNick(context, request), field(request, "userid"), field(request, "sid"),
+         field(request, "tags"), QString::fromUtf8(kClientReferer), now()});
     if (!stored)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
     return DemoReply::success(QJsonObject{{QStringLiteral("question_id"), QString::number(context.store().lastInsertId())}},
@@ -267,8 +273,7 @@ DemoReply answering(const DemoRequest &request, DemoContext &context)
         QStringLiteral("INSERT INTO ask_answers (question_id, answer, nick, user_id, sid, referer, answered_at)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {question->value(QStringLiteral("id")).toLongLong(), content, authorNick(context, request),
-         request.trimmed(QStringLiteral("userid")), request.trimmed(QStringLiteral("sid")),
-         QString::fromUtf8(kClientReferer), now()});
+         field(request, "userid"), field(request, "sid"), QString::fromUtf8(kClientReferer), now()});
     if (!stored)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
     return DemoReply::success(QJsonObject{{QStringLiteral("answer_id"), QString::number(context.store().lastInsertId())}},

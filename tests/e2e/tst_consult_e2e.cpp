@@ -1,0 +1,463 @@
+// Questions and answers on the demo platform. The platform's own operations:
+// the sample questions in pages, threads with ten first answers and more
+// behind them, nine, or none, signed asking and answering that refuse bad
+// signatures and empty texts and keep what they store. Then the client: the
+// menu's questions entry, a question asked that shows at the top of the
+// list, and a reply that shows in its thread.
+#include "support/TestHome.h"
+#include "support/TestRegistry.h"
+
+#include "app/LumenarAppDelegate.h"
+#include "app/NavigationController.h"
+#include "app/ReruLeft_ViewController.h"
+#include "app/RSwipeViewController.h"
+#include "consult/AnswerDetailCell.h"
+#include "consult/ConsultInputBar.h"
+#include "consult/VTQuestionCell.h"
+#include "consult/VT_ReAdvisory_ViewController.h"
+#include "consult/Vt_Answer_ViewController.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "service/NetURL.h"
+#include "util/CommUtils.h"
+#include "util/MessageView.h"
+#include "widgets/ExpandableTableView.h"
+#include "widgets/GrowingTextView.h"
+#include "widgets/PullRefreshController.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kWaitMs = 20000;
+
+// One run of the platform binary, ready once it printed its "listening" line.
+class AskPlatform
+{
+public:
+    ~AskPlatform() { stop(); }
+
+    bool start(const QString &db)
+    {
+        m_output.clear();
+        m_process.setProgram(QStringLiteral(LUMENAR_DEMO_BINARY));
+        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                                QStringLiteral(LUMENAR_SOURCE_DIR "/demo/data"), QStringLiteral("--db"), db});
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
+                         [this] { m_output += m_process.readAllStandardOutput(); });
+        m_process.start();
+        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
+        QTest::qWaitFor([&] { return line.match(QString::fromUtf8(m_output)).hasMatch()
+                                     || m_process.state() == QProcess::NotRunning; },
+                        kStartTimeoutMs);
+        m_port = quint16(line.match(QString::fromUtf8(m_output)).captured(1).toUInt());
+        return m_port != 0;
+    }
+
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(kStartTimeoutMs)) {
+                m_process.kill();
+                m_process.waitForFinished(kStartTimeoutMs);
+            }
+        }
+        QObject::disconnect(&m_process, nullptr, nullptr, nullptr);
+    }
+
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+    quint16 m_port = 0;
+};
+
+void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void tap(QWidget *w, const QPoint &pos)
+{
+    send(w, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+    send(w, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+}
+
+void pullUp(ScrollTableView *table)
+{
+    table->setContentOffsetY(table->maxOffsetY());
+    const QPointF start(160, 300);
+    send(table, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int dy = 8; dy <= 8 + 2 * 70; dy += 20)
+        send(table, QEvent::MouseMove, start - QPointF(0, dy), Qt::LeftButton);
+    send(table, QEvent::MouseButtonRelease, start - QPointF(0, 8 + 2 * 70), Qt::NoButton);
+}
+
+QStringList texts(const QJsonArray &list, const char *key)
+{
+    QStringList out;
+    for (const QJsonValue &v : list)
+        out << v.toObject().value(QLatin1String(key)).toString();
+    return out;
+}
+
+} // namespace
+
+// The platform's question and answer operations, through the client's own
+// request catalogue (which signs them).
+class TestAskRoutes : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<AskPlatform> m_platform;
+    QNetworkAccessManager m_network;
+
+    QJsonObject get(const QUrl &url)
+    {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        QNetworkReply *reply = m_network.get(request);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            done.wait(kWaitMs);
+        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return body;
+    }
+
+    QUrl api(const QString &query) const
+    {
+        return QUrl::fromEncoded((m_platform->origin() + QStringLiteral("/api.php?") + query).toUtf8());
+    }
+
+    QJsonArray questionPage(int page)
+    {
+        return get(NetURL::VantaGetQustionPage(page, QStringLiteral("1024")))
+            .value(QLatin1String("value")).toObject().value(QLatin1String("list")).toArray();
+    }
+
+    QJsonObject thread(const QString &id)
+    {
+        return get(NetURL::VantaGetQustionInfoWithId(id)).value(QLatin1String("value")).toObject();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_platform = std::make_unique<AskPlatform>();
+        QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("ask.sqlite"))));
+        Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), m_platform->origin());
+    }
+
+    void cleanup()
+    {
+        m_platform.reset();
+        m_home.reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("ask.sqlite")));
+    }
+
+    // Three pages of sample questions, newest first, with editor badges,
+    // referers and times from minutes to days ago; then an empty page.
+    void samplePages()
+    {
+        const QJsonArray one = questionPage(1);
+        const QJsonArray two = questionPage(2);
+        const QJsonArray three = questionPage(3);
+        QCOMPARE(one.size(), 10);
+        QCOMPARE(two.size(), 10);
+        QVERIFY(three.size() > 0 && three.size() < 10);
+        QCOMPARE(questionPage(4).size(), 0);
+        QJsonArray all = one;
+        for (const QJsonValue &v : two)
+            all.append(v);
+        for (const QJsonValue &v : three)
+            all.append(v);
+        QStringList times = texts(all, "question_time");
+        QStringList sorted = times;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        QCOMPARE(times, sorted);
+        QVERIFY(texts(all, "isedit").contains(QStringLiteral("1")));
+        QVERIFY(texts(all, "isedit").contains(QStringLiteral("0")));
+        const QStringList referers = texts(all, "referer");
+        QVERIFY(QSet<QString>(referers.begin(), referers.end()).size() >= 3);
+        QStringList relative;
+        for (const QString &t : times)
+            relative << CommUtils::intervalSinceNow(t);
+        QVERIFY(relative.first().endsWith(QStringLiteral("分钟前")));
+        QVERIFY(relative.filter(QStringLiteral("小时前")).size() >= 2);
+        QVERIFY(relative.filter(QStringLiteral("天前")).size() >= 5);
+        // Every field the list reads comes as text.
+        for (const char *key : {"id", "question", "usernick", "question_time", "reply_total", "accept_total", "tags",
+                                "isedit", "referer"})
+            QVERIFY2(one.first().toObject().value(QLatin1String(key)).isString(), key);
+        // An unknown enterprise is refused.
+        QCOMPARE(get(NetURL::VantaGetQustionPage(1, QStringLiteral("77"))).value(QLatin1String("status")).toInt(), 0);
+    }
+
+    // The threads the client's paging depends on.
+    void sampleThreads()
+    {
+        QMap<int, QString> byAnswers;
+        for (int page = 1; page <= 3; ++page) {
+            for (const QJsonValue &v : questionPage(page))
+                byAnswers.insert(v.toObject().value(QLatin1String("reply_total")).toString().toInt(),
+                                 v.toObject().value(QLatin1String("id")).toString());
+        }
+        QVERIFY(byAnswers.contains(0));
+        QVERIFY(byAnswers.contains(9));
+        const int most = byAnswers.lastKey();
+        QVERIFY(most > 10 && most < 20);
+
+        const QJsonObject big = thread(byAnswers.value(most));
+        QCOMPARE(big.value(QLatin1String("answerlist")).toArray().size(), 10);
+        QCOMPARE(big.value(QLatin1String("reply_total")).toString().toInt(), most);
+        const QJsonArray second = get(NetURL::VantaGetAnswerListWithPage(2, byAnswers.value(most)))
+                                      .value(QLatin1String("value")).toArray();
+        QCOMPARE(second.size(), most - 10);
+        QCOMPARE(get(NetURL::VantaGetAnswerListWithPage(3, byAnswers.value(most))).value(QLatin1String("value")).toArray().size(), 0);
+        // Pages do not repeat answers.
+        QStringList ids = texts(big.value(QLatin1String("answerlist")).toArray(), "answer_id") + texts(second, "answer_id");
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), most);
+
+        QCOMPARE(thread(byAnswers.value(9)).value(QLatin1String("answerlist")).toArray().size(), 9);
+        const QJsonObject none = thread(byAnswers.value(0));
+        QCOMPARE(none.value(QLatin1String("answerlist")).toArray().size(), 0);
+        QVERIFY(!none.value(QLatin1String("question")).toString().isEmpty());
+
+        const QJsonObject unknown = get(NetURL::VantaGetQustionInfoWithId(QStringLiteral("999999")));
+        QCOMPARE(unknown.value(QLatin1String("status")).toInt(), 0);
+        QCOMPARE(unknown.value(QLatin1String("value")).toString(), QString());
+    }
+
+    // Asking and answering need the client's signature; empty texts are
+    // refused with a message; what is stored shows in later lists and
+    // survives a restart.
+    void askAndAnswer()
+    {
+        const QString text = QStringLiteral("周末 试驾 & 保养=一起做? 100%");
+        // Unsigned, or signed over something else: refused.
+        QUrl unsigned_ = NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text);
+        QString cut = QString::fromLatin1(unsigned_.toEncoded());
+        cut.truncate(cut.indexOf(QStringLiteral("&sign=")));
+        QCOMPARE(get(QUrl::fromEncoded(cut.toLatin1())).value(QLatin1String("msg")).toString(), QStringLiteral("签名错误"));
+        QUrl tampered = QUrl::fromEncoded(QString::fromLatin1(unsigned_.toEncoded()).replace(QStringLiteral("vantaid=1024"),
+                                                                                              QStringLiteral("vantaid=1025")).toLatin1());
+        QCOMPARE(get(tampered).value(QLatin1String("status")).toInt(), 0);
+
+        const QJsonObject blank = get(NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"),
+                                                                QStringLiteral("   ")));
+        QCOMPARE(blank.value(QLatin1String("status")).toInt(), 0);
+        QCOMPARE(blank.value(QLatin1String("msg")).toString(), QStringLiteral("提问内容不能为空"));
+
+        const QJsonObject asked = get(NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text));
+        QCOMPARE(asked.value(QLatin1String("status")).toInt(), 1);
+        QVERIFY(!asked.value(QLatin1String("msg")).toString().isEmpty());
+        const QJsonObject top = questionPage(1).first().toObject();
+        QCOMPARE(top.value(QLatin1String("question")).toString(), text);
+        QCOMPARE(top.value(QLatin1String("reply_total")).toString(), QStringLiteral("0"));
+        QCOMPARE(top.value(QLatin1String("usernick")).toString(), QStringLiteral("手机网友0001"));
+        const QString id = top.value(QLatin1String("id")).toString();
+
+        // A logged-in user asks under the account's nickname.
+        const QJsonObject byUser = get(NetURL::VantaTWWithUserId(QStringLiteral("10001"), QStringLiteral("1024"),
+                                                                 QStringLiteral("鹿鸣汽车集团"), QStringLiteral("第二问")));
+        QCOMPARE(byUser.value(QLatin1String("status")).toInt(), 1);
+        QCOMPARE(questionPage(1).first().toObject().value(QLatin1String("usernick")).toString(), QStringLiteral("鹿鸣车友"));
+
+        const QJsonObject empty = get(NetURL::VantaAmswerWithquestionid(id, QStringLiteral(" ")));
+        QCOMPARE(empty.value(QLatin1String("status")).toInt(), 0);
+        QCOMPARE(empty.value(QLatin1String("msg")).toString(), QStringLiteral("回复内容不能为空"));
+        QCOMPARE(get(NetURL::VantaAmswerWithquestionid(QStringLiteral("999999"), QStringLiteral("x")))
+                     .value(QLatin1String("status")).toInt(), 0);
+        const QJsonObject answered = get(NetURL::VantaAmswerWithUserId(QStringLiteral("10002"), id, QStringLiteral("可以，一起做")));
+        QCOMPARE(answered.value(QLatin1String("status")).toInt(), 1);
+        const QJsonArray answers = thread(id).value(QLatin1String("answerlist")).toArray();
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().toObject().value(QLatin1String("answer")).toString(), QStringLiteral("可以，一起做"));
+        QCOMPARE(answers.first().toObject().value(QLatin1String("answer_nick")).toString(), QStringLiteral("小鹿"));
+
+        // Kept across a restart, and the samples are not added twice.
+        const int before = questionPage(1).size() + questionPage(2).size() + questionPage(3).size();
+        m_platform = std::make_unique<AskPlatform>();
+        QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("ask.sqlite"))));
+        Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), m_platform->origin());
+        QCOMPARE(questionPage(1).size() + questionPage(2).size() + questionPage(3).size(), before);
+        QCOMPARE(thread(id).value(QLatin1String("answerlist")).toArray().size(), 1);
+    }
+};
+
+LUMENAR_TEST(TestAskRoutes)
+
+// The client against the platform, from the menu.
+class TestConsultE2E : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<AskPlatform> m_platform;
+    std::unique_ptr<LumenarAppDelegate> m_app;
+
+    NavigationController *centre() const
+    {
+        RSwipeViewController *c = m_app->swipeViewController();
+        return c ? qobject_cast<NavigationController *>(c->rootViewController()) : nullptr;
+    }
+
+    VT_ReAdvisory_ViewController *questionList() const
+    {
+        NavigationController *nav = centre();
+        return nav ? qobject_cast<VT_ReAdvisory_ViewController *>(nav->rootViewController()) : nullptr;
+    }
+
+    bool noticeShows(const QString &text) const
+    {
+        MessageView *notice = m_app->messageView();
+        return notice && notice->isVisible() && notice->titleStr() == text;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_platform = std::make_unique<AskPlatform>();
+        QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("state.sqlite"))));
+        for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN", "CERT_ORIGIN", "WEATHER_ORIGIN", "MAP_ORIGIN"})
+            Defaults::setValue(QLatin1String(key), m_platform->origin());
+        Defaults::setValue(QStringLiteral("REACHABILITY_HOST"), QStringLiteral("127.0.0.1:%1").arg(m_platform->port()));
+        m_app = std::make_unique<LumenarAppDelegate>();
+        m_app->didFinishLaunching();
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        m_platform.reset();
+        m_home.reset();
+    }
+
+    void askAndReplyFromTheMenu()
+    {
+        ReruLeft_ViewController *menu = m_app->leftController();
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->swipeViewController() && !m_app->swipeViewController()->isSliding(), kWaitMs);
+
+        // The menu's questions entry.
+        ExpandableTableView *entries = menu->categoryTableView();
+        int section = -1;
+        int row = -1;
+        for (int s = 0; s < entries->numberOfSections() && section < 0; ++s) {
+            if (entries->canOpenSection(s))
+                entries->openSection(s, false);
+            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
+                if (entries->rowText(s, r) == QStringLiteral("在线咨询")) {
+                    section = s;
+                    row = r;
+                    break;
+                }
+            }
+        }
+        QVERIFY(section >= 0);
+        entries->tapRow(section, row);
+        QTRY_VERIFY_WITH_TIMEOUT(questionList(), kWaitMs);
+        VT_ReAdvisory_ViewController *list = questionList();
+        QCOMPARE(list->titleText(), QStringLiteral("在线咨询"));
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->swipeViewController()->isSliding(), kWaitMs);
+
+        // Pulling up brings the second page.
+        pullUp(list->tableView());
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning() && !list->isLoading(), kWaitMs);
+
+        // Ask: the question shows at the top of the reloaded first page.
+        const QString question = QStringLiteral("请问 周末试驾 & 保养可以一起预约吗？");
+        QTest::mouseClick(list->textField()->viewport(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isEditing(), kWaitMs);
+        QCOMPARE(list->textField()->text(), QString());
+        list->textField()->insertPlainText(question);
+        QTest::mouseClick(list->inputBar()->okButton(), Qt::LeftButton);
+        QVERIFY(!list->isEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("提问成功，请耐心等待回复")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(list->count() == 10 && list->modelAt(0)->question() == question, kWaitMs);
+        list->tableView()->setContentOffsetY(0);
+        QTest::qWait(50);
+        auto *cell = qobject_cast<VTQuestionCell *>(list->tableView()->cellForRow(0));
+        QVERIFY(cell);
+        QCOMPARE(cell->summaryText(), question);
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("手机网友0001"));
+        QCOMPARE(cell->answerLabel()->text(), QStringLiteral("回复(0)"));
+        QVERIFY(cell->timeLabel()->text().endsWith(QStringLiteral("分钟前")));
+
+        // A blank question is refused by the platform with its message.
+        list->showKeyboard();
+        list->textField()->setText(QStringLiteral("  "));
+        QTest::mouseClick(list->inputBar()->okButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("提问内容不能为空")), kWaitMs);
+
+        // Open it and reply; the reply shows in the thread.
+        tap(list->tableView(), list->tableView()->rectForRow(0).center());
+        NavigationController *nav = centre();
+        QCOMPARE(nav->count(), 2);
+        auto *thread = qobject_cast<Vt_Answer_ViewController *>(nav->topViewController());
+        QVERIFY(thread);
+        QTRY_VERIFY_WITH_TIMEOUT(thread->modela() && thread->modela()->question() == question, kWaitMs);
+        QCOMPARE(thread->count(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!nav->isTransitioning(), kWaitMs);
+
+        QObject observer;
+        int posted = 0;
+        NotificationCenter::instance().addObserver(&observer, QStringLiteral("REFSHANSWERLIST"),
+                                                   [&posted](QObject *) { ++posted; });
+        const QString reply = QStringLiteral("可以的，预约时备注 试驾+保养 即可");
+        ScrollTableView *table = thread->tableView();
+        const QRect questionRow = table->rectForRow(0);
+        tap(table, QPoint(questionRow.right() - 30, questionRow.top() + 18));
+        QVERIFY(thread->isEditing());
+        thread->textField()->insertPlainText(reply);
+        QTest::mouseClick(thread->inputBar()->okButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("回复成功")), kWaitMs);
+        QCOMPARE(posted, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 1, kWaitMs);
+        QCOMPARE(thread->modelArray().first().answer(), reply);
+        QTest::qWait(50);
+        auto *answerCell = qobject_cast<AnswerDetailCell *>(table->cellForRow(1));
+        QVERIFY(answerCell);
+        QCOMPARE(answerCell->nameLabel()->text(), QStringLiteral("手机网友0001"));
+        QCOMPARE(answerCell->referLabel()->text(), QStringLiteral("来自手机客户端"));
+
+        // Back in the list, a refresh counts the reply.
+        QTest::mouseClick(thread->backBtn(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(nav->count(), 1, kWaitMs);
+        list->tableView()->setContentOffsetY(list->tableView()->minOffsetY());
+        send(list->tableView(), QEvent::MouseButtonPress, QPointF(160, 100), Qt::LeftButton);
+        for (int dy = 8; dy <= 8 + 2 * 70; dy += 20)
+            send(list->tableView(), QEvent::MouseMove, QPointF(160, 100 + dy), Qt::LeftButton);
+        send(list->tableView(), QEvent::MouseButtonRelease, QPointF(160, 100 + 8 + 2 * 70), Qt::NoButton);
+        QTRY_COMPARE_WITH_TIMEOUT(list->modelAt(0)->reply_total(), QStringLiteral("1"), kWaitMs);
+    }
+};
+
+LUMENAR_TEST(TestConsultE2E)
+
+#include "tst_consult_e2e.moc"
