@@ -2,6 +2,7 @@
 
 #include "widgets/Palette.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -61,24 +62,17 @@ void GrowingTextView::setTextColor(const QColor &color)
 
 int GrowingTextView::lineCount() const
 {
-    const qreal margin = document()->documentMargin();
-    const qreal width = qMax<qreal>(1, viewport()->width() - 2 * margin);
-    QTextOption option = document()->defaultTextOption();
-    option.setWrapMode(wordWrapMode());
+    // The lines as the view itself lays them out, so the height always
+    // matches what it draws.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
     // Counting stops once the text is past what the view can show.
     const int cap = m_maxLines + 1;
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && lines < cap; block = block.next()) {
-        QTextLayout layout(block.text(), font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int n = 0;
-        for (QTextLine line = layout.createLine(); line.isValid() && lines + n < cap; line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++n;
-        }
-        layout.endLayout();
-        lines += qMax(1, n);
+        if (!block.isVisible())
+            continue;
+        layout->blockBoundingRect(block); // lays the block out when it is not
+        lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
     }
     return qMax(1, lines);
 }
@@ -101,6 +95,34 @@ int GrowingTextView::heightForLines(int lines) const
     // Each paragraph takes whole points, so a line is counted at its rounded-up height.
     const int lineHeight = int(std::ceil(QFontMetricsF(font()).lineSpacing()));
     return lines * lineHeight + int(std::ceil(2 * document()->documentMargin())) + kScrollSlack + verticalChrome();
+}
+
+int GrowingTextView::fittingHeight() const
+{
+    // The first lines as laid out: a line holding characters of a fallback
+    // font (Chinese in a Latin font) is taller than the font's own line.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const qreal margin = document()->documentMargin();
+    const QTextBlock last = document()->lastBlock();
+    qreal textHeight = 0;
+    int counted = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && counted < m_maxLines; block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        QTextLayout *lines = block.layout();
+        const int n = lines ? qMax(1, lines->lineCount()) : 1;
+        if (counted + n <= m_maxLines || !lines) {
+            textHeight += rect.height() - (block == last ? margin : 0);
+            counted += n;
+        } else {
+            for (int i = 0; counted < m_maxLines && i < lines->lineCount(); ++i, ++counted)
+                textHeight += lines->lineAt(i).height();
+        }
+    }
+    if (counted < m_minLines)
+        textHeight += (m_minLines - counted) * std::ceil(QFontMetricsF(font()).lineSpacing());
+    return int(std::ceil(textHeight + 2 * margin)) + kScrollSlack + verticalChrome();
 }
 
 QSize GrowingTextView::sizeHint() const

@@ -42,10 +42,11 @@ public:
     int lineCount() const;
     // The lines shown: lineCount() bounded by the minimum and maximum.
     int visibleLineCount() const;
-    // The height that shows exactly `lines` lines.
+    // The height of `lines` lines of the view's own font.
     int heightForLines(int lines) const;
-    // The height the view takes for its text.
-    int fittingHeight() const { return heightForLines(visibleLineCount()); }
+    // The height the view takes: its text's first lines as laid out, at
+    // least minNumberOfLines and at most maxNumberOfLines of them.
+    int fittingHeight() const;
 
     bool isEditing() const { return hasFocus(); }
 

@@ -93,7 +93,7 @@ QByteArray demoQuestions()
                                                      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         list.append(q);
     };
-    add(1, QStringLiteral("鹿鸣汽车小编"), QStringLiteral("【置顶】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问，客服和技师会统一解答。"), 2, true,
+    add(1, QStringLiteral("鹿鸣汽车小编"), QStringLiteral("【保养答疑】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问，客服和技师会统一解答。"), 2, true,
         QStringLiteral("官方网站"), 14);
     add(2, QStringLiteral("宁波车友阿明"), QStringLiteral("车子冷启动的时候发动机声音有点大，热车后就正常了，需要到店检查吗？"), 5, false,
         QStringLiteral("Android客户端"), 2);
@@ -228,7 +228,7 @@ private Q_SLOTS:
             answers.append(a);
         }
         QJsonObject value{{QStringLiteral("question_id"), QStringLiteral("3023")},
-                          {QStringLiteral("question"), QStringLiteral("【置顶】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问。")},
+                          {QStringLiteral("question"), QStringLiteral("【保养答疑】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问。")},
                           {QStringLiteral("question_usernick"), QStringLiteral("鹿鸣汽车小编")},
                           {QStringLiteral("question_time"), QDateTime::currentDateTime().addSecs(-3 * 3600)
                                                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},

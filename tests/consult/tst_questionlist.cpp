@@ -496,10 +496,11 @@ private Q_SLOTS:
             QTest::keyClicks(list->textField(), QStringLiteral("x"));
             const int shown = qMin(line, 5);
             QCOMPARE(list->textField()->visibleLineCount(), shown);
-            QCOMPARE(bar->height(), list->textField()->heightForLines(shown) + 2 * ConsultInputBar::kMargin);
+            QCOMPARE(bar->height(), list->textField()->fittingHeight() + 2 * ConsultInputBar::kMargin);
+            QCOMPARE(list->textField()->height(), list->textField()->fittingHeight());
             QCOMPARE(list->textFieldHeight(), float(list->textField()->height()));
             QCOMPARE(bar->geometry().bottom() + 1, list->keyboardView()->y());
-            QVERIFY(bar->height() >= lastHeight);
+            QCOMPARE(bar->height() > lastHeight, line <= 5);
             QVERIFY(bar->geometry().contains(list->textField()->geometry().translated(bar->pos())));
             QVERIFY(bar->rect().contains(list->inputBar()->okButton()->geometry()));
             lastHeight = bar->height();

@@ -9,6 +9,7 @@
 
 #include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
+#include "app/PhoneWindow.h"
 #include "app/ReruLeft_ViewController.h"
 #include "app/RSwipeViewController.h"
 #include "consult/AnswerDetailCell.h"
@@ -26,6 +27,7 @@
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -336,6 +338,16 @@ class TestConsultE2E : public QObject
         return notice && notice->isVisible() && notice->titleStr() == text;
     }
 
+    // With LUMENAR_CONSULT_SHOTS set to a folder, the window is saved there.
+    void shot(const QString &name) const
+    {
+        const QString dir = qEnvironmentVariable("LUMENAR_CONSULT_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        m_app->window()->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -396,6 +408,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(list->isEditing(), kWaitMs);
         QCOMPARE(list->textField()->text(), QString());
         list->textField()->insertPlainText(question);
+        shot(QStringLiteral("e2e-list-asking"));
         QTest::mouseClick(list->inputBar()->okButton(), Qt::LeftButton);
         QVERIFY(!list->isEditing());
         QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("提问成功，请耐心等待回复")), kWaitMs);
@@ -408,6 +421,7 @@ private Q_SLOTS:
         QCOMPARE(cell->nameLabel()->text(), QStringLiteral("手机网友0001"));
         QCOMPARE(cell->answerLabel()->text(), QStringLiteral("回复(0)"));
         QVERIFY(cell->timeLabel()->text().endsWith(QStringLiteral("分钟前")));
+        shot(QStringLiteral("e2e-list-asked"));
 
         // A blank question is refused by the platform with its message.
         list->showKeyboard();
@@ -435,6 +449,7 @@ private Q_SLOTS:
         tap(table, QPoint(questionRow.right() - 30, questionRow.top() + 18));
         QVERIFY(thread->isEditing());
         thread->textField()->insertPlainText(reply);
+        shot(QStringLiteral("e2e-thread-replying"));
         QTest::mouseClick(thread->inputBar()->okButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("回复成功")), kWaitMs);
         QCOMPARE(posted, 1);
@@ -445,6 +460,7 @@ private Q_SLOTS:
         QVERIFY(answerCell);
         QCOMPARE(answerCell->nameLabel()->text(), QStringLiteral("手机网友0001"));
         QCOMPARE(answerCell->referLabel()->text(), QStringLiteral("来自手机客户端"));
+        shot(QStringLiteral("e2e-thread-replied"));
 
         // Back in the list, a refresh counts the reply.
         QTest::mouseClick(thread->backBtn(), Qt::LeftButton);
@@ -455,6 +471,26 @@ private Q_SLOTS:
             send(list->tableView(), QEvent::MouseMove, QPointF(160, 100 + dy), Qt::LeftButton);
         send(list->tableView(), QEvent::MouseButtonRelease, QPointF(160, 100 + 8 + 2 * 70), Qt::NoButton);
         QTRY_COMPARE_WITH_TIMEOUT(list->modelAt(0)->reply_total(), QStringLiteral("1"), kWaitMs);
+
+        // The sample thread with ten answers shown and more behind them.
+        int busiest = -1;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->modelAt(i)->reply_total().toInt() > 10)
+                busiest = i;
+        }
+        QVERIFY(busiest >= 0);
+        list->tableView()->setContentOffsetY(qMin(list->tableView()->rectForRow(busiest).top(), int(list->tableView()->maxOffsetY())));
+        QTest::qWait(50);
+        const QRect busyRow = list->tableView()->rectForRow(busiest).translated(0, -int(list->tableView()->contentOffsetY()));
+        tap(list->tableView(), busyRow.center());
+        QCOMPARE(nav->count(), 2);
+        thread = qobject_cast<Vt_Answer_ViewController *>(nav->topViewController());
+        QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 10, kWaitMs);
+        QVERIFY(thread->isHasMore());
+        QTRY_VERIFY_WITH_TIMEOUT(!nav->isTransitioning(), kWaitMs);
+        shot(QStringLiteral("e2e-thread-busy"));
+        pullUp(thread->tableView());
+        QTRY_COMPARE_WITH_TIMEOUT(thread->count(), list->modelAt(busiest)->reply_total().toInt(), kWaitMs);
     }
 };
 

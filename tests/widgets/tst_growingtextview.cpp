@@ -108,12 +108,53 @@ private Q_SLOTS:
         QVERIFY(view->lineCount() >= 3);
         QVERIFY(spy.count() >= 2);
         QCOMPARE(spy.first().at(0).toInt(), one);
+        for (const QList<QVariant> &change : spy)
+            QVERIFY(change.at(1).toInt() > change.at(0).toInt());
         QCOMPARE(spy.last().at(1).toInt(), view->height());
-        QCOMPARE(view->height(), view->heightForLines(view->lineCount()));
+        QCOMPARE(view->height(), view->fittingHeight());
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
 
         view->clear();
         QCOMPARE(view->height(), one);
         QCOMPARE(spy.last().at(1).toInt(), one);
+    }
+
+    // Whatever the text and font, every line it wraps into is shown up to
+    // five: nothing is left to scroll to.
+    void wrappedTextIsFullyShown_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        const QStringList texts{QStringLiteral("请问 周末试驾 & 保养可以一起预约吗？"),
+                                QStringLiteral("保养 套餐 & 价格=多少? #1 100% 还有 A&B 两款车 + 保险 怎么选？"),
+                                QStringLiteral("Hello, is the 2.0T engine available in white? 谢谢"),
+                                QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十")};
+        for (const QString &family : {QString(), QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")}) {
+            for (int i = 0; i < texts.size(); ++i)
+                QTest::addRow("%s %d", family.isEmpty() ? "default" : qPrintable(family), i) << family << texts.at(i);
+        }
+    }
+
+    void wrappedTextIsFullyShown()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        // The application's style sheet names its family for every widget;
+        // a rule of the view's own takes precedence.
+        if (!family.isEmpty())
+            view->setStyleSheet(QStringLiteral("GrowingTextView { font-family: \"%1\"; }").arg(family));
+        view->setText(text);
+        QVERIFY(view->lineCount() <= view->maxNumberOfLines());
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(view->height(), view->fittingHeight());
+        QVERIFY(view->height() >= view->heightForLines(view->lineCount()) - view->lineCount());
+        // As typed, character by character.
+        view->clear();
+        for (const QChar c : text) {
+            view->insertPlainText(QString(c));
+            QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+        }
+        QCOMPARE(view->height(), view->fittingHeight());
     }
 
     // A narrower view wraps the same text into more lines.
@@ -123,7 +164,9 @@ private Q_SLOTS:
         const int wide = view->lineCount();
         view->resize(kWidth / 2, view->height());
         QVERIFY(view->lineCount() > wide);
-        QCOMPARE(view->height(), view->heightForLines(view->visibleLineCount()));
+        QCOMPARE(view->height(), view->fittingHeight());
+        // The view settles its scrolling once the new layout is in.
+        QTRY_COMPARE(view->verticalScrollBar()->maximum(), 0);
     }
 
     void linesBoundsAreKeptInOrder()
