@@ -34,6 +34,7 @@ ReruLeft_ViewController::ReruLeft_ViewController(QWidget *parent)
     header->setObjectName(QStringLiteral("LeftMenuHeader"));
     header->setWordWrap(true);
     header->setFixedHeight(64);
+    header->setContentsMargins(15, 0, 10, 0);
     m_table->setHeaderView(header);
     m_table->setDataSource({
         [this] { return store() ? int(store()->MenuArray().size()) : 0; },
