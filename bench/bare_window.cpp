@@ -2,7 +2,6 @@
 // first painted frame the same way the client does.
 #include <QApplication>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -19,7 +18,7 @@ protected:
         m_done = true;
         std::printf("timeline %-20s %8.1f ms\n", "first frame", 0.0);
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        // Stays up: the benchmark reads its memory, then ends it.
     }
 
 private:
