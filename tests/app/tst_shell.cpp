@@ -699,11 +699,11 @@ private Q_SLOTS:
         ReruRightViewController *pane = f.delegate->rightController();
         pane->loadViewIfNeeded();
         QTRY_COMPARE(pane->columnLists().size(), 2);
-        // A refusal, not a dropped line: a dropped request would be answered
-        // from the stored response.
-        StubServer::Reply error;
-        error.status = 500;
-        f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), error);
+        // A dropped line with nothing stored to fall back on.
+        StubServer::Reply drop;
+        drop.drop = true;
+        f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), drop);
+        HttpRequest::removeStoredResponses();
         f.home->setNetworkUp(networkUp);
         pane->sendCategoryColumnRequest();
         QTRY_COMPARE(AlertView::visibleAlerts().size() + (f.delegate->messageView()->isVisible() ? 1 : 0), 1);
