@@ -6,6 +6,8 @@
 #include "app/PhoneWindow.h"
 #include "app/ReruLeft_ViewController.h"
 #include "app/RSwipeViewController.h"
+#include "app/NavigationController.h"
+#include "app/TourStops.h"
 #include "platform/AlertView.h"
 #include "widgets/ExpandableTableView.h"
 
@@ -58,6 +60,37 @@ void TourRunner::shot(const QString &name)
     m_app->window()->grab().save(file);
 }
 
+ViewController *TourRunner::centreTop() const
+{
+    RSwipeViewController *container = m_app ? m_app->swipeViewController() : nullptr;
+    ViewController *root = container ? container->rootViewController() : nullptr;
+    if (auto *navigation = qobject_cast<NavigationController *>(root))
+        return navigation->topViewController();
+    return root;
+}
+
+void TourRunner::planStops(const QString &prefix)
+{
+    // An entry that opens nothing leaves the last module in place: its
+    // stops were taken already.
+    ViewController *top = centreTop();
+    if (!top || top == m_lastToured)
+        return;
+    m_lastToured = top;
+    QList<QPair<int, Step>> steps;
+    for (const TourStop &stop : TourStops::forScreen(top)) {
+        steps.append({0, [this, act = stop.act] {
+                          if (ViewController *top = centreTop())
+                              act(top);
+                      }});
+        steps.append({stop.settleMs, [this, name = stop.name, prefix] {
+                          if (!name.isEmpty())
+                              shot(prefix + QLatin1Char('-') + name);
+                      }});
+    }
+    m_steps = steps + m_steps;
+}
+
 void TourRunner::planMenu()
 {
     ModelManager *store = m_app->modelManager();
@@ -91,7 +124,10 @@ void TourRunner::planMenu()
                 table->scrollToRow(s, r);
                 table->tapRow(s, r);
             });
-            add(kStepMs, [this, code, name] { shot(code + QLatin1Char('-') + name); });
+            add(kStepMs, [this, code, name] {
+                shot(code + QLatin1Char('-') + name);
+                planStops(code + QLatin1Char('-') + name);
+            });
             add(0, [this, code, name] {
                 RSwipeViewController *c = m_app->swipeViewController();
                 if (c && c->panType() == 0 && c->rightViewController())

@@ -7,10 +7,11 @@
 #include <functional>
 
 class LumenarAppDelegate;
+class ViewController;
 
 // Walks the client for a visual check: after launch it opens the menu,
 // chooses every entry in turn (opening group sections), opens each module's
-// side pane, and saves a PNG of the window at every step. Quits when done.
+// side pane, takes the module's own stops, and saves a PNG of the window at every step. Quits when done.
 class TourRunner : public QObject
 {
     Q_OBJECT
@@ -28,9 +29,14 @@ private:
     void next();
     void shot(const QString &name);
     void planMenu();
+    // Puts the module's own stops (its next page, a reader, a thread...)
+    // right after the current step.
+    void planStops(const QString &prefix);
+    ViewController *centreTop() const;
 
     QPointer<LumenarAppDelegate> m_app;
     QDir m_dir;
     QList<QPair<int, Step>> m_steps;
+    QPointer<ViewController> m_lastToured;
     int m_counter = 0;
 };
