@@ -50,6 +50,8 @@ public:
     const std::optional<CalculatorModel> &calculatorModel() const { return m_calculatorModel; }
     HttpRequest *request() const { return m_request.get(); }
     OutViewController *OutViewVC() const;
+    // Asks the server for the current factors (each opening does).
+    void sendFactorRequest();
 
     QLineEdit *textField_TFull() const { return m_textField_TFull; }
     QLineEdit *textField_TCredit() const { return m_textField_TCredit; }
@@ -93,7 +95,6 @@ protected:
 private:
     void buildTables();
     void layoutContent();
-    void sendFactorRequest();
     void rowTapped(QWidget *row);
     void openOptionList(const QString &title, const QStringList &texts);
     void openTaxBreakdown();

@@ -34,6 +34,7 @@ public:
     bool isLoading() const;
     bool isDragging() const;
     ScrollTableView *tableView() const { return m_tableView; }
+    HttpRequest *listRequest() const { return m_listRequest.get(); }
     PullRefreshController *pullController() const { return m_pull; }
     QWidget *emptyView() const { return m_emptyView; }
 

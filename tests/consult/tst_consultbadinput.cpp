@@ -3,6 +3,7 @@
 // answers, and a question and a reply: nothing crashes, and the screens stay
 // usable.
 #include "ConsultFixture.h"
+#include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
@@ -12,11 +13,8 @@
 #include "widgets/ScrollTableView.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 constexpr int kWaitMs = ConsultFixture::kWaitMs;
@@ -51,25 +49,7 @@ private Q_SLOTS:
                           const std::function<void()> &send) {
             f.stub.route(QString::fromLatin1(ConsultFixture::kApi), query, ConsultFixture::json(body));
             send();
-            // A reply that reloads the list puts the new request into the same
-            // slot: wait until whatever stands there has ended.
-            auto ended = [screen] {
-                HttpRequest *request = screen->questionRequest();
-                return !request || request->isFinished();
-            };
-            QElapsedTimer clock;
-            clock.start();
-            while (!ended() && clock.elapsed() < kWaitMs) {
-                QEventLoop loop;
-                HttpRequest *request = screen->questionRequest();
-                QObject::connect(request, &HttpRequest::finished, &loop, &QEventLoop::quit);
-                QObject::connect(request, &HttpRequest::failed, &loop, &QEventLoop::quit);
-                QObject::connect(request, &QObject::destroyed, &loop, &QEventLoop::quit);
-                // A replaced request may end without a word.
-                QTimer::singleShot(20, &loop, &QEventLoop::quit);
-                loop.exec();
-            }
-            return ended();
+            return waitForRequestSlot([screen] { return screen->questionRequest(); }, kWaitMs);
         };
 
         for (const QString &name : files) {
