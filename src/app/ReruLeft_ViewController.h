@@ -40,6 +40,7 @@ public:
     IndexPath currentIndexPath() const { return m_currentIndexPath; }
     ExpandableTableView *categoryTableView() const { return m_table; }
     int vipType() const { return _vipType; }
+    HttpRequest *vipTypeRequest() const { return m_VIPTypeRequest.get(); }
     void setVipType(int type) { _vipType = type; }
 
     // tableView:didSelectRowAtIndexPath:

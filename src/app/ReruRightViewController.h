@@ -26,6 +26,7 @@ public:
     const QList<VTSiteCategoryModel> &columnLists() const { return m_columnLists; }
     const QList<QList<VTSiteCategoryModel>> &subcolumnLists() const { return m_subcolumnLists; }
     ExpandableTableView *categoryTableView() const { return m_table; }
+    HttpRequest *categoryRequest() const { return m_categoryRequest.get(); }
 
     // Top-level categories (parent "0", in answer order) and the children of
     // each (in answer order); a parent with children is marked opened.
