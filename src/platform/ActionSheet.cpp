@@ -1,36 +1,27 @@
 #include "platform/ActionSheet.h"
 
-#include "platform/AlertView.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QList<ActionSheet *> g_visible;
 constexpr int kSideMargin = 8;
 constexpr int kButtonHeight = 44;
 }
 
 ActionSheet::ActionSheet(const QString &title, const QStringList &buttonTitles, int cancelButtonIndex,
                          int destructiveButtonIndex, QWidget *parent)
-    : QWidget(parent)
+    : ButtonOverlay(buttonTitles, parent)
     , m_title(title)
-    , m_buttonTitles(buttonTitles)
     , m_cancelIndex(cancelButtonIndex)
     , m_destructiveIndex(destructiveButtonIndex)
 {
     setObjectName(QStringLiteral("ActionSheet"));
-    setAttribute(Qt::WA_DeleteOnClose);
     rebuild();
 }
 
-ActionSheet::~ActionSheet()
-{
-    g_visible.removeAll(this);
-}
+ActionSheet::~ActionSheet() = default;
 
 int ActionSheet::addButtonWithTitle(const QString &title)
 {
@@ -49,11 +40,6 @@ void ActionSheet::setDestructiveButtonIndex(int index)
 {
     m_destructiveIndex = index;
     rebuild();
-}
-
-QPushButton *ActionSheet::button(int index) const
-{
-    return m_buttons.value(index);
 }
 
 void ActionSheet::rebuild()
@@ -114,49 +100,10 @@ void ActionSheet::rebuild()
     }
 }
 
-void ActionSheet::show()
+void ActionSheet::runCallback(int index)
 {
-    if (!parentWidget() && AlertView::hostWindow())
-        setParent(AlertView::hostWindow());
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
-    else
-        resize(320, 480);
-    layoutPanel();
-    if (!g_visible.contains(this))
-        g_visible.append(this);
-    QWidget::show();
-    raise();
-}
-
-void ActionSheet::clickButton(int index)
-{
-    if (index < 0 || index >= m_buttonTitles.size())
-        return;
-    g_visible.removeAll(this);
-    hide();
-    QPointer<ActionSheet> self(this);
-    Q_EMIT clickedButtonAtIndex(index);
-    if (self && m_callback)
+    if (m_callback)
         m_callback(this, index);
-    if (self)
-        close();
-}
-
-QList<ActionSheet *> ActionSheet::visibleSheets()
-{
-    return g_visible;
-}
-
-void ActionSheet::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 100));
-}
-
-void ActionSheet::resizeEvent(QResizeEvent *)
-{
-    layoutPanel();
 }
 
 void ActionSheet::layoutPanel()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
+#include "platform/ButtonOverlay.h"
+
 #include <functional>
 
 class QLabel;
@@ -11,7 +11,7 @@ class QPushButton;
 // bottom over a dimmed background with an optional title, a column of
 // buttons and, apart from them, the cancel button. Pressing a button reports
 // its index and closes the sheet.
-class ActionSheet : public QWidget
+class ActionSheet : public ButtonOverlay
 {
     Q_OBJECT
 public:
@@ -32,36 +32,21 @@ public:
     int numberOfButtons() const { return int(m_buttonTitles.size()); }
     QString buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
 
-    void setTag(int tag) { m_tag = tag; }
-    int tag() const { return m_tag; }
     void setCallback(Callback callback) { m_callback = std::move(callback); }
 
     QString title() const { return m_title; }
-    QPushButton *button(int index) const;
 
-    // Shows the sheet over the alert host window (or on its own when there is none).
-    void show();
-    void clickButton(int index);
-
-    static QList<ActionSheet *> visibleSheets();
-
-Q_SIGNALS:
-    void clickedButtonAtIndex(int index);
+    static QList<ActionSheet *> visibleSheets() { return visibleOf<ActionSheet>(); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void layoutPanel() override;
+    void runCallback(int index) override;
 
 private:
     void rebuild();
-    void layoutPanel();
 
     QString m_title;
-    QStringList m_buttonTitles;
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;
-    int m_tag = 0;
     Callback m_callback;
-    QWidget *m_panel = nullptr;
-    QList<QPushButton *> m_buttons;
 };

@@ -1,28 +1,21 @@
 #include "platform/AlertView.h"
 
-#include "widgets/Palette.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<QWidget> g_host;
-QList<AlertView *> g_visible;
 constexpr int kPanelWidth = 270;
 }
 
 AlertView::AlertView(const QString &title, const QString &message, const QStringList &buttonTitles,
                      QWidget *parent)
-    : QWidget(parent)
+    : ButtonOverlay(buttonTitles, parent)
     , m_title(title)
     , m_message(message)
-    , m_buttonTitles(buttonTitles)
 {
     setObjectName(QStringLiteral("AlertView"));
-    setAttribute(Qt::WA_DeleteOnClose);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("AlertPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
@@ -56,60 +49,12 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
     column->addLayout(row);
 }
 
-AlertView::~AlertView()
-{
-    g_visible.removeAll(this);
-}
+AlertView::~AlertView() = default;
 
-QPushButton *AlertView::button(int index) const
+void AlertView::runCallback(int index)
 {
-    return m_buttons.value(index);
-}
-
-void AlertView::show()
-{
-    if (!parentWidget() && g_host)
-        setParent(g_host);
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
-    else
-        resize(320, 480);
-    layoutPanel();
-    if (!g_visible.contains(this))
-        g_visible.append(this);
-    QWidget::show();
-    raise();
-}
-
-void AlertView::clickButton(int index)
-{
-    if (index < 0 || index >= m_buttonTitles.size())
-        return;
-    g_visible.removeAll(this);
-    hide();
-    // Keep ourselves alive while the callback runs; close afterwards.
-    QPointer<AlertView> self(this);
-    Q_EMIT clickedButtonAtIndex(index);
-    if (self && m_callback)
+    if (m_callback)
         m_callback(this, index);
-    if (self)
-        close();
-}
-
-void AlertView::setHostWindow(QWidget *window) { g_host = window; }
-QWidget *AlertView::hostWindow() { return g_host; }
-
-QList<AlertView *> AlertView::visibleAlerts() { return g_visible; }
-
-void AlertView::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 100));
-}
-
-void AlertView::resizeEvent(QResizeEvent *)
-{
-    layoutPanel();
 }
 
 void AlertView::layoutPanel()
