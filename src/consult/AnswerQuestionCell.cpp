@@ -1,18 +1,12 @@
 #include "consult/AnswerQuestionCell.h"
 
 #include "consult/ConsultText.h"
-#include "consult/ConsultTextView.h"
-#include "consult/EditorBadge.h"
 #include "consult/QuestionInfoModel.h"
 #include "util/CommUtils.h"
 #include "widgets/Palette.h"
-#include "widgets/WrappedText.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QtMath>
 
 namespace {
 
@@ -46,30 +40,14 @@ protected:
 } // namespace
 
 AnswerQuestionCell::AnswerQuestionCell(QWidget *parent)
-    : QWidget(parent)
+    : ThreadEntryCell(QStringLiteral("AnswerQuestionCell"), QStringLiteral("QuestionNick"), kTextFontPx,
+                      QStringLiteral("questionLabel"), parent)
 {
-    setObjectName(QStringLiteral("AnswerQuestionCell"));
-    m_nameLabel = ConsultText::label(this, QStringLiteral("QuestionNick"), kTextFontPx, Palette::kBrand);
-    m_editImage = new QLabel(this);
-    m_editImage->setObjectName(QStringLiteral("EditorBadge"));
-    m_editImage->setPixmap(EditorBadge::pixmap(devicePixelRatioF()));
-    m_editImage->hide();
-    m_questionLabel = new ConsultTextView(this, kTextFontPx, Palette::kPrimaryText);
-    m_questionLabel->setObjectName(QStringLiteral("questionLabel"));
-    m_referLabel = ConsultText::label(this, QStringLiteral("SecondaryText"), kFooterFontPx, Palette::kSecondaryText);
-    m_timeLabel = ConsultText::label(this, QStringLiteral("SecondaryText"), kFooterFontPx, Palette::kSecondaryText);
-    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_answerButton = new ReplyButton(this);
-    m_divider = new QFrame(this);
-    m_divider->setObjectName(QStringLiteral("Hairline"));
+    m_answerButton->setGeometry(answerButtonRect());
 }
 
 AnswerQuestionCell::~AnswerQuestionCell() = default;
-
-int AnswerQuestionCell::textHeight(const QString &question)
-{
-    return int(std::ceil(WrappedText::height(question, CommUtils::systemFont(kTextFontPx), kTextWidth)));
-}
 
 int AnswerQuestionCell::rowHeight(const QuestionInfoModel *model)
 {
@@ -85,20 +63,15 @@ void AnswerQuestionCell::setContentData(const QuestionInfoModel *model)
 {
     const QuestionInfoModel empty;
     const QuestionInfoModel &m = model ? *model : empty;
-    m_name = ConsultText::shown(m.question_usernick());
-    m_editImage->setVisible(m.isedit() == 1);
-    m_questionLabel->setText(ConsultText::shown(m.question()));
     const QString referer = ConsultText::shown(m.referer());
-    m_refer = referer.isEmpty() ? QString() : QStringLiteral("来自%1").arg(referer);
-    m_timeLabel->setText(CommUtils::isEmpty(m.question_time()) ? QString()
-                                                                : CommUtils::intervalSinceNow(m.question_time()));
-    layoutRow();
+    setEntry(ConsultText::shown(m.question_usernick()), m.isedit() == 1, ConsultText::shown(m.question()),
+             referer.isEmpty() ? QString() : QStringLiteral("来自%1").arg(referer),
+             CommUtils::isEmpty(m.question_time()) ? QString() : CommUtils::intervalSinceNow(m.question_time()));
 }
 
-void AnswerQuestionCell::resizeEvent(QResizeEvent *event)
+ThreadEntryCell::Geometry AnswerQuestionCell::entryGeometry() const
 {
-    QWidget::resizeEvent(event);
-    layoutRow();
+    return {kTextTop, kFooterGap, answerButtonRect().left() - kInset, 0};
 }
 
 void AnswerQuestionCell::paintEvent(QPaintEvent *)
@@ -106,33 +79,4 @@ void AnswerQuestionCell::paintEvent(QPaintEvent *)
     // The question stands apart from its answers on a light grey ground.
     QPainter p(this);
     p.fillRect(rect(), Palette::kPaneGrey);
-}
-
-void AnswerQuestionCell::layoutRow()
-{
-    const int w = width();
-    const QRect button = answerButtonRect();
-    m_answerButton->setGeometry(button);
-
-    const bool badge = m_editImage->isVisibleTo(this);
-    const int badgeSpace = badge ? kBadgeGap + EditorBadge::kSide : 0;
-    const int nameRoom = qMax(0, button.left() - kTextLeft - badgeSpace - kInset);
-    const int nameWidth = qMin(int(std::ceil(CommUtils::autoSizeString(m_name, m_nameLabel->font()))), nameRoom);
-    m_nameLabel->setGeometry(kTextLeft, kNameTop, nameWidth, kNameHeight);
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_name, Qt::ElideRight, nameWidth));
-    if (badge)
-        m_editImage->setGeometry(kTextLeft + nameWidth + kBadgeGap, kNameTop + (kNameHeight - EditorBadge::kSide) / 2,
-                                 EditorBadge::kSide, EditorBadge::kSide);
-
-    const int textHeight = AnswerQuestionCell::textHeight(m_questionLabel->text());
-    m_questionLabel->setGeometry(kTextLeft, kTextTop, kTextWidth, textHeight);
-
-    const int footerTop = kTextTop + textHeight + kFooterGap;
-    const int timeWidth = m_timeLabel->fontMetrics().horizontalAdvance(m_timeLabel->text());
-    const int right = kTextLeft + kTextWidth;
-    m_timeLabel->setGeometry(right - timeWidth, footerTop, timeWidth, kFooterHeight);
-    const int referWidth = qMax(0, right - timeWidth - kInset - kTextLeft);
-    m_referLabel->setGeometry(kTextLeft, footerTop, referWidth, kFooterHeight);
-    m_referLabel->setText(m_referLabel->fontMetrics().elidedText(m_refer, Qt::ElideRight, referWidth));
-    m_divider->setGeometry(0, height() - 1, w, 1);
 }
