@@ -8,11 +8,10 @@
 #include "calculator/OutViewController.h"
 #include "platform/NotificationCenter.h"
 #include "util/CommUtils.h"
+#include "widgets/FieldEditEvent.h"
 #include "widgets/Palette.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -374,26 +373,19 @@ void InsurancePriceViewController::setPanType(int panType)
 bool InsurancePriceViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_personField) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
+        switch (FieldEditEvent::classify(event)) {
+        case FieldEditEvent::Began:
             if (!m_editing)
                 editingBegan();
             break;
-        case QEvent::FocusOut: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (m_editing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        case FieldEditEvent::Ended:
+            if (m_editing)
                 editingEnded();
             break;
-        }
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                endEditing();
-                return true;
-            }
-            break;
-        }
-        default:
+        case FieldEditEvent::EndRequested:
+            endEditing();
+            return true;
+        case FieldEditEvent::None:
             break;
         }
     }

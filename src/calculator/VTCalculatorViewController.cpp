@@ -14,11 +14,10 @@
 #include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
 #include "widgets/Icons.h"
+#include "widgets/FieldEditEvent.h"
 #include "widgets/Palette.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -562,31 +561,23 @@ bool VTCalculatorViewController::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);
     if (field && (field == m_textField_TFull || field == m_textField_TCredit)) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
+        switch (FieldEditEvent::classify(event)) {
+        case FieldEditEvent::Began:
             if (m_editingField != field) {
                 m_editingField = field;
                 keyboardDidShow();
             }
             break;
-        case QEvent::FocusOut: {
-            // A window losing focus leaves the field in editing.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_editingField == field) {
+        case FieldEditEvent::Ended:
+            if (m_editingField == field) {
                 m_editingField = nullptr;
                 keyboardWillHide();
             }
             break;
-        }
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                endEditing();
-                return true;
-            }
-            break;
-        }
-        default:
+        case FieldEditEvent::EndRequested:
+            endEditing();
+            return true;
+        case FieldEditEvent::None:
             break;
         }
     }
