@@ -203,9 +203,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x00\x01\x02 not a plist", 18);
+        QTest::newRow("garbage") << QByteArrayLiteral("\x00\x01\x02 not a plist");
         QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Kuduser</key><string>tok");
-        QTest::newRow("broken binary") << QByteArray("bplist00\xd1\x01\x02\x55", 12);
+        QTest::newRow("broken binary") << QByteArrayLiteral("bplist00\xd1\x01\x02\x55");
         QTest::newRow("array root") << Plist::toXml(QVariant(QVariantList{QStringLiteral("Kuduser"), QStringLiteral("tok")}));
         QTest::newRow("string root") << Plist::toXml(QVariant(QStringLiteral("tok")));
     }

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTest::newRow("text") << QByteArray("hello, world");
         QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>");
         QTest::newRow("json") << QByteArray("{\"a\": 1}");
-        QTest::newRow("broken binary") << QByteArray("bplist00\x01\x02\x03garbage", 20);
+        QTest::newRow("broken binary") << QByteArrayLiteral("bplist00\x01\x02\x03garbage");
     }
     void unreadable()
     {
