@@ -1,20 +1,16 @@
 // The calculator against the demo platform binary: its factor refresh with
 // each answer the platform's data can be switched to.
 #include "CalcFixture.h"
+#include "support/DemoProcess.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace calc_test;
 
 namespace {
-
-constexpr int kStartTimeoutMs = 30000;
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -37,9 +33,7 @@ class CalcDemoTest : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_platform;
-    QByteArray m_output;
-    quint16 m_port = 0;
+    DemoProcess m_platform;
     QJsonObject m_data;
 
     QString factorFile() const { return m_dir.filePath(QStringLiteral("data/car_factor.json")); }
@@ -61,26 +55,12 @@ private slots:
         m_data = QJsonDocument::fromJson(f.readAll()).object();
         QVERIFY(m_data.value(QStringLiteral("factors")).isObject());
 
-        connect(&m_platform, &QProcess::readyReadStandardOutput, this,
-                [this] { m_output += m_platform.readAllStandardOutput(); });
-        m_platform.start(QStringLiteral(LUMENAR_DEMO_BINARY),
-                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                          m_dir.filePath(QStringLiteral("data")), QStringLiteral("--db"),
-                          m_dir.filePath(QStringLiteral("demo.sqlite"))});
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
-        QVERIFY(QTest::qWaitFor([&] { return line.match(QString::fromUtf8(m_output)).hasMatch(); }, kStartTimeoutMs));
-        m_port = quint16(line.match(QString::fromUtf8(m_output)).captured(1).toUInt());
-        QVERIFY(m_port != 0);
+        QVERIFY(m_platform.start({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                                  m_dir.filePath(QStringLiteral("data")), QStringLiteral("--db"),
+                                  m_dir.filePath(QStringLiteral("demo.sqlite"))}));
     }
 
-    void cleanupTestCase()
-    {
-        if (m_platform.state() != QProcess::NotRunning) {
-            QSignalSpy finished(&m_platform, &QProcess::finished);
-            m_platform.kill();
-            finished.wait(kWaitMs);
-        }
-    }
+    void cleanupTestCase() { m_platform.stop(); }
 
     void refresh_data()
     {
@@ -109,7 +89,7 @@ private slots:
         writeData(data);
 
         Fixture fx;
-        Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+        Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), m_platform.origin());
         Defaults::registerDefaults({{QStringLiteral("VANTA_ID"), vantaId}});
         fx.open();
         QVERIFY(fx.calc->request()->isFinished());

@@ -4,6 +4,7 @@
 // signatures and empty texts and keep what they store. Then the client: the
 // menu's questions entry, a question asked that shows at the top of the
 // list, and a reply that shows in its thread.
+#include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -35,9 +36,7 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,52 +44,7 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
 constexpr int kWaitMs = 20000;
-
-// One run of the platform binary, ready once it printed its "listening" line.
-class AskPlatform
-{
-public:
-    ~AskPlatform() { stop(); }
-
-    bool start(const QString &db)
-    {
-        m_output.clear();
-        m_process.setProgram(QStringLiteral(LUMENAR_DEMO_BINARY));
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                                QStringLiteral(LUMENAR_SOURCE_DIR "/demo/data"), QStringLiteral("--db"), db});
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
-                         [this] { m_output += m_process.readAllStandardOutput(); });
-        m_process.start();
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
-        QTest::qWaitFor([&] { return line.match(QString::fromUtf8(m_output)).hasMatch()
-                                     || m_process.state() == QProcess::NotRunning; },
-                        kStartTimeoutMs);
-        m_port = quint16(line.match(QString::fromUtf8(m_output)).captured(1).toUInt());
-        return m_port != 0;
-    }
-
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(kStartTimeoutMs)) {
-                m_process.kill();
-                m_process.waitForFinished(kStartTimeoutMs);
-            }
-        }
-        QObject::disconnect(&m_process, nullptr, nullptr, nullptr);
-    }
-
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-    quint16 m_port = 0;
-};
 
 void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
 {
@@ -131,7 +85,7 @@ class TestAskRoutes : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<AskPlatform> m_platform;
+    std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
 
     QJsonObject get(const QUrl &url)
@@ -167,7 +121,7 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        m_platform = std::make_unique<AskPlatform>();
+        m_platform = std::make_unique<DemoProcess>();
         QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("ask.sqlite"))));
         Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), m_platform->origin());
     }
@@ -301,7 +255,7 @@ private Q_SLOTS:
 
         // Kept across a restart, and the samples are not added twice.
         const int before = questionPage(1).size() + questionPage(2).size() + questionPage(3).size();
-        m_platform = std::make_unique<AskPlatform>();
+        m_platform = std::make_unique<DemoProcess>();
         QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("ask.sqlite"))));
         Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), m_platform->origin());
         QCOMPARE(questionPage(1).size() + questionPage(2).size() + questionPage(3).size(), before);
@@ -317,7 +271,7 @@ class TestConsultE2E : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<AskPlatform> m_platform;
+    std::unique_ptr<DemoProcess> m_platform;
     std::unique_ptr<LumenarAppDelegate> m_app;
 
     NavigationController *centre() const
@@ -352,11 +306,9 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        m_platform = std::make_unique<AskPlatform>();
+        m_platform = std::make_unique<DemoProcess>();
         QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("state.sqlite"))));
-        for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN", "CERT_ORIGIN", "WEATHER_ORIGIN", "MAP_ORIGIN"})
-            Defaults::setValue(QLatin1String(key), m_platform->origin());
-        Defaults::setValue(QStringLiteral("REACHABILITY_HOST"), QStringLiteral("127.0.0.1:%1").arg(m_platform->port()));
+        m_platform->pointClientHere();
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->didFinishLaunching();
     }

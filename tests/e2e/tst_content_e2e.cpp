@@ -1,6 +1,7 @@
 // The client against the demo platform: the menu's articles entry lists ten
 // articles with thumbnails, pulling up loads the next ten, and choosing one
 // opens the reader on its page.
+#include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -21,8 +22,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtMath>
@@ -31,45 +30,7 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
 constexpr int kWaitMs = 20000;
-
-// One run of the platform binary, ready once it printed its "listening" line.
-class ContentPlatform
-{
-public:
-    ~ContentPlatform()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(kStartTimeoutMs);
-        }
-    }
-
-    bool start(const QString &db)
-    {
-        m_process.setProgram(QStringLiteral(LUMENAR_DEMO_BINARY));
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                                QStringLiteral(LUMENAR_SOURCE_DIR "/demo/data"), QStringLiteral("--db"), db});
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
-                         [this] { m_output += m_process.readAllStandardOutput(); });
-        m_process.start();
-        static const QRegularExpression line(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
-        QTest::qWaitFor([&] { return line.match(QString::fromUtf8(m_output)).hasMatch()
-                                     || m_process.state() == QProcess::NotRunning; },
-                        kStartTimeoutMs);
-        m_port = quint16(line.match(QString::fromUtf8(m_output)).captured(1).toUInt());
-        return m_port != 0;
-    }
-
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-    quint16 m_port = 0;
-};
 
 void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
 {
@@ -84,7 +45,7 @@ class TestContentE2E : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<ContentPlatform> m_platform;
+    std::unique_ptr<DemoProcess> m_platform;
     std::unique_ptr<LumenarAppDelegate> m_app;
 
     Company_Article_ViewController *centreList() const
@@ -98,14 +59,12 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        m_platform = std::make_unique<ContentPlatform>();
+        m_platform = std::make_unique<DemoProcess>();
         QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("state.sqlite"))));
 #ifdef LUMENAR_WEBENGINE_MODULE
         WebView::setModulePath(QStringLiteral(LUMENAR_WEBENGINE_MODULE));
 #endif
-        for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN", "CERT_ORIGIN", "WEATHER_ORIGIN", "MAP_ORIGIN"})
-            Defaults::setValue(QLatin1String(key), m_platform->origin());
-        Defaults::setValue(QStringLiteral("REACHABILITY_HOST"), QStringLiteral("127.0.0.1:%1").arg(m_platform->port()));
+        m_platform->pointClientHere();
         Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->didFinishLaunching();

@@ -1,5 +1,6 @@
 // The demo platform binary over real HTTP: profile, categories, VIP type, the
 // account service with its signatures, unknown requests and bad input.
+#include "support/DemoProcess.h"
 #include "support/TestRegistry.h"
 
 #include <QCryptographicHash>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
 constexpr int kRequestTimeoutMs = 15000;
 constexpr int kExitTimeoutMs = 15000;
 
@@ -40,53 +40,6 @@ QString md5(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
-
-// One run of the platform binary, ready once it printed its "listening" line.
-class DemoPlatform
-{
-public:
-    ~DemoPlatform() { stop(); }
-
-    bool start(const QStringList &arguments)
-    {
-        m_output.clear();
-        m_port = 0;
-        m_process.setProgram(QStringLiteral(LUMENAR_DEMO_BINARY));
-        m_process.setArguments(arguments);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
-                         [this] { m_output += m_process.readAllStandardOutput(); });
-        m_process.start();
-        static const QRegularExpression line(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n"));
-        const bool ready = QTest::qWaitFor(
-            [&] { return line.match(QString::fromUtf8(m_output)).hasMatch() || m_process.state() == QProcess::NotRunning; },
-            kStartTimeoutMs);
-        const QRegularExpressionMatch match = line.match(QString::fromUtf8(m_output));
-        if (!ready || !match.hasMatch()) {
-            qWarning("demo platform did not start: %s", m_process.readAllStandardError().constData());
-            return false;
-        }
-        m_port = quint16(match.captured(1).toUInt());
-        return m_port != 0;
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        QSignalSpy finished(&m_process, &QProcess::finished);
-        m_process.kill();
-        finished.wait(kExitTimeoutMs);
-    }
-
-    quint16 port() const { return m_port; }
-    QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    QString origin() const { return QStringLiteral("http://") + hostPort(); }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-    quint16 m_port = 0;
-};
 
 struct HttpResult
 {
@@ -131,13 +84,13 @@ class DemoPlatformTest : public QObject
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<DemoPlatform> m_platform;
+    std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
 
     HttpResult get(const QByteArray &pathAndQuery, const QList<std::pair<QByteArray, QByteArray>> &headers = {},
-                   const DemoPlatform *platform = nullptr)
+                   const DemoProcess *platform = nullptr)
     {
-        const DemoPlatform &target = platform ? *platform : *m_platform;
+        const DemoProcess &target = platform ? *platform : *m_platform;
         QNetworkRequest request(QUrl::fromEncoded(target.origin().toUtf8() + pathAndQuery));
         for (const auto &[name, value] : headers)
             request.setRawHeader(name, value);
@@ -157,9 +110,9 @@ private:
     // An account-service request signed like the client: the text up to "&ip=" with
     // "&privateKey=" + suffix in place of the rest; "sign" follows the "ip" piece.
     QByteArray accountRequest(const QString &operation, const QList<Piece> &pieces, Signing signing = Signing::Correct,
-                              const DemoPlatform *platform = nullptr)
+                              const DemoProcess *platform = nullptr)
     {
-        const DemoPlatform &target = platform ? *platform : *m_platform;
+        const DemoProcess &target = platform ? *platform : *m_platform;
         const QString path = QStringLiteral("/mobile/") + operation;
         qsizetype ipIndex = 0;
         while (ipIndex < pieces.size() && pieces.at(ipIndex).first != QLatin1String("ip"))
@@ -210,7 +163,7 @@ private:
 
     QByteArray registration(const QString &account, const QString &password, const QString &nick,
                             const QString &code = QString(), Signing signing = Signing::Correct,
-                            const DemoPlatform *platform = nullptr)
+                            const DemoProcess *platform = nullptr)
     {
         QList<Piece> pieces{{QStringLiteral("email"), account},
                             {QStringLiteral("password"), password},
@@ -250,7 +203,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_platform = std::make_unique<DemoPlatform>();
+        m_platform = std::make_unique<DemoProcess>();
         QVERIFY(m_platform->start({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir(),
                                    QStringLiteral("--db"), m_dir.filePath(QStringLiteral("state.sqlite"))}));
         QVERIFY(m_platform->port() != 0);
@@ -579,14 +532,14 @@ private slots:
                                     QStringLiteral("--db"), m_dir.filePath(QStringLiteral("restart.sqlite"))};
         const QString email = QStringLiteral("restart@example.cn");
         {
-            DemoPlatform first;
+            DemoProcess first;
             QVERIFY(first.start(arguments));
             const HttpResult registered = get(registration(email, QStringLiteral("kept"), QStringLiteral("留存"), QString(),
                                                            Signing::Correct, &first),
                                               {}, &first);
             QCOMPARE(registered.json().value(QStringLiteral("status")).toInt(), 1);
         }
-        DemoPlatform second;
+        DemoProcess second;
         QVERIFY(second.start(arguments));
         QCOMPARE(get(loginRequest(email, md5(QStringLiteral("kept"))), {}, &second).json().value(QStringLiteral("status")).toInt(), 1);
         QCOMPARE(get(loginRequest(kSeededAccount, md5(kSeededPassword)), {}, &second).json().value(QStringLiteral("status")).toInt(), 1);

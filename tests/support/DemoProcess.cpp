@@ -1,0 +1,61 @@
+#include "support/DemoProcess.h"
+
+#include "platform/Defaults.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+DemoProcess::~DemoProcess()
+{
+    stop();
+}
+
+QString DemoProcess::sampleDataDir()
+{
+    return QStringLiteral(LUMENAR_SOURCE_DIR "/demo/data");
+}
+
+bool DemoProcess::start(const QString &db)
+{
+    return start({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), sampleDataDir(),
+                  QStringLiteral("--db"), db});
+}
+
+bool DemoProcess::start(const QStringList &arguments)
+{
+    stop();
+    m_output.clear();
+    m_port = 0;
+    m_process.setProgram(QStringLiteral(LUMENAR_DEMO_BINARY));
+    m_process.setArguments(arguments);
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
+                     [this] { m_output += m_process.readAllStandardOutput(); });
+    m_process.start();
+    static const QRegularExpression line(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n"));
+    const bool ready = QTest::qWaitFor(
+        [&] { return line.match(QString::fromUtf8(m_output)).hasMatch() || m_process.state() == QProcess::NotRunning; },
+        kStartTimeoutMs);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(m_output));
+    if (!ready || !match.hasMatch()) {
+        qWarning("demo platform did not start: %s", m_process.readAllStandardError().constData());
+        return false;
+    }
+    m_port = quint16(match.captured(1).toUInt());
+    return m_port != 0;
+}
+
+void DemoProcess::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(kStartTimeoutMs);
+    }
+    QObject::disconnect(&m_process, nullptr, nullptr, nullptr);
+}
+
+void DemoProcess::pointClientHere() const
+{
+    for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN", "CERT_ORIGIN", "WEATHER_ORIGIN", "MAP_ORIGIN"})
+        Defaults::setValue(QLatin1String(key), origin());
+    Defaults::setValue(QStringLiteral("REACHABILITY_HOST"), hostPort());
+}
