@@ -38,6 +38,8 @@ int main(int argc, char **argv)
     if (parser.isSet(configOption))
         delegate.setConfigPath(parser.value(configOption));
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, &LumenarAppDelegate::applicationWillTerminate);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
+                     &LumenarAppDelegate::applicationStateChanged);
     delegate.didFinishLaunching();
 
     std::unique_ptr<TourRunner> tour;

@@ -181,6 +181,9 @@ void LumenarAppDelegate::StartFistViewController()
     const QRect paneFrame(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
     m_rightController = new ReruRightViewController;
     m_rightController->setGeometry(paneFrame);
+    // Laid out means loaded: the categories are asked for at launch, whether
+    // or not the first module shows them.
+    m_rightController->loadViewIfNeeded();
     m_cityRightVc = ModuleScreens::createPane(ModuleScreens::Pane::Cities);
     if (m_cityRightVc)
         m_cityRightVc->setGeometry(paneFrame);
@@ -323,6 +326,21 @@ void LumenarAppDelegate::applicationWillEnterForeground()
 {
     Analytics::setDelegate(this);
     Analytics::appLaunched();
+}
+
+void LumenarAppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        if (m_resigned) {
+            m_resigned = false;
+            applicationWillEnterForeground();
+        }
+        return;
+    }
+    if (!m_resigned) {
+        m_resigned = true;
+        applicationWillResignActive();
+    }
 }
 
 void LumenarAppDelegate::swipeController(RSwipeViewController *, QWidget *willShowViewController)

@@ -66,6 +66,9 @@ public:
     void applicationWillResignActive();
     void applicationWillTerminate();
     void applicationWillEnterForeground();
+    // The platform's word on the app's state: leaving the active state
+    // resigns (once), coming back after that enters the foreground.
+    void applicationStateChanged(Qt::ApplicationState state);
 
     void swipeController(RSwipeViewController *swipeController, QWidget *willShowViewController) override;
 
@@ -113,4 +116,5 @@ private:
     RequestSlot m_loginRequest; // never started; cancelled with the delegate
     QPointer<WaitingView> m_waitView;
     QPointer<MessageView> m_messageView;
+    bool m_resigned = false;
 };

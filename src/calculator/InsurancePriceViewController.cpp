@@ -311,13 +311,7 @@ void InsurancePriceViewController::btnPressend(int tag)
 
 void InsurancePriceViewController::openOptionList(const QString &title, const QStringList &texts)
 {
-    if (m_OutViewVC)
-        delete m_OutViewVC.data();
-    auto *popup = new OutViewController;
-    popup->setModelArray(texts);
-    popup->setTitleStr(title);
-    m_OutViewVC = popup;
-    popup->showOver(this);
+    OutViewController::replaceOver(this, m_OutViewVC, title, texts);
 }
 
 void InsurancePriceViewController::btnIsPressend()

@@ -62,6 +62,19 @@ QPushButton *OutViewController::rowButton(int row) const
     return m_rows.value(row);
 }
 
+OutViewController *OutViewController::replaceOver(QWidget *host, QPointer<OutViewController> &current,
+                                                 const QString &title, const QStringList &texts)
+{
+    if (current)
+        delete current.data();
+    auto *popup = new OutViewController;
+    popup->setModelArray(texts);
+    popup->setTitleStr(title);
+    current = popup;
+    popup->showOver(host);
+    return popup;
+}
+
 void OutViewController::showOver(QWidget *host)
 {
     if (!host)

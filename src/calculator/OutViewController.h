@@ -48,6 +48,10 @@ public:
 
     // Lays the popup over the whole of host and shows it.
     void showOver(QWidget *host);
+    // A new list with that title and those rows over host, in place of the
+    // one current held (which goes); current then holds the new one.
+    static OutViewController *replaceOver(QWidget *host, QPointer<OutViewController> &current, const QString &title,
+                                          const QStringList &texts);
     // Row i chosen (what a tap on it does).
     void selectRow(int row);
     // Removed without a choice (what a tap outside the list does).

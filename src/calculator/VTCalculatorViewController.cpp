@@ -486,13 +486,7 @@ void VTCalculatorViewController::rowTapped(QWidget *row)
 
 void VTCalculatorViewController::openOptionList(const QString &title, const QStringList &texts)
 {
-    if (m_OutViewVC)
-        delete m_OutViewVC.data();
-    auto *popup = new OutViewController;
-    popup->setModelArray(texts);
-    popup->setTitleStr(title);
-    m_OutViewVC = popup;
-    popup->showOver(this);
+    OutViewController::replaceOver(this, m_OutViewVC, title, texts);
 }
 
 void VTCalculatorViewController::openTaxBreakdown()

@@ -69,8 +69,8 @@ const AnswerDetail *Vt_Answer_ViewController::answerAt(int index) const
 
 int Vt_Answer_ViewController::rowCount() const
 {
-    // The question row comes with the first answer from the service.
-    return m_answered ? count() + 1 : 0;
+    // The question row stands from the start, empty until the thread arrives.
+    return count() + 1;
 }
 
 void Vt_Answer_ViewController::sendRequest()
@@ -105,7 +105,6 @@ void Vt_Answer_ViewController::RequestDiFinish(HttpRequest *request)
         m_modelArray = m_modela ? m_modela->answerlist() : QList<AnswerDetail>();
         if (m_modelArray.size() == kPageSize)
             pullController()->setHasMore(true);
-        m_answered = true;
     }
     endPull();
     tableView()->reloadData();
@@ -133,7 +132,6 @@ void Vt_Answer_ViewController::RequestDidFail(HttpRequest *)
 {
     failed();
     endPull();
-    m_answered = true;
     tableView()->reloadData();
 }
 

@@ -65,5 +65,4 @@ private:
     QString m_questionId;
     std::unique_ptr<QuestionInfoModel> m_modela;
     QList<AnswerDetail> m_modelArray;
-    bool m_answered = false; // the thread (or a failure) has come back
 };

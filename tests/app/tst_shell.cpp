@@ -4,6 +4,7 @@
 #include "app/ReruLeft_ViewController.h"
 #include "app/ReruRightViewController.h"
 #include "platform/AlertView.h"
+#include "platform/Analytics.h"
 #include "platform/NotificationCenter.h"
 #include "service/HttpRequest.h"
 #include "util/CommUtils.h"
@@ -225,6 +226,41 @@ private Q_SLOTS:
         f.delegate->swipeController(c, f.delegate->leftController());
         f.delegate->swipeController(c, c->rootViewController());
         QCOMPARE(posted, (QStringList{"RefshRightView", "RefshRightView", "RefshCityRightView"}));
+    }
+
+    // Leaving the active state reports the end once; coming back reports a launch.
+    void lifeEvents_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QStringList>("kinds");
+        const int active = Qt::ApplicationActive;
+        const int inactive = Qt::ApplicationInactive;
+        const int hidden = Qt::ApplicationHidden;
+        QTest::newRow("already active") << QList<int>{active} << QStringList{};
+        QTest::newRow("away and back") << QList<int>{inactive, active} << QStringList{"terminate", "launch"};
+        QTest::newRow("deeper away counts once")
+            << QList<int>{inactive, hidden, active, active} << QStringList{"terminate", "launch"};
+        QTest::newRow("away twice")
+            << QList<int>{hidden, active, inactive} << QStringList{"terminate", "launch", "terminate"};
+    }
+
+    void lifeEvents()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(QStringList, kinds);
+        ShellFixture f;
+        f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
+        f.launch();
+        QFile::remove(Analytics::logPath());
+        for (int state : states)
+            f.delegate->applicationStateChanged(Qt::ApplicationState(state));
+        QStringList recorded;
+        QFile log(Analytics::logPath());
+        if (log.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : log.readAll().split('\n'))
+                if (!line.isEmpty())
+                    recorded << QJsonDocument::fromJson(line).object().value(QStringLiteral("kind")).toString();
+        QCOMPARE(recorded, kinds);
     }
 };
 LUMENAR_TEST(StartUpTest)
@@ -623,6 +659,15 @@ private Q_SLOTS:
             parts << part;
         }
         QCOMPARE(parts.join(QLatin1Char(';')), expected);
+    }
+
+    void loadedAtLaunchWithoutItsModule()
+    {
+        ShellFixture f;
+        f.writeMenu({ShellFixture::entry(QStringLiteral("100"), 1)});
+        f.launch();
+        QCOMPARE(f.delegate->swipeViewController()->rightViewController(), nullptr);
+        QTRY_COMPARE(f.delegate->rightController()->columnLists().size(), 2);
     }
 
     void loadsAndReloadsOnNotification()

@@ -253,6 +253,19 @@ private Q_SLOTS:
         QVERIFY(!thread->isPull());
     }
 
+    // While the thread is on its way, the empty question row already offers "写回复".
+    void questionRowBeforeTheAnswer()
+    {
+        f->route(kInfo, ConsultFixture::thread(QStringLiteral("7"), 1, 3), 1500);
+        open();
+        QCOMPARE(thread->tableView()->numberOfRows(), 1);
+        auto *question = qobject_cast<AnswerQuestionCell *>(thread->tableView()->cellForRow(0));
+        QVERIFY(question);
+        QVERIFY(question->answerButton()->isVisible());
+        QCOMPARE(question->questionLabel()->text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(thread->tableView()->numberOfRows(), 4, kWaitMs);
+    }
+
     // "value" the empty string: only an empty question row.
     void emptyThread()
     {
