@@ -97,10 +97,17 @@ void Vt_Answer_ViewController::pullStarted(int pullType)
     }
 }
 
+// Only a body that does not parse (or is no object or array) leaves the
+// thread alone; an empty answer empties it.
+static bool parses(const QJsonValue &root)
+{
+    return root.isObject() || root.isArray();
+}
+
 void Vt_Answer_ViewController::RequestDiFinish(HttpRequest *request)
 {
     const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (CommUtils::hasEntries(root)) {
+    if (parses(root)) {
         m_modela = QuestionInfoModel::initWithDictionary(ResponseEnvelope(root).value());
         m_modelArray = m_modela ? m_modela->answerlist() : QList<AnswerDetail>();
         if (m_modelArray.size() == kPageSize)
@@ -113,7 +120,7 @@ void Vt_Answer_ViewController::RequestDiFinish(HttpRequest *request)
 void Vt_Answer_ViewController::RequestMoreDiFinish(HttpRequest *request)
 {
     const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (CommUtils::hasEntries(root)) {
+    if (parses(root)) {
         QList<AnswerDetail> page;
         for (const QJsonValue &element : ResponseEnvelope(root).value().toArray()) {
             if (std::unique_ptr<AnswerDetail> answer = AnswerDetail::initWithDictionary(element))

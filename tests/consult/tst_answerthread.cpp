@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("refresh fails") << 1 << 500 << QByteArray("error");
         QTest::newRow("refresh does not parse") << 1 << 200 << QByteArray("<html>");
-        QTest::newRow("refresh empty object") << 1 << 200 << QByteArray("{}");
+        QTest::newRow("refresh scalar") << 1 << 200 << QByteArray("17");
         QTest::newRow("more fails") << -1 << 404 << QByteArray("missing");
         QTest::newRow("more does not parse") << -1 << 200 << QByteArray("{\"status\":1,");
     }
@@ -239,6 +239,37 @@ private Q_SLOTS:
         // The thread is unchanged.
         QCOMPARE(answerIds(thread), range(1, 10));
         QVERIFY(thread->modela());
+    }
+
+    // An answer that parses but holds nothing empties the thread, or ends its paging.
+    void emptyAnswers_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("thread {}") << 1 << QByteArray("{}");
+        QTest::newRow("thread []") << 1 << QByteArray("[]");
+        QTest::newRow("more {}") << -1 << QByteArray("{}");
+        QTest::newRow("more without value") << -1 << QByteArray("{\"status\":1}");
+    }
+
+    void emptyAnswers()
+    {
+        QFETCH(int, direction);
+        QFETCH(QByteArray, body);
+        openWith(10);
+        QVERIFY(thread->isHasMore());
+        f->stub.route(QString::fromLatin1(ConsultFixture::kApi), direction > 0 ? kInfo : kMore,
+                      ConsultFixture::json(body));
+        pull(thread, 80 * direction);
+        QTRY_VERIFY_WITH_TIMEOUT(!thread->isPull() && !thread->isLoading(), kWaitMs);
+        if (direction > 0) {
+            QVERIFY(!thread->modela());
+            QCOMPARE(thread->count(), 0);
+            QCOMPARE(thread->tableView()->numberOfRows(), 1);
+        } else {
+            QCOMPARE(answerIds(thread), range(1, 10));
+            QVERIFY(!thread->isHasMore());
+        }
     }
 
     // A failure without a network says so.
