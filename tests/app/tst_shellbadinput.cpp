@@ -3,14 +3,13 @@
 // the categories and the VIP type): nothing crashes or hangs, and good
 // answers afterwards are taken as usual.
 #include "ShellFixture.h"
+#include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
 #include "app/ReruLeft_ViewController.h"
 #include "app/ReruRightViewController.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -34,13 +33,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(pane->columnLists().size(), 2, kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(menu->vipType(), 2, kWaitMs);
 
-        const QDir dir(QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing"));
-        const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
-        QVERIFY(files.size() > 100);
-        for (const QString &name : files) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray raw = file.readAll();
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY(corpus.size() > 100);
+        for (const auto &[name, raw] : corpus) {
             for (const QByteArray &body : {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}")}) {
                 StubServer::Reply reply = ShellFixture::json("");
                 reply.body = body;

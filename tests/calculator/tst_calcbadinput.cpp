@@ -3,14 +3,13 @@
 // stay readable, both breakdowns build from whatever record resulted, and a
 // good answer afterwards brings the usual figures back.
 #include "CalcFixture.h"
+#include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
 #include "calculator/InsurancePriceViewController.h"
 #include "calculator/TaxPriceViewController.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 using namespace calc_test;
@@ -28,13 +27,9 @@ private Q_SLOTS:
         const QStringList good = fx.calc->resultTexts();
         QVERIFY(!good.isEmpty());
 
-        const QDir dir(QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing"));
-        const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
-        QVERIFY(files.size() > 100);
-        for (const QString &name : files) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray raw = file.readAll();
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY(corpus.size() > 100);
+        for (const auto &[name, raw] : corpus) {
             for (const QByteArray &body : {raw, envelope(raw)}) {
                 fx.server.route(QStringLiteral("/api.php"), QStringLiteral("a=get_car_factor"), Fixture::reply(body));
                 fx.calc->sendFactorRequest();
@@ -59,7 +54,7 @@ private Q_SLOTS:
         }
 
         // Every answer was really asked for.
-        QVERIFY(fx.server.countFor(QStringLiteral("/api.php")) > 2 * files.size());
+        QVERIFY(fx.server.countFor(QStringLiteral("/api.php")) > 2 * corpus.size());
         fx.server.route(QStringLiteral("/api.php"), QStringLiteral("a=get_car_factor"),
                         Fixture::reply(envelope(shippedFactors())));
         fx.calc->sendFactorRequest();

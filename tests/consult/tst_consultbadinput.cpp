@@ -3,6 +3,7 @@
 // answers, and a question and a reply: nothing crashes, and the screens stay
 // usable.
 #include "ConsultFixture.h"
+#include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
@@ -12,8 +13,6 @@
 #include "widgets/GrowingTextView.h"
 #include "widgets/ScrollTableView.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -28,9 +27,8 @@ private Q_SLOTS:
     void corpusAnswersEveryRequest()
     {
         ConsultFixture f;
-        const QDir dir(QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing"));
-        const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
-        QVERIFY(files.size() > 100);
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY(corpus.size() > 100);
 
         f.route(QStringLiteral("a=question_list"), ConsultFixture::questionPage(1, 10));
         f.route(QStringLiteral("a=qa_info"), ConsultFixture::thread(QStringLiteral("7"), 1, 10));
@@ -52,10 +50,7 @@ private Q_SLOTS:
             return waitForRequestSlot([screen] { return screen->questionRequest(); }, kWaitMs);
         };
 
-        for (const QString &name : files) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray raw = file.readAll();
+        for (const auto &[name, raw] : corpus) {
             for (const QByteArray &body : {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}"),
                                            QByteArray("{\"status\":1,\"value\":{\"list\":" + raw + "}}")}) {
                 QVERIFY2(answer(list, QStringLiteral("a=question_list"), body, [&] { list->sendRequest(); }), qPrintable(name));

@@ -1,6 +1,7 @@
 // The three question and answer records: text fields as sent, integer fields
 // by their integer value, no record for a missing value or the empty string,
 // and a thread's answer list in response order.
+#include "support/JsonCorpus.h"
 #include "support/TestRegistry.h"
 
 #include "consult/AnswerDetail.h"
@@ -8,8 +9,6 @@
 #include "consult/QuestionInfoModel.h"
 #include "util/CommUtils.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,14 +194,10 @@ private Q_SLOTS:
     // "value" of an envelope, goes through the three constructors unharmed.
     void jsonCorpusDoesNoHarm()
     {
-        const QDir dir(QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing"));
-        const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
-        QVERIFY(files.size() > 100);
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY(corpus.size() > 100);
         int records = 0;
-        for (const QString &name : files) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray body = file.readAll();
+        for (const auto &[name, body] : corpus) {
             const QJsonValue root = CommUtils::parseJson(body);
             const QByteArray wrapped = "{\"status\":1,\"value\":" + body + "}";
             const QJsonValue value = CommUtils::parseJson(wrapped).toObject().value(QLatin1String("value"));

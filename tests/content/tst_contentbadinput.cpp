@@ -2,6 +2,7 @@
 // as the article list, answers the newest list and a category list: nothing
 // crashes or hangs, and both lists show a good page afterwards.
 #include "ContentFixture.h"
+#include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
@@ -9,8 +10,6 @@
 #include "content/Company_Aryicle_Model.h"
 #include "content/VTCategoryListViewController.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -26,9 +25,8 @@ private Q_SLOTS:
     void corpusAnswersBothLists()
     {
         ContentFixture f;
-        const QDir dir(QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing"));
-        const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
-        QVERIFY(files.size() > 100);
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY(corpus.size() > 100);
 
         f.stub.route(kApi, ContentFixture::json(ContentFixture::page(1, 10)));
         Company_Article_ViewController newest(QStringLiteral("最新资讯"));
@@ -46,10 +44,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(newest.count(), 10, kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(category.count(), 10, kWaitMs);
 
-        for (const QString &name : files) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray raw = file.readAll();
+        for (const auto &[name, raw] : corpus) {
             for (const QByteArray &body :
                  {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}"),
                   QByteArray("{\"status\":1,\"value\":{\"articlelist\":" + raw + "}}")}) {
@@ -62,7 +57,7 @@ private Q_SLOTS:
             }
         }
 
-        QVERIFY(f.stub.countFor(kApi) > 6 * files.size());
+        QVERIFY(f.stub.countFor(kApi) > 6 * corpus.size());
         f.stub.route(kApi, ContentFixture::json(ContentFixture::page(900, 4)));
         newest.sendRequset();
         category.requestModelat(0);

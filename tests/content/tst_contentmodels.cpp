@@ -1,5 +1,6 @@
 // The content records: category, article-list entry (with its own thumbnail
 // download and row layout), plain list entry and whole article.
+#include "support/JsonCorpus.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -13,8 +14,6 @@
 #include "widgets/ScrollTableView.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -323,14 +322,9 @@ private Q_SLOTS:
     // Every document of the public JSON corpus, whole and element by element.
     void badInputCorpus()
     {
-        const QString dir = QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing");
-        if (!QDir(dir).exists())
-            QSKIP("the JSON corpus is not present");
-        int files = 0;
-        for (QDirIterator it(dir, {QStringLiteral("*.json")}, QDir::Files); it.hasNext();) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QByteArray body = f.readAll();
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY(corpus.size() > 100);
+        for (const auto &[name, body] : corpus) {
             const QJsonValue root = CommUtils::parseJson(body);
             QList<QJsonValue> values{root};
             if (root.isArray())
@@ -344,9 +338,7 @@ private Q_SLOTS:
                 (void)VTSiteCategoryModel::initWithVantaDictionary(v);
             }
             (void)VTArticleModel::initWithResponse(QString::fromUtf8(body));
-            ++files;
         }
-        QVERIFY(files > 100);
     }
 };
 

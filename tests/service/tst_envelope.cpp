@@ -1,9 +1,9 @@
 #include "service/LogMask.h"
 #include "service/ResponseEnvelope.h"
+#include "support/JsonCorpus.h"
 #include "support/TestRegistry.h"
 #include "util/CommUtils.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,9 +97,8 @@ private Q_SLOTS:
     // document parses, except the ones listed.
     void parserCorpus()
     {
-        const QDir dir(QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing"));
-        const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-        QVERIFY2(files.size() > 300, qPrintable(dir.path()));
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY2(corpus.size() > 300, qPrintable(JsonCorpus::directory()));
         // Valid JSON that the document parser refuses.
         const QStringList refusedValid = {
         };
@@ -107,10 +106,8 @@ private Q_SLOTS:
         QStringList acceptedInvalid;
         QElapsedTimer clock;
         clock.start();
-        for (const QString &name : files) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QJsonValue parsed = CommUtils::parseJson(file.readAll());
+        for (const auto &[name, bytes] : corpus) {
+            const QJsonValue parsed = CommUtils::parseJson(bytes);
             const ResponseEnvelope envelope(parsed);
             // Touch everything a screen would read.
             (void)envelope.status();

@@ -1,3 +1,4 @@
+#include "support/JsonCorpus.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -10,7 +11,6 @@
 #include "util/MessageView.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -193,22 +193,14 @@ private Q_SLOTS:
     // document parses.
     void parseJsonCorpus()
     {
-        const QString dir = QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing");
-        if (!QDir(dir).exists())
-            QSKIP("JSON corpus not available");
-        int files = 0;
+        const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
+        QVERIFY(corpus.size() > 100);
         QStringList validRejected;
-        QDirIterator it(dir, {QStringLiteral("*.json")}, QDir::Files);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QJsonValue v = CommUtils::parseJson(f.readAll());
-            ++files;
-            if (it.fileName().startsWith(QLatin1String("y_")) && v.isUndefined())
-                validRejected << it.fileName();
+        for (const auto &[name, bytes] : corpus) {
+            const QJsonValue v = CommUtils::parseJson(bytes);
+            if (name.startsWith(QLatin1String("y_")) && v.isUndefined())
+                validRejected << name;
         }
-        QVERIFY(files > 100);
         QVERIFY2(validRejected.isEmpty(), qPrintable(validRejected.join(QLatin1Char(' '))));
     }
 
