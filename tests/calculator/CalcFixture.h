@@ -289,6 +289,14 @@ public:
         return arrived ? top : nullptr;
     }
 
+    // Ends editing and opens the insurance breakdown (the last input row).
+    InsurancePriceViewController *openInsurance()
+    {
+        endEditingByBackground();
+        tapRow(calc->inputRows().last());
+        return waitTop<InsurancePriceViewController>();
+    }
+
     bool waitBackAtCalculator()
     {
         return QTest::qWaitFor([&] { return nav->topViewController() == calc && !nav->isTransitioning(); }, kWaitMs);

@@ -126,9 +126,7 @@ private slots:
         }
 
         // The insurance breakdown, then back: the calculator shows its total.
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
         QCOMPARE(insurance->titleText(), QStringLiteral("商业保险"));
         QCOMPARE(insurance->carPrice(), price);
@@ -214,9 +212,7 @@ private slots:
         const Choices start;
         Fixture &fx = open(start);
         fx.typePrice(QStringLiteral("260000"));
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
         const float L = 260000.0f;
         const Factors &f = m_factors;
@@ -254,9 +250,7 @@ private slots:
         const Choices start;
         Fixture &fx = open(start);
         fx.typePrice(QStringLiteral("180000"));
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
 
         QTest::mouseClick(insurance->buttonWithTag(1001), Qt::LeftButton);
@@ -309,9 +303,7 @@ private slots:
         const Choices start;
         Fixture &fx = open(start);
         fx.typePrice(QStringLiteral("420000"));
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
 
         QTest::mouseClick(insurance->buttonWithTag(tag), Qt::LeftButton);
@@ -340,9 +332,7 @@ private slots:
         const Choices start;
         Fixture &fx = open(start);
         fx.typePrice(QStringLiteral("150000"));
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
         const float before = insurance->amountLabelAt(0)->text().toFloat();
         QCOMPARE(insurance->personField()->text(), QStringLiteral("50"));
@@ -378,9 +368,7 @@ private slots:
         const Choices start;
         Fixture &fx = open(start);
         fx.typePrice(QStringLiteral("150000"));
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
         QTest::mouseClick(insurance->personField(), Qt::LeftButton);
         insurance->personField()->selectAll();

@@ -314,9 +314,7 @@ private slots:
     {
         Fixture &fx = open();
         fx.typePrice(QStringLiteral("150000"));
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
         CalcTableView *table = insurance->tableView();
         QCOMPARE(table->scrollOffset(), 0);
@@ -548,9 +546,7 @@ private slots:
         QCOMPARE(fx.calc->resultTexts().at(4), QStringLiteral("多付:0元"));
 
         // The insurance screen shows the missing entries as chosen, at 0.
-        fx.endEditingByBackground();
-        Fixture::tapRow(fx.calc->inputRows().last());
-        auto *insurance = fx.waitTop<InsurancePriceViewController>();
+        auto *insurance = fx.openInsurance();
         QVERIFY(insurance);
         QCOMPARE(insurance->buttonWithTag(1001)->text(), QStringLiteral("20万"));
         QCOMPARE(insurance->amountLabelAt(1)->text(), QStringLiteral("0元"));
