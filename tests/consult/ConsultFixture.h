@@ -178,30 +178,6 @@ public:
         return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
     }
 
-    static void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
-    {
-        QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-
-    static void tap(QWidget *w, const QPoint &pos)
-    {
-        send(w, QEvent::MouseButtonPress, pos, Qt::LeftButton);
-        send(w, QEvent::MouseButtonRelease, pos, Qt::NoButton);
-    }
-
-    // A finger drag of dy points (after the drag-start distance), released.
-    static void drag(QWidget *w, qreal dy)
-    {
-        const QPointF start(160, 150);
-        send(w, QEvent::MouseButtonPress, start, Qt::LeftButton);
-        const QPointF at = start + QPointF(0, dy >= 0 ? 8 : -8);
-        send(w, QEvent::MouseMove, at, Qt::LeftButton);
-        for (int i = 1; i <= 4; ++i)
-            send(w, QEvent::MouseMove, at + QPointF(0, dy * i / 4), Qt::LeftButton);
-        send(w, QEvent::MouseButtonRelease, at + QPointF(0, dy), Qt::NoButton);
-    }
-
     bool noticeShows(const QString &text) const { return notice->isVisible() && notice->titleStr() == text; }
     static bool alertShows(const QString &message)
     {

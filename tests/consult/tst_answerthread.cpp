@@ -5,7 +5,9 @@
 // one), a reply discarded when the keyboard goes down, and pulls that always
 // end, also on failures and bodies that do not parse.
 #include "ConsultFixture.h"
+#include "support/PageIds.h"
 #include "support/TestRegistry.h"
+#include "support/Touch.h"
 
 #include "app/NavigationController.h"
 #include "consult/AnswerDetailCell.h"
@@ -42,19 +44,9 @@ QStringList answerIds(const Vt_Answer_ViewController *thread)
     return out;
 }
 
-QStringList range(int first, int count)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << QString::number(first + i);
-    return out;
-}
-
 void pull(ConsultListViewController *screen, int pulled)
 {
-    ScrollTableView *table = screen->tableView();
-    table->setContentOffsetY(pulled < 0 ? table->maxOffsetY() : table->minOffsetY());
-    ConsultFixture::drag(table, pulled / ScrollTableView::kRubberBand);
+    Touch::pull(screen->tableView(), pulled);
 }
 
 } // namespace
@@ -117,7 +109,7 @@ private Q_SLOTS:
         QVERIFY2(first.endsWith(QStringLiteral("/api.php?m=ask&a=qa_info&questionid=7&datatype=json")), qPrintable(first));
         QVERIFY(thread->modela());
         QCOMPARE(thread->modela()->question(), QStringLiteral("线程问题7"));
-        QCOMPARE(answerIds(thread), range(1, 2));
+        QCOMPARE(answerIds(thread), PageIds::range(1, 2));
 
         auto *question = qobject_cast<AnswerQuestionCell *>(thread->tableView()->cellForRow(0));
         QVERIFY(question);
@@ -138,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(answer->timeLabel()->text(), CommUtils::intervalSinceNow(QStringLiteral("2020-01-02 10:00:00")));
 
         // Choosing an answer does nothing.
-        ConsultFixture::tap(thread->tableView(), thread->tableView()->rectForRow(1).center());
+        Touch::tap(thread->tableView(), thread->tableView()->rectForRow(1).center());
         QCOMPARE(nav->count(), 2);
         QVERIFY(!thread->isEditing());
     }
@@ -183,7 +175,7 @@ private Q_SLOTS:
         openWith(10);
         pull(thread, -80);
         QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 14, kWaitMs);
-        QCOMPARE(answerIds(thread), range(1, 14));
+        QCOMPARE(answerIds(thread), PageIds::range(1, 14));
         QCOMPARE(thread->tableView()->numberOfRows(), 15);
         QTRY_VERIFY_WITH_TIMEOUT(!thread->isPull() && !thread->pullController()->isReturning(), kWaitMs);
         QVERIFY(thread->isHasMore());
@@ -237,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(thread->tableView()->insetTop(), 0);
         QCOMPARE(thread->tableView()->insetBottom(), 0);
         // The thread is unchanged.
-        QCOMPARE(answerIds(thread), range(1, 10));
+        QCOMPARE(answerIds(thread), PageIds::range(1, 10));
         QVERIFY(thread->modela());
     }
 
@@ -267,7 +259,7 @@ private Q_SLOTS:
             QCOMPARE(thread->count(), 0);
             QCOMPARE(thread->tableView()->numberOfRows(), 1);
         } else {
-            QCOMPARE(answerIds(thread), range(1, 10));
+            QCOMPARE(answerIds(thread), PageIds::range(1, 10));
             QVERIFY(!thread->isHasMore());
         }
     }
@@ -320,12 +312,12 @@ private Q_SLOTS:
         openWith(3);
         ScrollTableView *table = thread->tableView();
         const QRect row = table->rectForRow(0);
-        ConsultFixture::tap(table, row.topLeft() + QPoint(30, row.height() / 2));
+        Touch::tap(table, row.topLeft() + QPoint(30, row.height() / 2));
         QVERIFY(!thread->isEditing());
         const QRect button = AnswerQuestionCell::answerButtonRect().translated(row.topLeft());
         auto *cell = qobject_cast<AnswerQuestionCell *>(table->cellForRow(0));
         QCOMPARE(cell->answerButton()->geometry().translated(cell->pos()), button);
-        ConsultFixture::tap(table, button.center());
+        Touch::tap(table, button.center());
         QVERIFY(thread->isEditing());
         QTRY_VERIFY_WITH_TIMEOUT(thread->textField()->hasFocus(), kWaitMs);
     }
@@ -426,7 +418,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f->noticeShows(QStringLiteral("回复成功")), kWaitMs);
         QCOMPARE(posted, 1);
         QCOMPARE(thread->currentPage(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(answerIds(thread), range(50, 10), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(answerIds(thread), PageIds::range(50, 10), kWaitMs);
         QCOMPARE(thread->tableView()->numberOfRows(), 11);
         QCOMPARE(f->requestsFor(kInfo), 2);
         QCOMPARE(posted, 1);
@@ -440,7 +432,7 @@ private Q_SLOTS:
         typeReply(QStringLiteral("还没想好"));
         const int foot = thread->contentView()->height() - ConsultInputBar::kHeight;
         QVERIFY(thread->inputBar()->y() < foot);
-        ConsultFixture::tap(thread->tableView(), thread->tableView()->rectForRow(2).center());
+        Touch::tap(thread->tableView(), thread->tableView()->rectForRow(2).center());
         QVERIFY(!thread->isEditing());
         QCOMPARE(thread->textField()->text(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(thread->inputBar()->y(), foot, 500);

@@ -3,7 +3,9 @@
 // with and without a user, the answers), the shared request slot, the input
 // bar with the keyboard, and opening a thread.
 #include "ConsultFixture.h"
+#include "support/PageIds.h"
 #include "support/TestRegistry.h"
+#include "support/Touch.h"
 
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -41,20 +43,10 @@ QStringList ids(const VT_ReAdvisory_ViewController *list)
     return out;
 }
 
-QStringList range(int first, int count)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << QString::number(first + i);
-    return out;
-}
-
 // Pulled past the top (pulled > 0) or past the end (pulled < 0) by that many points.
 void pull(ConsultListViewController *screen, int pulled)
 {
-    ScrollTableView *table = screen->tableView();
-    table->setContentOffsetY(pulled < 0 ? table->maxOffsetY() : table->minOffsetY());
-    ConsultFixture::drag(table, pulled / ScrollTableView::kRubberBand);
+    Touch::pull(screen->tableView(), pulled);
 }
 
 } // namespace
@@ -130,7 +122,7 @@ private Q_SLOTS:
         const QString first = QString::fromUtf8(f->stub.requests().first().target);
         QVERIFY2(first.endsWith(QStringLiteral("/api.php?m=ask&a=question_list&vantaid=1024&page=1&count=10&datatype=json")),
                  qPrintable(first));
-        QCOMPARE(ids(list), range(1, 10));
+        QCOMPARE(ids(list), PageIds::range(1, 10));
         QVERIFY(list->isHasMore());
         QVERIFY(!list->emptyView()->isVisible());
 
@@ -139,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(list->isPull());
         QCOMPARE(list->currentPage(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20, kWaitMs);
-        QCOMPARE(ids(list), range(1, 20));
+        QCOMPARE(ids(list), PageIds::range(1, 20));
         QVERIFY(!list->isPull());
         QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
 
@@ -163,7 +155,7 @@ private Q_SLOTS:
         f->route(QStringLiteral("page=1&"), ConsultFixture::questionPage(101, 10));
         pull(list, 61);
         QCOMPARE(list->currentPage(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(ids(list), range(101, 10), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(list), PageIds::range(101, 10), kWaitMs);
         QCOMPARE(f->requestsFor(kList), asked + 1);
         QVERIFY(list->isHasMore());
         QTRY_COMPARE_WITH_TIMEOUT(list->pullController()->headerView()->statusLabel()->text(),
@@ -240,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(list->isPull());
         QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
         QVERIFY(!list->isLoading());
-        QCOMPARE(ids(list), range(1, 10));
+        QCOMPARE(ids(list), PageIds::range(1, 10));
         QCOMPARE(list->currentPage(), 2);
         QCOMPARE(f->noticeShows(QStringLiteral("网络数据请求失败！")), !networkUp);
         QCOMPARE(ConsultFixture::alertShows(QStringLiteral("你的网络好像有问题，请重试！")), !networkUp);
@@ -255,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(list->isPull());
         QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
         QVERIFY(!list->isLoading());
-        QCOMPARE(ids(list), range(1, 10));
+        QCOMPARE(ids(list), PageIds::range(1, 10));
         QVERIFY(!list->emptyView()->isVisible());
     }
 
@@ -394,7 +386,7 @@ private Q_SLOTS:
         QTest::mouseClick(list->inputBar()->okButton(), Qt::LeftButton);
         QVERIFY(askingNow());
         if (reloads) {
-            QTRY_COMPARE_WITH_TIMEOUT(ids(list), range(200, 10), kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(ids(list), PageIds::range(200, 10), kWaitMs);
             QCOMPARE(list->currentPage(), 1);
             QCOMPARE(f->requestsFor(kList), pages + 1);
             QVERIFY(f->lastRequestFor(kList).target.contains("&page=1&"));
@@ -439,7 +431,7 @@ private Q_SLOTS:
             }(),
             kWaitMs);
         QTest::qWait(1000);
-        QCOMPARE(ids(list), range(1, 10));
+        QCOMPARE(ids(list), PageIds::range(1, 10));
     }
 
     // The placeholder is cleared on the first showing of the keyboard only;
@@ -525,7 +517,7 @@ private Q_SLOTS:
         const QPoint row = list->tableView()->rectForRow(1).center();
 
         list->showKeyboard();
-        ConsultFixture::tap(list->tableView(), row);
+        Touch::tap(list->tableView(), row);
         QVERIFY(!list->isEditing());
         QTRY_COMPARE_WITH_TIMEOUT(list->inputBar()->geometry().bottom() + 1, contentHeight(), 500);
         QCOMPARE(nav->count(), 1);
@@ -538,15 +530,15 @@ private Q_SLOTS:
 
         // The bar's own background counts as outside the input too.
         list->showKeyboard();
-        ConsultFixture::tap(list->inputBar(), QPoint(2, 2));
+        Touch::tap(list->inputBar(), QPoint(2, 2));
         QVERIFY(!list->isEditing());
 
         // Dragging the list takes the keyboard down as well.
         list->showKeyboard();
         list->tableView()->setContentOffsetY(0);
-        ConsultFixture::send(list->tableView(), QEvent::MouseButtonPress, QPointF(160, 100), Qt::LeftButton);
+        Touch::send(list->tableView(), QEvent::MouseButtonPress, QPointF(160, 100), Qt::LeftButton);
         QVERIFY(!list->isEditing());
-        ConsultFixture::send(list->tableView(), QEvent::MouseButtonRelease, QPointF(160, 100), Qt::NoButton);
+        Touch::send(list->tableView(), QEvent::MouseButtonRelease, QPointF(160, 100), Qt::NoButton);
 
         // Without the keyboard, the menu button opens the menu pane.
         QTest::mouseClick(list->menuBtn(), Qt::LeftButton);
@@ -558,7 +550,7 @@ private Q_SLOTS:
     {
         openWithFirstPage();
         f->route(QStringLiteral("a=qa_info"), ConsultFixture::thread(QStringLiteral("3"), 1, 2));
-        ConsultFixture::tap(list->tableView(), list->tableView()->rectForRow(2).center());
+        Touch::tap(list->tableView(), list->tableView()->rectForRow(2).center());
         QCOMPARE(nav->count(), 2);
         auto *thread = qobject_cast<Vt_Answer_ViewController *>(nav->topViewController());
         QVERIFY(thread);

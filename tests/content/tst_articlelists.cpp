@@ -1,7 +1,9 @@
 // The two article lists against a stub content API: paging by offset, the
 // pull gestures, failures, the placeholder and the reader they open.
 #include "ContentFixture.h"
+#include "support/PageIds.h"
 #include "support/TestRegistry.h"
+#include "support/Touch.h"
 
 #include "accounts/UserModel.h"
 #include "app/ModuleCode.h"
@@ -33,20 +35,10 @@ QStringList ids(const ArticleListViewController *list)
     return out;
 }
 
-QStringList range(int first, int count)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << QString::number(first + i);
-    return out;
-}
-
 // Pulled past the top (pulled > 0) or past the end (pulled < 0) by that many points.
 void pull(ArticleListViewController *list, int pulled)
 {
-    ScrollTableView *table = list->tableView();
-    table->setContentOffsetY(pulled < 0 ? table->maxOffsetY() : table->minOffsetY());
-    ContentFixture::drag(table, pulled / ScrollTableView::kRubberBand);
+    Touch::pull(list->tableView(), pulled, 200);
 }
 
 } // namespace
@@ -90,7 +82,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
         const QString first = QString::fromUtf8(f->stub.requests().first().target);
         QVERIFY2(first.contains(QStringLiteral("m=article&a=new&share=new&vanta_id=1024&start=0&limit=10")), qPrintable(first));
-        QCOMPARE(ids(list.get()), range(1, 10));
+        QCOMPARE(ids(list.get()), PageIds::range(1, 10));
         QVERIFY(!list->emptyView()->isVisible());
         QVERIFY(list->isHasMore());
         QVERIFY(!list->isPull());
@@ -108,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(list->isPull());
         QCOMPARE(list->currentPage(), 10);
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20, kWaitMs);
-        QCOMPARE(ids(list.get()), range(1, 20));
+        QCOMPARE(ids(list.get()), PageIds::range(1, 20));
         QVERIFY(!list->isPull());
         QVERIFY(!list->isLoading());
         QCOMPARE(list->modelAt(13)->indexPathRow(), 13);
@@ -132,7 +124,7 @@ private Q_SLOTS:
         f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(101, 10)));
         pull(list.get(), 61);
         QCOMPARE(list->currentPage(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ids(list.get()), range(101, 10), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(list.get()), PageIds::range(101, 10), kWaitMs);
         QVERIFY(list->isHasMore());
         QCOMPARE(list->pullController()->headerView()->statusLabel()->text(), QStringLiteral("载入中..."));
         QTRY_COMPARE_WITH_TIMEOUT(list->pullController()->headerView()->statusLabel()->text(),
@@ -178,9 +170,9 @@ private Q_SLOTS:
         f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(501, 10)));
         pull(list.get(), 80);
         QVERIFY(list->isPull());
-        QTRY_COMPARE_WITH_TIMEOUT(ids(list.get()), range(501, 10), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(list.get()), PageIds::range(501, 10), kWaitMs);
         QTest::qWait(1500); // past the first answer's time
-        QCOMPARE(ids(list.get()), range(501, 10));
+        QCOMPARE(ids(list.get()), PageIds::range(501, 10));
         QCOMPARE(f->stub.requests().size(), 2);
     }
 
@@ -213,7 +205,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
         list->tableView()->setContentOffsetY(0);
         const QRect row2 = list->tableView()->rectForRow(2);
-        ContentFixture::tap(list->tableView(), row2.center());
+        Touch::tap(list->tableView(), row2.center());
         auto *reader = qobject_cast<RWebViewController *>(navigation.topViewController());
         QVERIFY(reader);
         QCOMPARE(reader->currentIndex(), 2);

@@ -3,6 +3,7 @@
 // engine is loaded only when the first reader opens.
 #include "ContentFixture.h"
 #include "support/TestRegistry.h"
+#include "support/Touch.h"
 
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(!overlay->waitAIView()->isAnimating());
         QVERIFY(!overlay->waitAIView()->isVisible());
         QCOMPARE(overlay->imageView()->geometry(), QRect(110, 205, 100, 50));
-        ContentFixture::tap(overlay, QPoint(20, 20));
+        Touch::tap(overlay, QPoint(20, 20));
         QTRY_VERIFY_WITH_TIMEOUT(!overlay, kWaitMs);
         QVERIFY(!reader.articleView());
     }

@@ -7,6 +7,7 @@
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
+#include "support/Touch.h"
 
 #include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
@@ -45,28 +46,6 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void tap(QWidget *w, const QPoint &pos)
-{
-    send(w, QEvent::MouseButtonPress, pos, Qt::LeftButton);
-    send(w, QEvent::MouseButtonRelease, pos, Qt::NoButton);
-}
-
-void pullUp(ScrollTableView *table)
-{
-    table->setContentOffsetY(table->maxOffsetY());
-    const QPointF start(160, 300);
-    send(table, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int dy = 8; dy <= 8 + 2 * 70; dy += 20)
-        send(table, QEvent::MouseMove, start - QPointF(0, dy), Qt::LeftButton);
-    send(table, QEvent::MouseButtonRelease, start - QPointF(0, 8 + 2 * 70), Qt::NoButton);
-}
 
 QStringList texts(const QJsonArray &list, const char *key)
 {
@@ -350,7 +329,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_app->swipeViewController()->isSliding(), kWaitMs);
 
         // Pulling up brings the second page.
-        pullUp(list->tableView());
+        Touch::pullUpFromEnd(list->tableView());
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning() && !list->isLoading(), kWaitMs);
 
@@ -382,7 +361,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("提问内容不能为空")), kWaitMs);
 
         // Open it and reply; the reply shows in the thread.
-        tap(list->tableView(), list->tableView()->rectForRow(0).center());
+        Touch::tap(list->tableView(), list->tableView()->rectForRow(0).center());
         NavigationController *nav = centre();
         QCOMPARE(nav->count(), 2);
         auto *thread = qobject_cast<Vt_Answer_ViewController *>(nav->topViewController());
@@ -398,7 +377,7 @@ private Q_SLOTS:
         const QString reply = QStringLiteral("可以的，预约时备注 试驾+保养 即可");
         ScrollTableView *table = thread->tableView();
         const QRect questionRow = table->rectForRow(0);
-        tap(table, QPoint(questionRow.right() - 30, questionRow.top() + 18));
+        Touch::tap(table, QPoint(questionRow.right() - 30, questionRow.top() + 18));
         QVERIFY(thread->isEditing());
         thread->textField()->insertPlainText(reply);
         shot(QStringLiteral("e2e-thread-replying"));
@@ -418,10 +397,10 @@ private Q_SLOTS:
         QTest::mouseClick(thread->backBtn(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(nav->count(), 1, kWaitMs);
         list->tableView()->setContentOffsetY(list->tableView()->minOffsetY());
-        send(list->tableView(), QEvent::MouseButtonPress, QPointF(160, 100), Qt::LeftButton);
+        Touch::send(list->tableView(), QEvent::MouseButtonPress, QPointF(160, 100), Qt::LeftButton);
         for (int dy = 8; dy <= 8 + 2 * 70; dy += 20)
-            send(list->tableView(), QEvent::MouseMove, QPointF(160, 100 + dy), Qt::LeftButton);
-        send(list->tableView(), QEvent::MouseButtonRelease, QPointF(160, 100 + 8 + 2 * 70), Qt::NoButton);
+            Touch::send(list->tableView(), QEvent::MouseMove, QPointF(160, 100 + dy), Qt::LeftButton);
+        Touch::send(list->tableView(), QEvent::MouseButtonRelease, QPointF(160, 100 + 8 + 2 * 70), Qt::NoButton);
         QTRY_COMPARE_WITH_TIMEOUT(list->modelAt(0)->reply_total(), QStringLiteral("1"), kWaitMs);
 
         // The sample thread with ten answers shown and more behind them.
@@ -434,14 +413,14 @@ private Q_SLOTS:
         list->tableView()->setContentOffsetY(qMin(list->tableView()->rectForRow(busiest).top(), int(list->tableView()->maxOffsetY())));
         QTest::qWait(50);
         const QRect busyRow = list->tableView()->rectForRow(busiest).translated(0, -int(list->tableView()->contentOffsetY()));
-        tap(list->tableView(), busyRow.center());
+        Touch::tap(list->tableView(), busyRow.center());
         QCOMPARE(nav->count(), 2);
         thread = qobject_cast<Vt_Answer_ViewController *>(nav->topViewController());
         QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 10, kWaitMs);
         QVERIFY(thread->isHasMore());
         QTRY_VERIFY_WITH_TIMEOUT(!nav->isTransitioning(), kWaitMs);
         shot(QStringLiteral("e2e-thread-busy"));
-        pullUp(thread->tableView());
+        Touch::pullUpFromEnd(thread->tableView());
         QTRY_COMPARE_WITH_TIMEOUT(thread->count(), list->modelAt(busiest)->reply_total().toInt(), kWaitMs);
     }
 };

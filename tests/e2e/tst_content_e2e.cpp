@@ -4,6 +4,7 @@
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
+#include "support/Touch.h"
 
 #include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
@@ -31,12 +32,6 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
 
 } // namespace
 
@@ -115,12 +110,7 @@ private Q_SLOTS:
 
         // Pulling up past the end loads the next ten.
         ScrollTableView *table = list->tableView();
-        table->setContentOffsetY(table->maxOffsetY());
-        const QPointF start(160, 300);
-        send(table, QEvent::MouseButtonPress, start, Qt::LeftButton);
-        for (int dy = 8; dy <= 8 + 2 * 70; dy += 20)
-            send(table, QEvent::MouseMove, start - QPointF(0, dy), Qt::LeftButton);
-        send(table, QEvent::MouseButtonRelease, start - QPointF(0, 8 + 2 * 70), Qt::NoButton);
+        Touch::pullUpFromEnd(table);
         QVERIFY(list->isLoading());
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning() && !list->isLoading(), kWaitMs);
@@ -130,8 +120,8 @@ private Q_SLOTS:
         table->setContentOffsetY(0);
         const QString title = list->modelAt(1)->title();
         const QPoint at = table->rectForRow(1).center();
-        send(table, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        send(table, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        Touch::send(table, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Touch::send(table, QEvent::MouseButtonRelease, at, Qt::NoButton);
         auto *nav = qobject_cast<NavigationController *>(m_app->swipeViewController()->rootViewController());
         auto *reader = qobject_cast<RWebViewController *>(nav->topViewController());
         QVERIFY(reader);
