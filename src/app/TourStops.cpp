@@ -1,5 +1,6 @@
 #include "app/TourStops.h"
 
+#include "app/BaseViewController.h"
 #include "app/NavigationController.h"
 #include "calculator/CalcTableView.h"
 #include "calculator/OutViewController.h"
@@ -67,10 +68,14 @@ Screen *topAs(ViewController *top)
     return qobject_cast<Screen *>(top);
 }
 
-void backToFirst(ViewController *top)
+// Back to the module's first screen through the screen's own back button,
+// which also leaves the container's pan type as the first screen wants it.
+void goBack(ViewController *top)
 {
-    if (NavigationController *navigation = top ? top->navigationController() : nullptr)
-        navigation->popToRootViewControllerAnimated(false);
+    NavigationController *navigation = top ? top->navigationController() : nullptr;
+    auto *screen = qobject_cast<BaseViewController *>(top);
+    if (navigation && screen && navigation->topViewController() != navigation->rootViewController())
+        screen->backBtnPressed();
 }
 
 QList<TourStop> articleStops()
@@ -105,7 +110,7 @@ QList<TourStop> articleStops()
          [](ViewController *top) {
              if (auto *reader = topAs<RWebViewController>(top); reader && reader->articleView())
                  reader->articleView()->tap();
-             backToFirst(top);
+             goBack(top);
          }},
     };
 }
@@ -148,7 +153,7 @@ QList<TourStop> questionStops()
          [](ViewController *top) {
              if (auto *thread = topAs<Vt_Answer_ViewController>(top))
                  thread->dismissKeyboard();
-             backToFirst(top);
+             goBack(top);
          }},
     };
 }
@@ -196,15 +201,10 @@ QList<TourStop> calculatorStops()
                  popup->dismiss();
              tapCalculatorRow(top, kTaxRow);
          }},
+        {QString(), kSlideMs, [](ViewController *top) { goBack(top); }},
         {QStringLiteral("insurance-breakdown"), kSlideMs,
-         [](ViewController *top) {
-             NavigationController *navigation = top->navigationController();
-             if (!navigation)
-                 return;
-             navigation->popToRootViewControllerAnimated(false);
-             tapCalculatorRow(navigation->topViewController(), kInsuranceRow);
-         }},
-        {QString(), kSlideMs, [](ViewController *top) { backToFirst(top); }},
+         [](ViewController *top) { tapCalculatorRow(top, kInsuranceRow); }},
+        {QString(), kSlideMs, [](ViewController *top) { goBack(top); }},
     };
 }
 
