@@ -62,12 +62,6 @@ void type(QWidget *target, const QString &text)
     }
 }
 
-template<class Screen>
-Screen *topAs(ViewController *top)
-{
-    return qobject_cast<Screen *>(top);
-}
-
 // Back to the module's first screen through the screen's own back button,
 // which also leaves the container's pan type as the first screen wants it.
 void goBack(ViewController *top)
@@ -83,7 +77,7 @@ QList<TourStop> articleStops()
     return {
         {QStringLiteral("next-page"), kAnswerMs,
          [](ViewController *top) {
-             auto *list = topAs<ArticleListViewController>(top);
+             auto *list = qobject_cast<ArticleListViewController *>(top);
              if (!list || !list->isHasMore())
                  return;
              ScrollTableView *table = list->tableView();
@@ -92,7 +86,7 @@ QList<TourStop> articleStops()
          }},
         {QStringLiteral("reader"), kFirstPageMs,
          [](ViewController *top) {
-             auto *list = topAs<ArticleListViewController>(top);
+             auto *list = qobject_cast<ArticleListViewController *>(top);
              if (!list || list->count() == 0)
                  return;
              list->tableView()->setContentOffsetY(0);
@@ -100,7 +94,7 @@ QList<TourStop> articleStops()
          }},
         {QStringLiteral("picture"), kAnswerMs,
          [](ViewController *top) {
-             auto *reader = topAs<RWebViewController>(top);
+             auto *reader = qobject_cast<RWebViewController *>(top);
              if (!reader || !reader->rWebView())
                  return;
              reader->rWebView()->runJavaScript(QStringLiteral(
@@ -108,7 +102,7 @@ QList<TourStop> articleStops()
          }},
         {QString(), kSlideMs,
          [](ViewController *top) {
-             if (auto *reader = topAs<RWebViewController>(top); reader && reader->articleView())
+             if (auto *reader = qobject_cast<RWebViewController *>(top); reader && reader->articleView())
                  reader->articleView()->tap();
              goBack(top);
          }},
@@ -120,7 +114,7 @@ QList<TourStop> questionStops()
     return {
         {QStringLiteral("keyboard"), kSlideMs,
          [](ViewController *top) {
-             auto *list = topAs<VT_ReAdvisory_ViewController>(top);
+             auto *list = qobject_cast<VT_ReAdvisory_ViewController *>(top);
              if (!list)
                  return;
              list->showKeyboard();
@@ -128,7 +122,7 @@ QList<TourStop> questionStops()
          }},
         {QStringLiteral("thread"), kAnswerMs,
          [](ViewController *top) {
-             auto *list = topAs<VT_ReAdvisory_ViewController>(top);
+             auto *list = qobject_cast<VT_ReAdvisory_ViewController *>(top);
              if (!list)
                  return;
              list->dismissKeyboard();
@@ -146,12 +140,12 @@ QList<TourStop> questionStops()
          }},
         {QStringLiteral("reply-keyboard"), kSlideMs,
          [](ViewController *top) {
-             if (auto *thread = topAs<Vt_Answer_ViewController>(top))
+             if (auto *thread = qobject_cast<Vt_Answer_ViewController *>(top))
                  thread->answerBtnPressed();
          }},
         {QString(), kSlideMs,
          [](ViewController *top) {
-             if (auto *thread = topAs<Vt_Answer_ViewController>(top))
+             if (auto *thread = qobject_cast<Vt_Answer_ViewController *>(top))
                  thread->dismissKeyboard();
              goBack(top);
          }},
@@ -165,7 +159,7 @@ constexpr int kInsuranceRow = 5;
 
 void tapCalculatorRow(ViewController *top, int row)
 {
-    auto *calc = topAs<VTCalculatorViewController>(top);
+    auto *calc = qobject_cast<VTCalculatorViewController *>(top);
     if (!calc || calc->inputRows().size() <= row)
         return;
     QWidget *target = calc->inputRows().at(row);
@@ -177,7 +171,7 @@ QList<TourStop> calculatorStops()
     return {
         {QStringLiteral("price"), kSlideMs,
          [](ViewController *top) {
-             auto *calc = topAs<VTCalculatorViewController>(top);
+             auto *calc = qobject_cast<VTCalculatorViewController *>(top);
              if (!calc || !calc->textField_TFull())
                  return;
              QLineEdit *field = calc->textField_TFull();
@@ -188,7 +182,7 @@ QList<TourStop> calculatorStops()
          }},
         {QStringLiteral("loan"), kSlideMs,
          [](ViewController *top) {
-             if (auto *calc = topAs<VTCalculatorViewController>(top)) {
+             if (auto *calc = qobject_cast<VTCalculatorViewController *>(top)) {
                  QWidget *content = calc->contentView();
                  tap(content, QPoint(content->width() / 2, content->height() - 6));
                  tap(calc->TCreditBtn());
