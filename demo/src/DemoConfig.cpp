@@ -44,7 +44,19 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     const QCommandLineOption suffixOption(QStringLiteral("sign-suffix"),
                                           QStringLiteral("Suffix the clients sign requests with."),
                                           QStringLiteral("text"), QString::fromLatin1(kDefaultSignSuffix));
-    parser.addOptions({portOption, hostOption, dataOption, dbOption, suffixOption});
+    const DemoConfig defaults;
+    const QCommandLineOption idleOption(QStringLiteral("idle-timeout"),
+                                        QStringLiteral("Milliseconds a silent connection is kept open."),
+                                        QStringLiteral("ms"), QString::number(defaults.idleTimeoutMs));
+    const QCommandLineOption requestOption(QStringLiteral("request-timeout"),
+                                           QStringLiteral("Milliseconds a request may take to arrive in full."),
+                                           QStringLiteral("ms"), QString::number(defaults.requestTimeoutMs));
+    const QCommandLineOption perAddressOption(QStringLiteral("max-connections"),
+                                              QStringLiteral("Connections one client address may hold at once."),
+                                              QStringLiteral("count"),
+                                              QString::number(defaults.maxConnectionsPerAddress));
+    parser.addOptions({portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption,
+                       perAddressOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -85,5 +97,23 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     }
     config.dbPath = QFileInfo(parser.value(dbOption)).absoluteFilePath();
     config.signSuffix = parser.value(suffixOption);
+
+    struct Bound {
+        const QCommandLineOption &option;
+        int *value;
+        int min;
+        int max;
+    };
+    for (const Bound &bound : {Bound{idleOption, &config.idleTimeoutMs, 1, 3600000},
+                               Bound{requestOption, &config.requestTimeoutMs, 1, 3600000},
+                               Bound{perAddressOption, &config.maxConnectionsPerAddress, 1, 10000}}) {
+        const QString text = parser.value(bound.option);
+        const int value = text.toInt(&ok);
+        if (!ok || value < bound.min || value > bound.max) {
+            *error = QStringLiteral("invalid %1: %2").arg(bound.option.names().constFirst(), text);
+            return std::nullopt;
+        }
+        *bound.value = value;
+    }
     return config;
 }

@@ -18,6 +18,10 @@ public:
     QString dataDir;
     QString dbPath;
     QString signSuffix = QString::fromLatin1(kDefaultSignSuffix);
+    // Connection limits (milliseconds, and connections per client address).
+    int idleTimeoutMs = 15000;
+    int requestTimeoutMs = 10000;
+    int maxConnectionsPerAddress = 32;
 
     // Parses the arguments (argv[0] included). On a usage error returns
     // nothing and puts the message into *error.

@@ -8,7 +8,21 @@ DemoRequest::DemoRequest(const QString &path, const QByteArray &rawQuery, const 
     , m_rawQuery(rawQuery)
     , m_host(host)
 {
-    for (const QByteArray &piece : rawQuery.split('&')) {
+    parseQuery();
+}
+
+DemoRequest DemoRequest::withQuery(const QByteArray &rawQuery) const
+{
+    DemoRequest narrowed(*this);
+    narrowed.m_rawQuery = rawQuery;
+    narrowed.m_params.clear();
+    narrowed.parseQuery();
+    return narrowed;
+}
+
+void DemoRequest::parseQuery()
+{
+    for (const QByteArray &piece : m_rawQuery.split('&')) {
         if (piece.isEmpty())
             continue;
         const qsizetype eq = piece.indexOf('=');

@@ -16,6 +16,8 @@ public:
     DemoRequest() = default;
     DemoRequest(const QString &path, const QByteArray &rawQuery, const QString &host);
     static DemoRequest fromHttp(const QHttpServerRequest &request);
+    // The same request with another query (headers, host and path kept).
+    DemoRequest withQuery(const QByteArray &rawQuery) const;
 
     const QString &path() const { return m_path; }
     const QByteArray &rawQuery() const { return m_rawQuery; }
@@ -38,6 +40,8 @@ public:
     static QString decode(const QByteArray &raw);
 
 private:
+    void parseQuery();
+
     QString m_path;
     QByteArray m_rawQuery;
     QString m_host;

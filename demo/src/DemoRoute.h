@@ -3,6 +3,8 @@
 #include "DemoReply.h"
 #include "SignatureCheck.h"
 
+#include <QSet>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -32,12 +34,22 @@ public:
     DemoRoute &signedWith(SignatureCheck::Scheme scheme) { m_scheme = scheme; return *this; }
     // A request without a valid "sign" is refused even when it carries none.
     DemoRoute &signatureRequired() { m_signatureRequired = true; return *this; }
+    // Keys the catalogue itself places outside the signed text (registration's code
+    // piece). A signed request with any other piece there is refused, and the handler
+    // sees only the signed pieces and these.
+    DemoRoute &unsignedPieces(std::initializer_list<const char *> keys)
+    {
+        for (const char *key : keys)
+            m_unsignedKeys.insert(QString::fromLatin1(key));
+        return *this;
+    }
 
     const Handler &handler() const { return m_handler; }
     bool isMutating() const { return m_mutating; }
     int readMaxAge() const { return m_maxAge; }
     const std::optional<SignatureCheck::Scheme> &scheme() const { return m_scheme; }
     bool isSignatureRequired() const { return m_signatureRequired; }
+    const QSet<QString> &unsignedKeys() const { return m_unsignedKeys; }
 
 private:
     Handler m_handler;
@@ -45,4 +57,5 @@ private:
     int m_maxAge = kReadMaxAge;
     std::optional<SignatureCheck::Scheme> m_scheme;
     bool m_signatureRequired = false;
+    QSet<QString> m_unsignedKeys;
 };

@@ -3,6 +3,7 @@
 #include "DemoContext.h"
 #include "DemoRequest.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 
@@ -97,13 +98,50 @@ DemoReply DemoRouter::dispatch(DemoRequest request, DemoContext &context) const
     return DemoReply::notFound();
 }
 
+std::optional<DemoRequest> DemoRouter::signedPart(const DemoRoute &route, const DemoRequest &request,
+                                                  const DemoContext &context)
+{
+    const QList<QByteArray> pieces = request.rawQuery().split('&');
+    const qsizetype covered = context.signature().coveredPieces(*route.scheme(), request.rawQuery());
+    if (covered < 0)
+        return std::nullopt;
+    QList<QByteArray> kept = pieces.mid(0, covered);
+    const DemoRequest signedOnly = request.withQuery(kept.join('&'));
+    QSet<QString> outside;
+    bool signSeen = false;
+    for (qsizetype i = covered; i < pieces.size(); ++i) {
+        const QByteArray &piece = pieces.at(i);
+        if (piece.isEmpty())
+            continue;
+        const qsizetype eq = piece.indexOf('=');
+        const QString key = DemoRequest::decode(eq < 0 ? piece : piece.left(eq));
+        if (key == QLatin1String("sign") && !signSeen) {
+            signSeen = true;
+            continue;
+        }
+        // An unsigned piece may neither repeat nor shadow a signed one.
+        if (!route.unsignedKeys().contains(key) || outside.contains(key) || signedOnly.has(key))
+            return std::nullopt;
+        outside.insert(key);
+        kept << piece;
+    }
+    return request.withQuery(kept.join('&'));
+}
+
 DemoReply DemoRouter::run(const DemoRoute &route, const DemoRequest &request, DemoContext &context) const
 {
+    DemoReply reply = DemoReply::notFound();
     if (route.scheme() && (route.isSignatureRequired() || request.has(QStringLiteral("sign")))) {
         if (!context.signature().verify(*route.scheme(), request.host(), request.path(), request.rawQuery()))
             return DemoReply::failure(QStringLiteral("签名错误"));
+        // The handler sees only what the signature vouches for.
+        const std::optional<DemoRequest> vouched = signedPart(route, request, context);
+        if (!vouched)
+            return DemoReply::failure(QStringLiteral("请求含有未签名的参数"));
+        reply = route.handler()(*vouched, context);
+    } else {
+        reply = route.handler()(request, context);
     }
-    DemoReply reply = route.handler()(request, context);
     reply.setMaxAge(!route.isMutating() && reply.isSuccess() ? route.readMaxAge() : DemoReply::kNoStore);
     return reply;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DemoReply.h"
+#include "DemoRequest.h"
 #include "DemoRoute.h"
 
 #include <QRegularExpression>
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,10 @@ private:
         DemoRoute route;
     };
 
+    // The request narrowed to its signed pieces and the unsigned ones the route accepts;
+    // nothing when another piece stands outside the signed text.
+    static std::optional<DemoRequest> signedPart(const DemoRoute &route, const DemoRequest &request,
+                                                 const DemoContext &context);
     DemoReply run(const DemoRoute &route, const DemoRequest &request, DemoContext &context) const;
 
     std::map<std::pair<QString, QString>, DemoRoute> m_api;

@@ -1,6 +1,7 @@
 #include "DemoServer.h"
 
 #include "DemoRequest.h"
+#include "DemoTcpServer.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
@@ -33,17 +34,34 @@ bool DemoServer::start(QString *error)
     m_http->route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get,
                   [this](const QUrl &, const QHttpServerRequest &request) { return respond(request); });
 
-    m_port = m_http->listen(QHostAddress(m_context.config().host), m_context.config().port);
-    if (m_port == 0) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(m_context.config().host).arg(m_context.config().port);
+    const DemoConfig &config = m_context.config();
+    auto tcp = std::make_unique<DemoTcpServer>(DemoTcpServer::Limits{
+        config.idleTimeoutMs, config.requestTimeoutMs, config.maxConnectionsPerAddress});
+    if (!tcp->listen(QHostAddress(config.host), config.port)) {
+        *error = QStringLiteral("cannot listen on %1:%2").arg(config.host).arg(config.port);
         return false;
     }
+    m_port = tcp->serverPort();
+    m_tcp = tcp.release();
+    m_http->bind(m_tcp);
     return true;
 }
 
 QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
 {
     const DemoRequest demoRequest = DemoRequest::fromHttp(request);
+    // The HTTP server keeps every connection alive; honour a client that asks otherwise.
+    bool closeAfter = false;
+    for (const QByteArray &token : demoRequest.header("Connection").split(','))
+        closeAfter = closeAfter || token.trimmed().compare("close", Qt::CaseInsensitive) == 0;
+    auto finish = [&](QHttpServerResponse &&response) {
+        if (closeAfter) {
+            response.setHeader("Connection", "close");
+            if (m_tcp)
+                m_tcp->closeAfterAnswer();
+        }
+        return std::move(response);
+    };
     DemoReply reply = DemoReply::notFound();
     try {
         reply = m_router.dispatch(demoRequest, m_context);
@@ -61,7 +79,7 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
             QHttpServerResponse notModified(QHttpServerResponse::StatusCode::NotModified);
             notModified.setHeader("ETag", etag);
             notModified.setHeader("Cache-Control", cacheControl);
-            return notModified;
+            return finish(std::move(notModified));
         }
     }
 
@@ -78,5 +96,5 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
     if (route == QLatin1String(DemoRouter::kApiPath))
         route += QStringLiteral(" m=%1 a=%2").arg(demoRequest.param(QStringLiteral("m")), demoRequest.param(QStringLiteral("a")));
     qInfo("GET %s -> %d", qPrintable(route), reply.httpStatus());
-    return response;
+    return finish(std::move(response));
 }

@@ -5,8 +5,10 @@
 #include "DemoRouter.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
+class DemoTcpServer;
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponse;
@@ -31,5 +33,6 @@ private:
     DemoContext m_context;
     DemoRouter m_router;
     std::unique_ptr<QHttpServer> m_http;
+    QPointer<DemoTcpServer> m_tcp;  // owned by m_http once bound
     quint16 m_port = 0;
 };

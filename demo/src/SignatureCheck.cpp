@@ -38,33 +38,37 @@ SignatureCheck::SignatureCheck(QString suffix)
 {
 }
 
+qsizetype SignatureCheck::coveredPieces(Scheme scheme, const QByteArray &rawQuery) const
+{
+    const QList<QByteArray> pieces = rawQuery.split('&');
+    const qsizetype signIndex = indexOfKey(pieces, QStringLiteral("sign"), pieces.size());
+    if (signIndex < 0)
+        return -1;
+    switch (scheme) {
+    case Scheme::WholeUrl:
+        return signIndex;
+    case Scheme::UpToId: {
+        const qsizetype idIndex = indexOfKey(pieces, QStringLiteral("id"), signIndex);
+        return idIndex < 0 ? -1 : idIndex + 1;
+    }
+    case Scheme::PrivateKey:
+        return indexOfKey(pieces, QStringLiteral("ip"), signIndex);
+    }
+    return -1;
+}
+
 QString SignatureCheck::signedText(Scheme scheme, const QString &host, const QString &path,
                                    const QByteArray &rawQuery) const
 {
     // Empty pieces are kept: the client's text may hold "&&" and the signature covers it.
-    const QList<QByteArray> pieces = rawQuery.split('&');
-    const qsizetype signIndex = indexOfKey(pieces, QStringLiteral("sign"), pieces.size());
-    if (signIndex < 0)
+    const qsizetype covered = coveredPieces(scheme, rawQuery);
+    if (covered < 0)
         return {};
-
-    const QString base = QStringLiteral("http://") + host + path + QLatin1Char('?');
-    switch (scheme) {
-    case Scheme::WholeUrl:
-        return base + joinDecoded(pieces, signIndex) + m_suffix;
-    case Scheme::UpToId: {
-        const qsizetype idIndex = indexOfKey(pieces, QStringLiteral("id"), signIndex);
-        if (idIndex < 0)
-            return {};
-        return base + joinDecoded(pieces, idIndex + 1) + m_suffix;
-    }
-    case Scheme::PrivateKey: {
-        const qsizetype ipIndex = indexOfKey(pieces, QStringLiteral("ip"), signIndex);
-        if (ipIndex < 0)
-            return {};
-        return base + joinDecoded(pieces, ipIndex) + QStringLiteral("&privateKey=") + m_suffix;
-    }
-    }
-    return {};
+    const QString text = QStringLiteral("http://") + host + path + QLatin1Char('?')
+        + joinDecoded(rawQuery.split('&'), covered);
+    if (scheme == Scheme::PrivateKey)
+        return text + QStringLiteral("&privateKey=") + m_suffix;
+    return text + m_suffix;
 }
 
 bool SignatureCheck::verify(Scheme scheme, const QString &host, const QString &path,

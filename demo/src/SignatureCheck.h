@@ -28,6 +28,10 @@ public:
     // scheme needs (no "sign", no "id" before it, no "ip").
     QString signedText(Scheme scheme, const QString &host, const QString &path, const QByteArray &rawQuery) const;
 
+    // How many leading pieces of the raw query (split at "&") the signature covers, or -1
+    // when the query lacks the pieces the scheme needs.
+    qsizetype coveredPieces(Scheme scheme, const QByteArray &rawQuery) const;
+
     // True when the query carries a "sign" equal to the digest of signedText().
     bool verify(Scheme scheme, const QString &host, const QString &path, const QByteArray &rawQuery) const;
 

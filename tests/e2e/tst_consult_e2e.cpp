@@ -240,6 +240,48 @@ private Q_SLOTS:
         QCOMPARE(questionPage(1).size() + questionPage(2).size() + questionPage(3).size(), before);
         QCOMPARE(thread(id).value(QLatin1String("answerlist")).toArray().size(), 1);
     }
+
+    // The signature vouches only for the text before it: a piece appended after
+    // a valid signature may not name the author, repeat a signed key or add a
+    // second signature. Such a request is refused and stores nothing.
+    void piecesAfterTheSignature_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QString>("nick");  // empty: refused
+        QTest::newRow("question as is") << false << QByteArray() << QStringLiteral("手机网友0001");
+        QTest::newRow("question, user after") << false << QByteArray("&userid=10001") << QString();
+        QTest::newRow("question, text again") << false << QByteArray("&question=%E6%8D%A2") << QString();
+        QTest::newRow("question, second sign") << false << QByteArray("&sign=0") << QString();
+        QTest::newRow("question, key only") << false << QByteArray("&userid") << QString();
+        QTest::newRow("answer as is") << true << QByteArray() << QStringLiteral("手机网友0001");
+        QTest::newRow("answer, user after") << true << QByteArray("&userid=10001") << QString();
+    }
+
+    void piecesAfterTheSignature()
+    {
+        QFETCH(bool, answer);
+        QFETCH(QByteArray, appended);
+        QFETCH(QString, nick);
+        const QString text = QStringLiteral("签名之后 %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        const QString questionId = QStringLiteral("3024");
+        const QUrl url = answer ? NetURL::VantaAmswerWithquestionid(questionId, text)
+                                : NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text);
+        const QJsonObject reply = get(QUrl::fromEncoded(url.toEncoded() + appended));
+        QCOMPARE(reply.value(QLatin1String("status")).toInt(), nick.isEmpty() ? 0 : 1);
+        QVERIFY(!reply.value(QLatin1String("msg")).toString().isEmpty());
+
+        const QJsonArray stored = answer ? thread(questionId).value(QLatin1String("answerlist")).toArray()
+                                         : questionPage(1);
+        const char *textKey = answer ? "answer" : "question";
+        const char *nickKey = answer ? "answer_nick" : "usernick";
+        QStringList nicks;
+        for (const QJsonValue &v : stored) {
+            if (v.toObject().value(QLatin1String(textKey)).toString() == text)
+                nicks << v.toObject().value(QLatin1String(nickKey)).toString();
+        }
+        QCOMPARE(nicks, nick.isEmpty() ? QStringList() : QStringList{nick});
+    }
 };
 
 LUMENAR_TEST(TestAskRoutes)

@@ -385,6 +385,46 @@ private slots:
         QCOMPARE(loggedIn.value(QStringLiteral("value")).toObject().value(QStringLiteral("userNick")).toString(), nick);
     }
 
+    // Only the catalogue's own pieces may follow the signed text ("ip", and the
+    // SMS code on registration): anything else there refuses the request.
+    void accountPiecesAfterTheSignature_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("status");
+        QTest::newRow("code") << QStringLiteral("after.code@example.cn") << QStringList{QStringLiteral("capcha=123456")} << 1;
+        QTest::newRow("nick") << QStringLiteral("after.nick@example.cn") << QStringList{QStringLiteral("nick=冒名")} << 0;
+        QTest::newRow("code twice") << QStringLiteral("after.twice@example.cn")
+                                    << QStringList{QStringLiteral("capcha=1"), QStringLiteral("capcha=2")} << 0;
+        QTest::newRow("sign again") << QStringLiteral("after.sign@example.cn") << QStringList{QStringLiteral("sign=0")} << 0;
+    }
+
+    void accountPiecesAfterTheSignature()
+    {
+        QFETCH(QString, email);
+        QFETCH(QStringList, after);
+        QFETCH(int, status);
+        QList<Piece> pieces{{QStringLiteral("email"), email},
+                            {QStringLiteral("password"), QStringLiteral("pw")},
+                            {QStringLiteral("nick"), QStringLiteral("本人")},
+                            {QStringLiteral("id"), kDeviceId},
+                            {QStringLiteral("mobileType"), QStringLiteral("iphone")},
+                            {QStringLiteral("sourceId"), QStringLiteral("reru")},
+                            {QStringLiteral("ip"), QStringLiteral("127.0.0.1")}};
+        for (const QString &piece : after)
+            pieces << Piece{piece.section(QLatin1Char('='), 0, 0), piece.section(QLatin1Char('='), 1)};
+        const QJsonObject registered = get(accountRequest(QStringLiteral("registerAndLogin.do"), pieces)).json();
+        QCOMPARE(registered.value(QStringLiteral("status")).toInt(), status);
+        const QJsonObject loggedIn = get(loginRequest(email, md5(QStringLiteral("pw")))).json();
+        if (status == 0) {
+            QCOMPARE(registered.value(QStringLiteral("msg")).toString(), QStringLiteral("请求含有未签名的参数"));
+            QCOMPARE(loggedIn.value(QStringLiteral("status")).toInt(), 0);
+            return;
+        }
+        QCOMPARE(loggedIn.value(QStringLiteral("value")).toObject().value(QStringLiteral("userNick")).toString(),
+                 QStringLiteral("本人"));
+    }
+
     void login_data()
     {
         QTest::addColumn<QString>("account");

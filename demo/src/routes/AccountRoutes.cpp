@@ -246,10 +246,11 @@ DEMO_ROUTES(AccountRoutes)
     using Scheme = SignatureCheck::Scheme;
     router.setup(&setupTables);
     router.path(QStringLiteral("/mobile/login.do"), &login).mutating();
+    // "ip" and the SMS code follow the signed text in the catalogue's own requests.
     router.path(QStringLiteral("/mobile/mobilecapcha.do"), &mobileCode)
-        .mutating().signedWith(Scheme::PrivateKey).signatureRequired();
+        .mutating().signedWith(Scheme::PrivateKey).signatureRequired().unsignedPieces({"ip"});
     router.path(QStringLiteral("/mobile/registerAndLogin.do"), &registerAndLogin)
-        .mutating().signedWith(Scheme::PrivateKey).signatureRequired();
+        .mutating().signedWith(Scheme::PrivateKey).signatureRequired().unsignedPieces({"ip", "capcha"});
     router.path(QStringLiteral("/mobile/getPwd.do"), &resetPassword)
-        .mutating().signedWith(Scheme::PrivateKey).signatureRequired();
+        .mutating().signedWith(Scheme::PrivateKey).signatureRequired().unsignedPieces({"ip", "capcha"});
 }

@@ -75,7 +75,23 @@ bool setupTables(DemoContext &context)
                                      " isedit INTEGER NOT NULL DEFAULT 0,"
                                      " accept_state INTEGER NOT NULL DEFAULT 0,"
                                      " answered_at INTEGER NOT NULL)"))
-        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_question ON ask_answers (question_id)"));
+        // The list pages walk these in order instead of sorting the whole table.
+        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_questions_time ON ask_questions (asked_at)"))
+        && store.exec(QStringLiteral("DROP INDEX IF EXISTS ask_answers_question"))
+        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_thread"
+                                     " ON ask_answers (question_id, answered_at)"))
+        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_accepted"
+                                     " ON ask_answers (question_id, accept_state)"))
+        // Counting every question for each page costs a scan: keep the total by trigger.
+        && store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_totals ("
+                                     " id INTEGER PRIMARY KEY CHECK (id = 1), questions INTEGER NOT NULL)"))
+        && store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_added AFTER INSERT ON ask_questions"
+                                     " BEGIN UPDATE ask_totals SET questions = questions + 1 WHERE id = 1; END"))
+        && store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_removed AFTER DELETE ON ask_questions"
+                                     " BEGIN UPDATE ask_totals SET questions = questions - 1 WHERE id = 1; END"))
+        // Recount at each start: rows written without the triggers are counted too.
+        && store.exec(QStringLiteral("INSERT OR REPLACE INTO ask_totals (id, questions)"
+                                     " VALUES (1, (SELECT COUNT(*) FROM ask_questions))"));
     if (!created)
         return false;
 
@@ -189,7 +205,7 @@ DemoReply questionList(const DemoRequest &request, DemoContext &context)
             {QStringLiteral("referer"), row.value(QStringLiteral("referer")).toString()},
         });
     }
-    const int total = context.store().scalar(QStringLiteral("SELECT COUNT(*) FROM ask_questions")).toInt();
+    const int total = context.store().scalar(QStringLiteral("SELECT questions FROM ask_totals WHERE id = 1")).toInt();
     return DemoReply::success(QJsonObject{{QStringLiteral("list"), list},
                                           {QStringLiteral("total"), QString::number(total)},
                                           {QStringLiteral("page"), QString::number(page)}});

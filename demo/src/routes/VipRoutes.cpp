@@ -1,12 +1,108 @@
 // Membership: which kind of VIP programme the enterprise runs
-// (1 = card only, 2 and 3 = membership by application).
+// (1 = card only, 2 and 3 = membership by application), a user's membership
+// status and the signed application. A user who never applied is status 4;
+// an application waits as status 2 until staff review it.
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
 
+#include <QDateTime>
+#include <QJsonObject>
+#include <QRegularExpression>
+
 namespace {
 
 constexpr const char *kVipTypeFile = "vip_type.json";
+constexpr int kStatusRejected = 0;
+constexpr int kStatusSubmitted = 2;
+constexpr int kStatusNone = 4;
+constexpr int kMaxNameLength = 30;
+constexpr int kMaxRemarkLength = 200;
+
+bool setupTables(DemoContext &context)
+{
+    return context.store().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS vip_members ("
+                                               " user_id INTEGER PRIMARY KEY,"
+                                               " status INTEGER NOT NULL,"
+                                               " name TEXT NOT NULL, phone TEXT NOT NULL,"
+                                               " remark TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '',"
+                                               " begintime TEXT NOT NULL DEFAULT '', endtime TEXT NOT NULL DEFAULT '',"
+                                               " cardnum TEXT NOT NULL DEFAULT '', cardname TEXT NOT NULL DEFAULT '',"
+                                               " applied_at INTEGER NOT NULL)"));
+}
+
+// The account the request names, or nothing.
+std::optional<qint64> knownUser(DemoContext &context, const DemoRequest &request)
+{
+    bool ok = false;
+    const qint64 id = request.trimmed(QStringLiteral("userid")).toLongLong(&ok);
+    if (!ok || !context.store().scalar(QStringLiteral("SELECT 1 FROM users WHERE id = ?"), {id}).isValid())
+        return std::nullopt;
+    return id;
+}
+
+int programmeType(DemoContext &context)
+{
+    return context.data().object(QString::fromLatin1(kVipTypeFile)).value(QStringLiteral("type")).toInt(1);
+}
+
+DemoReply memberInfo(const DemoRequest &request, DemoContext &context)
+{
+    if (!context.isEnterprise(context.vantaIdOf(request)))
+        return DemoReply::failure(QStringLiteral("该企业不存在"));
+    const std::optional<qint64> user = knownUser(context, request);
+    if (!user)
+        return DemoReply::failure(QStringLiteral("用户不存在"));
+    const std::optional<QVariantMap> row = context.store().row(
+        QStringLiteral("SELECT status, name, phone, reason, begintime, endtime, cardnum, cardname"
+                       " FROM vip_members WHERE user_id = ?"),
+        {*user});
+    auto text = [&row](const char *key) { return row ? row->value(QLatin1String(key)).toString() : QString(); };
+    return DemoReply::success(QJsonObject{
+        {QStringLiteral("status"), row ? row->value(QStringLiteral("status")).toInt() : kStatusNone},
+        {QStringLiteral("type"), programmeType(context)},
+        {QStringLiteral("name"), text("name")},
+        {QStringLiteral("phone"), text("phone")},
+        {QStringLiteral("begintime"), text("begintime")},
+        {QStringLiteral("endtime"), text("endtime")},
+        {QStringLiteral("reason"), text("reason")},
+        {QStringLiteral("cardnum"), text("cardnum")},
+        {QStringLiteral("cardname"), text("cardname")},
+    });
+}
+
+DemoReply applyMember(const DemoRequest &request, DemoContext &context)
+{
+    if (!context.isEnterprise(context.vantaIdOf(request)))
+        return DemoReply::failure(QStringLiteral("该企业不存在"));
+    const std::optional<qint64> user = knownUser(context, request);
+    if (!user)
+        return DemoReply::failure(QStringLiteral("请先登录"));
+    const QString name = request.trimmed(QStringLiteral("name"));
+    const QString phone = request.trimmed(QStringLiteral("telephone"));
+    const QString remark = request.trimmed(QStringLiteral("remark"));
+    static const QRegularExpression phonePattern(QStringLiteral("^[0-9+-]{7,20}$"));
+    if (name.isEmpty())
+        return DemoReply::failure(QStringLiteral("请输入姓名！"));
+    if (name.size() > kMaxNameLength)
+        return DemoReply::failure(QStringLiteral("姓名不能超过%1字").arg(kMaxNameLength));
+    if (phone.isEmpty())
+        return DemoReply::failure(QStringLiteral("请输入手机号！"));
+    if (!phonePattern.match(phone).hasMatch())
+        return DemoReply::failure(QStringLiteral("手机号码格式不正确"));
+    if (remark.size() > kMaxRemarkLength)
+        return DemoReply::failure(QStringLiteral("备注不能超过%1字").arg(kMaxRemarkLength));
+    const QVariant current = context.store().scalar(QStringLiteral("SELECT status FROM vip_members WHERE user_id = ?"), {*user});
+    // Only a user without an application, or a rejected one, may apply.
+    if (current.isValid() && current.toInt() != kStatusRejected)
+        return DemoReply::failure(current.toInt() == 1 ? QStringLiteral("您已经是会员了")
+                                                       : QStringLiteral("您的申请正在审核中,请您耐心等待，谢谢。"));
+    if (!context.store().exec(QStringLiteral("INSERT OR REPLACE INTO vip_members (user_id, status, name, phone, remark,"
+                                             " applied_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {*user, kStatusSubmitted, name, phone, remark, QDateTime::currentSecsSinceEpoch()}))
+        return DemoReply::failure(QStringLiteral("服务器内部错误"));
+    return DemoReply::success(QJsonValue(), QStringLiteral("申请已提交，我们的工作人员会及时与您联系"));
+}
 
 DemoReply vipType(const DemoRequest &request, DemoContext &context)
 {
@@ -22,5 +118,12 @@ DemoReply vipType(const DemoRequest &request, DemoContext &context)
 
 DEMO_ROUTES(VipRoutes)
 {
+    router.setup(&setupTables);
     router.api(QStringLiteral("vanta"), QStringLiteral("get_reru_vip_type"), &vipType);
+    // The status changes when the user applies: never reused from a cache.
+    router.api(QStringLiteral("app_car"), QStringLiteral("get_member_info"), &memberInfo).mutating();
+    router.api(QStringLiteral("app_car"), QStringLiteral("apply_member"), &applyMember)
+        .mutating()
+        .signedWith(SignatureCheck::Scheme::WholeUrl)
+        .signatureRequired();
 }

@@ -1,0 +1,40 @@
+// Operations of modules the demo platform does not serve yet (promotions,
+// stores, appointments, insurance numbers, plate rules) and the catalogue's
+// single-article record, which no screen reads. Each is known and refused
+// with a clear message, so a client sees why instead of "未知的请求".
+#include "DemoContext.h"
+#include "DemoRequest.h"
+#include "DemoRouter.h"
+
+namespace {
+
+DemoReply notOpen(const DemoRequest &, DemoContext &)
+{
+    return DemoReply::failure(QStringLiteral("该功能暂未开放"));
+}
+
+} // namespace
+
+DEMO_ROUTES(UnopenedRoutes)
+{
+    const std::pair<const char *, const char *> operations[] = {
+        {"app_promotion", "get_image"},
+        {"vanta", "get_reserve_history"},
+        {"app_reserve", "get_reserve_tips"},
+        {"app_reserve", "get_reserve_type"},
+        {"app_car", "get_insurance_phone"},
+        {"app_car", "get_plate_rule"},
+        {"vanta", "get_shop_city_list"},
+        {"vanta", "get_shop_list"},
+        {"vanta", "get_shop_info"},
+        {"article", "view"},
+    };
+    for (const auto &[module, action] : operations)
+        router.api(QString::fromLatin1(module), QString::fromLatin1(action), &notOpen);
+    // The booking is sent unsigned, or signed up to its item with the rest after the
+    // signature; either way it changes state.
+    router.api(QStringLiteral("app_reserve"), QStringLiteral("save"), &notOpen)
+        .mutating()
+        .signedWith(SignatureCheck::Scheme::UpToId)
+        .unsignedPieces({"time", "shopid", "userid", "uuid"});
+}
