@@ -100,6 +100,10 @@ bool LumenarAppDelegate::didFinishLaunching()
     sendRequestData();
     m_window = new PhoneWindow;
     m_window->setWindowTitle(KVConfig::getVantaName());
+    // Desktop platforms report no hidden state for a minimised window.
+    connect(m_window, &PhoneWindow::minimizedChanged, this, [this](bool minimized) {
+        applicationStateChanged(minimized ? Qt::ApplicationHidden : Qt::ApplicationActive);
+    });
     AlertView::setHostWindow(m_window);
     startWiting();
     m_userModel = std::make_unique<UserModel>();
@@ -330,6 +334,10 @@ void LumenarAppDelegate::applicationWillEnterForeground()
 
 void LumenarAppDelegate::applicationStateChanged(Qt::ApplicationState state)
 {
+    // On a desktop the app turns inactive whenever another window takes the
+    // focus; only hiding the app (or minimising its window) leaves it.
+    if (state == Qt::ApplicationInactive)
+        return;
     if (state == Qt::ApplicationActive) {
         if (m_resigned) {
             m_resigned = false;
