@@ -17,6 +17,7 @@
 #include "platform/AppPaths.h"
 #include "platform/LocationProvider.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "util/CommUtils.h"
@@ -95,6 +96,8 @@ void LumenarAppDelegate::setModelManager(std::unique_ptr<ModelManager> manager)
 bool LumenarAppDelegate::didFinishLaunching()
 {
     initConfig();
+    // Learn the network's state before a failed request asks for it.
+    Reachability::refresh();
     LaunchTimeline::mark(QStringLiteral("config"));
     umengTrack();
     sendRequestData();
