@@ -99,8 +99,10 @@ void UserModel::saveData()
         }
         if (qstrcmp(key, kPasswordKey) == 0)
             return; // never written: the password stays in memory
+        // A field without a value is left out; an empty one is written empty,
+        // so that it reads back as empty text and not as a missing value.
         const QString value = (this->*get)();
-        if (!value.isEmpty())
+        if (!value.isNull())
             dict.append({QString::fromLatin1(key), value});
     });
     Plist::writeFile(sessionFilePath(), Plist::toXml(dict), true);

@@ -17,6 +17,7 @@
 #include "platform/AppPaths.h"
 #include "platform/LocationProvider.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "util/CommUtils.h"
@@ -95,11 +96,17 @@ void LumenarAppDelegate::setModelManager(std::unique_ptr<ModelManager> manager)
 bool LumenarAppDelegate::didFinishLaunching()
 {
     initConfig();
+    // Learn the network's state before a failed request asks for it.
+    Reachability::refresh();
     LaunchTimeline::mark(QStringLiteral("config"));
     umengTrack();
     sendRequestData();
     m_window = new PhoneWindow;
     m_window->setWindowTitle(KVConfig::getVantaName());
+    // Desktop platforms report no hidden state for a minimised window.
+    connect(m_window, &PhoneWindow::minimizedChanged, this, [this](bool minimized) {
+        applicationStateChanged(minimized ? Qt::ApplicationHidden : Qt::ApplicationActive);
+    });
     AlertView::setHostWindow(m_window);
     startWiting();
     m_userModel = std::make_unique<UserModel>();
@@ -330,6 +337,10 @@ void LumenarAppDelegate::applicationWillEnterForeground()
 
 void LumenarAppDelegate::applicationStateChanged(Qt::ApplicationState state)
 {
+    // On a desktop the app turns inactive whenever another window takes the
+    // focus; only hiding the app (or minimising its window) leaves it.
+    if (state == Qt::ApplicationInactive)
+        return;
     if (state == Qt::ApplicationActive) {
         if (m_resigned) {
             m_resigned = false;

@@ -66,8 +66,9 @@ public:
     void applicationWillResignActive();
     void applicationWillTerminate();
     void applicationWillEnterForeground();
-    // The platform's word on the app's state: leaving the active state
-    // resigns (once), coming back after that enters the foreground.
+    // The platform's word on the app's state: hiding or suspending the app
+    // (or minimising its window) resigns, once; becoming active after that
+    // enters the foreground. Losing the focus (inactive) is neither.
     void applicationStateChanged(Qt::ApplicationState state);
 
     void swipeController(RSwipeViewController *swipeController, QWidget *willShowViewController) override;

@@ -83,3 +83,12 @@ void PhoneWindow::updateClock()
 {
     m_status->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
 }
+
+void PhoneWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized() == m_minimized)
+        return;
+    m_minimized = isMinimized();
+    Q_EMIT minimizedChanged(m_minimized);
+}

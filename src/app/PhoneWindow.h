@@ -27,8 +27,13 @@ public:
     void setUserInteractionEnabled(bool on);
     bool userInteractionEnabled() const { return m_interaction; }
 
+Q_SIGNALS:
+    // The window was minimised, or came back from it.
+    void minimizedChanged(bool minimized);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -38,4 +43,5 @@ private:
     QPointer<QWidget> m_root;
     QTimer m_clock;
     bool m_interaction = true;
+    bool m_minimized = false;
 };

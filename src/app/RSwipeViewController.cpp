@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -16,6 +17,20 @@
 #include <utility>
 
 namespace {
+
+// A button of the centre's title bar (menu, back, right), which keeps its
+// own meaning while a pane is open.
+bool isTitleBarButton(QWidget *widget, const QWidget *root)
+{
+    bool button = false;
+    for (; widget && widget != root; widget = widget->parentWidget()) {
+        if (qobject_cast<QAbstractButton *>(widget))
+            button = true;
+        else if (button && widget->objectName() == QLatin1String("TitleBar"))
+            return true;
+    }
+    return false;
+}
 
 constexpr qreal kShadowOpacity = 0.8;
 constexpr int kShadowRadius = 4;
@@ -616,7 +631,7 @@ bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
 
     // One event seen again on its way up the widget tree.
     if (int(type) == m_lastType && pointerEvent->timestamp() == m_lastTimestamp && global == m_lastGlobal)
-        return m_track.active && m_track.begun;
+        return m_track.active && (m_track.begun || m_track.closesPane);
     m_lastType = int(type);
     m_lastTimestamp = pointerEvent->timestamp();
     m_lastGlobal = global;
@@ -625,7 +640,7 @@ bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         // A finger already tracked also arrives as synthesized mouse events.
         if (m_track.active && m_track.touch && mouse->source() != Qt::MouseEventNotSynthesized)
-            return m_track.begun;
+            return m_track.begun || m_track.closesPane;
     } else if (pointerEvent->pointCount() > 1) {
         return false;
     }
@@ -640,17 +655,22 @@ bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
         if (!touch && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return m_track.begun;
         if (m_track.active)
-            return m_track.begun;
+            return m_track.begun || m_track.closesPane;
         m_track = Track();
         m_track.active = true;
         m_track.touch = touch;
         m_track.pressGlobal = global;
         m_track.lastGlobal = global;
         m_track.target = receiver;
-        return false;
+        // With a pane open, the strip of the centre still showing is the
+        // way back, not the screen beneath: nothing of it reaches the centre
+        // but its title-bar buttons (whose menu button closes the menu).
+        m_track.closesPane = _currentPotion != PositionCentre && !isSettling() && !isTitleBarButton(receiver, m_root);
+        return m_track.closesPane;
     }
     if (!m_track.active || m_track.touch != touch)
         return false;
+    const bool closesPane = m_track.closesPane;
 
     const qreal dx = global.x() - m_track.pressGlobal.x();
     const qreal dy = global.y() - m_track.pressGlobal.y();
@@ -658,13 +678,14 @@ bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
         if (!touch && !(static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton))
             return false;
         if (m_track.rejected)
-            return false;
+            return closesPane;
         if (!m_track.begun) {
             if (std::abs(dx) >= kPanStartDistance && std::abs(dx) > std::abs(dy)) {
                 const qreal step = global.x() - m_track.lastGlobal.x();
                 m_track.begun = true;
                 m_track.lastGlobal = global;
-                cancelPressIn(m_track.target, touch);
+                if (!closesPane)
+                    cancelPressIn(m_track.target, touch);
                 pan(PanState::Began, dx, step != 0 ? step : dx);
                 return true;
             }
@@ -672,7 +693,7 @@ bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
             if (std::abs(dy) >= kPanStartDistance && std::abs(dy) >= std::abs(dx))
                 m_track.rejected = true;
             m_track.lastGlobal = global;
-            return false;
+            return closesPane;
         }
         m_track.lastGlobal = global;
         pan(PanState::Changed, dx, 0);
@@ -683,9 +704,20 @@ bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
         resetTrack();
         if (begun)
             pan(PanState::Ended, dx, 0);
-        return begun;
+        else if (closesPane)
+            closeOpenPane();
+        return begun || closesPane;
     }
-    return false;
+    return closesPane;
+}
+
+// As the button of the open pane would.
+void RSwipeViewController::closeOpenPane()
+{
+    if (_currentPotion == PositionLeftOpen)
+        showLeftViewController();
+    else if (_currentPotion == PositionRightOpen)
+        showRightViewController();
 }
 
 // Once a press turns into a drag, the widget that took the press must not

@@ -113,6 +113,7 @@ private:
     // Drag recognition on the centre (mouse or one finger).
     bool handlePointer(QWidget *receiver, QEvent *event);
     void cancelPressIn(QWidget *target, bool touch);
+    void closeOpenPane();
     void resetTrack();
 
     QPointer<ViewController> m_root;
@@ -147,6 +148,7 @@ private:
         bool begun = false;
         bool rejected = false;
         bool touch = false;
+        bool closesPane = false; // pressed on the centre while a pane was open
         QPointF pressGlobal;
         QPointF lastGlobal;
         QPointer<QWidget> target;

@@ -1,6 +1,7 @@
 #include "content/ArticleImageVew.h"
 
 #include "widgets/ActivityIndicatorView.h"
+#include "widgets/ImageDecoder.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,9 +27,14 @@ ArticleImageVew::~ArticleImageVew() = default;
 void ArticleImageVew::layoutImageWithData(const QByteArray &data)
 {
     m_waitAIView->stopAnimating();
-    QPixmap picture;
-    if (!picture.loadFromData(data))
+    ImageDecoder::decode(data, this, [this](const QImage &image) { showImage(image); });
+}
+
+void ArticleImageVew::showImage(const QImage &image)
+{
+    if (image.isNull())
         return;
+    const QPixmap picture = QPixmap::fromImage(image);
     const QSize size = picture.deviceIndependentSize().toSize();
     m_imageView->setPixmap(picture);
     m_imageView->setGeometry(std::abs(kWidth - size.width()) / 2, std::abs(kHeight - size.height()) / 2,

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ActivityIndicatorView;
+class QImage;
 class QLabel;
 
 // The overlay that shows an article's picture enlarged: black at 85 %, a
@@ -23,7 +24,8 @@ public:
     ActivityIndicatorView *waitAIView() const { return m_waitAIView; }
 
     // Stops the spinner and shows the picture (nothing when the bytes are no
-    // picture), left = |320 - width| / 2, top = |460 - height| / 2.
+    // picture), left = |320 - width| / 2, top = |460 - height| / 2. The bytes
+    // are decoded off the main thread; the picture appears when they are.
     void layoutImageWithData(const QByteArray &data);
     // Stops the spinner and removes the overlay.
     void layoutImageFail();
@@ -39,6 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void showImage(const QImage &image);
     void removeFromSuperview();
 
     QLabel *m_imageView = nullptr;

@@ -4,6 +4,7 @@
 #include "app/RSwipeViewController.h"
 #include "content/ArticleImageVew.h"
 #include "platform/Defaults.h"
+#include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "util/CheckNetwork.h"
@@ -41,6 +42,10 @@ RWebViewController::RWebViewController(const QList<QVariantMap> &group, int curr
         m_rWebView->widget()->setGeometry(QRect(QPoint(0, 0), contentView()->size()));
         m_rWebView->widget()->show();
         m_rWebView->loadUrl(m_currentUrl);
+    } else {
+        // Without the engine there is no page to show: say so rather than
+        // leave the screen blank.
+        CommUtils::showMessageWithStr(kNoPageNotice);
     }
 
     if (style != StyleModule) {
@@ -140,6 +145,13 @@ bool RWebViewController::shouldStartLoadWithRequest(const QUrl &url, WebView::Na
 {
     if (navigationType != WebView::NavigationType::LinkClicked)
         return true;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        // Not a page: the page stays, and the system opens what it may
+        // (calls); mail, file shares and the like go nowhere.
+        UrlOpener::openURL(url);
+        return false;
+    }
     if (!isPlatformImageLink(url))
         return true;
     openPicture(url);
@@ -152,6 +164,11 @@ void RWebViewController::openPicture(const QUrl &link)
         m_articleView->tap();
     m_articleView = new ArticleImageVew(this);
     m_articleView->setGeometry(0, 0, ArticleImageVew::kWidth, ArticleImageVew::kHeight);
+    // A closed overlay wants no picture: its download stops with it.
+    connect(m_articleView, &ArticleImageVew::closed, this, [this] {
+        if (m_imageRequest && !m_imageRequest.get()->isFinished())
+            m_imageRequest.cancel();
+    });
     m_articleView->show();
     m_articleView->raise();
     m_imageRequest.issue(this, largeImageUrl(link), "RequestDiFinish", "RequestDidFail");

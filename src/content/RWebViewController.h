@@ -44,6 +44,9 @@ public:
     ActivityIndicatorView *waitAIView() const { return m_waitAIView; }
     HttpRequest *imageRequest() const { return m_imageRequest.get(); }
 
+    // The notice shown when the web view module cannot be loaded.
+    static inline const QString kNoPageNotice = QStringLiteral("文章页面无法打开");
+
     // Title of a style (3 has none of its own).
     static QString titleForStyle(int style);
     // A link to a "jpg" or "png" (exact, lower case) on a host one of whose

@@ -1,7 +1,6 @@
 #include "util/MessageView.h"
 
 #include "util/CommUtils.h"
-#include "widgets/Palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -19,8 +18,8 @@ MessageView::MessageView(const QRect &frame, QWidget *parent)
     setGeometry(frame);
 
     m_backImage = new QLabel(this);
+    // Its look (panel and text colours) is in the style sheet.
     m_backImage->setObjectName(QStringLiteral("MessageBackImage"));
-    m_backImage->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 50%); border: none;"));
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("MessageTitleLabel"));
@@ -28,8 +27,6 @@ MessageView::MessageView(const QRect &frame, QWidget *parent)
     m_titleLabel->setAlignment(Qt::AlignCenter);
     // The label is exactly one line wide; a text with a line break shows two.
     m_titleLabel->setWordWrap(false);
-    m_titleLabel->setStyleSheet(
-        QStringLiteral("background: transparent; color: %1;").arg(Palette::kNoticeText.name()));
 
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(1.0);

@@ -4,6 +4,7 @@
 #include "accounts/CodelModel.h"
 #include "accounts/UserModel.h"
 #include "platform/Plist.h"
+#include "service/NetURL.h"
 #include "util/CommUtils.h"
 
 #include <QFile>
@@ -95,9 +96,12 @@ private slots:
         QCOMPARE(when.typeId(), int(QMetaType::QDateTime));
         QVERIFY(when.toDateTime() >= before);
         QVERIFY(when.toDateTime() <= QDateTime::currentDateTime().addSecs(1));
-        // Empty fields are left out.
-        QCOMPARE(QSet<QString>(saved.keyBegin(), saved.keyEnd()),
-                 (QSet<QString>{QStringLiteral("VIPstatus"), QStringLiteral("VIPtype"), QStringLiteral("lastUpDateTime")}));
+        // Empty fields are written as empty texts; the password never is.
+        QCOMPARE(saved.value(QStringLiteral("Kuduser")), QVariant(QStringLiteral("")));
+        QCOMPARE(saved.value(QStringLiteral("cityName")), QVariant(QStringLiteral("")));
+        QCOMPARE(saved.value(QStringLiteral("Vip_Name")), QVariant(QStringLiteral("")));
+        QVERIFY(!saved.contains(QStringLiteral("KpassWord")));
+        QCOMPARE(saved.size(), 31);
         QCOMPARE(modeOf(UserModel::sessionFilePath()), 0600);
     }
 
@@ -194,7 +198,7 @@ private slots:
             user.initData();
             user.saveData();
             QVERIFY(user.userId().isEmpty());
-            QVERIFY(!savedDict().contains(QStringLiteral("KuserId")));
+            QCOMPARE(savedDict().value(QStringLiteral("KuserId")), QVariant(QStringLiteral("")));
             QCOMPARE(savedDict().value(QStringLiteral("VIPstatus")).toString(), QStringLiteral("4"));
         }
     }
@@ -270,6 +274,30 @@ private slots:
         QVERIFY(user.Offer_Name().isEmpty());
         QVERIFY(user.Vip_Name().isEmpty());
         QCOMPARE(user.cityName(), QStringLiteral("北京"));
+    }
+
+    // Empty texts come back empty, not missing: an address built from them
+    // carries an empty value, never "(null)". Null fields stay out.
+    void emptyTextsSurviveTheFile()
+    {
+        {
+            UserModel user;
+            fillEverything(user);
+            user.setCityName(QStringLiteral(""));
+            user.setVIPname(QStringLiteral(""));
+            user.setOffer_Name(QString());
+            user.saveData();
+            const QVariantMap saved = savedDict();
+            QCOMPARE(saved.value(QStringLiteral("cityName")), QVariant(QStringLiteral("")));
+            QVERIFY(!saved.contains(QStringLiteral("Offer_Name")));
+        }
+        UserModel reread;
+        QVERIFY(reread.cityName().isEmpty() && !reread.cityName().isNull());
+        QVERIFY(reread.VIPname().isEmpty() && !reread.VIPname().isNull());
+        QVERIFY(reread.Offer_Name().isNull());
+        const QString url = NetURL::VantaShopListWithId(1024, reread.cityName()).toString(QUrl::FullyEncoded);
+        QVERIFY2(url.contains(QStringLiteral("&city_name=&")), qPrintable(url));
+        QVERIFY(!url.contains(QStringLiteral("null")));
     }
 
     void readDataWithoutFileKeepsFields()

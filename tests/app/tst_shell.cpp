@@ -228,7 +228,12 @@ private Q_SLOTS:
         QCOMPARE(posted, (QStringList{"RefshRightView", "RefshRightView", "RefshCityRightView"}));
     }
 
-    // Leaving the active state reports the end once; coming back reports a launch.
+    // Leaving the application reports the end once; coming back reports a
+    // launch. Focus moving to another desktop window is no leaving.
+    // kMinimise and kRestore stand for the window being minimised and restored.
+    static constexpr int kMinimise = -1;
+    static constexpr int kRestore = -2;
+
     void lifeEvents_data()
     {
         QTest::addColumn<QList<int>>("states");
@@ -236,12 +241,16 @@ private Q_SLOTS:
         const int active = Qt::ApplicationActive;
         const int inactive = Qt::ApplicationInactive;
         const int hidden = Qt::ApplicationHidden;
+        const int suspended = Qt::ApplicationSuspended;
         QTest::newRow("already active") << QList<int>{active} << QStringList{};
-        QTest::newRow("away and back") << QList<int>{inactive, active} << QStringList{"terminate", "launch"};
+        QTest::newRow("focus elsewhere and back") << QList<int>{inactive, active, inactive, active} << QStringList{};
+        QTest::newRow("away and back") << QList<int>{hidden, active} << QStringList{"terminate", "launch"};
         QTest::newRow("deeper away counts once")
-            << QList<int>{inactive, hidden, active, active} << QStringList{"terminate", "launch"};
+            << QList<int>{inactive, hidden, suspended, active, active} << QStringList{"terminate", "launch"};
         QTest::newRow("away twice")
-            << QList<int>{hidden, active, inactive} << QStringList{"terminate", "launch", "terminate"};
+            << QList<int>{hidden, active, inactive, suspended} << QStringList{"terminate", "launch", "terminate"};
+        QTest::newRow("window minimised and restored")
+            << QList<int>{inactive, kMinimise, kRestore} << QStringList{"terminate", "launch"};
     }
 
     void lifeEvents()
@@ -252,8 +261,14 @@ private Q_SLOTS:
         f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
         f.launch();
         QFile::remove(Analytics::logPath());
-        for (int state : states)
-            f.delegate->applicationStateChanged(Qt::ApplicationState(state));
+        for (int state : states) {
+            if (state == kMinimise)
+                f.delegate->window()->setWindowState(Qt::WindowMinimized);
+            else if (state == kRestore)
+                f.delegate->window()->setWindowState(Qt::WindowNoState);
+            else
+                f.delegate->applicationStateChanged(Qt::ApplicationState(state));
+        }
         QStringList recorded;
         QFile log(Analytics::logPath());
         if (log.open(QIODevice::ReadOnly))

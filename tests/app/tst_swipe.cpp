@@ -393,6 +393,40 @@ private Q_SLOTS:
         QCOMPARE(c->centreX(), 220);
     }
 
+    // With a pane open, a tap on the strip of the centre still showing
+    // closes the pane; the row beneath the finger hears nothing of it.
+    void tapOnTheCentreStripClosesTheOpenPane_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("tapX"); // in the container
+        QTest::newRow("left pane open") << int(RSwipeViewController::PositionLeftOpen) << 270;
+        QTest::newRow("right pane open") << int(RSwipeViewController::PositionRightOpen) << 50;
+    }
+
+    void tapOnTheCentreStripClosesTheOpenPane()
+    {
+        QFETCH(int, position);
+        QFETCH(int, tapX);
+        auto *row = new QPushButton(QStringLiteral("row"), centre);
+        row->setGeometry(0, 300, 320, 40);
+        row->show();
+        QSignalSpy clicked(row, &QPushButton::clicked);
+        startAt(position, 0);
+
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->mapFrom(centre.data(), toCentre(c.get(), QPoint(tapX, 320))));
+        QCOMPARE(clicked.size(), 0);
+        QVERIFY(!row->isDown());
+        QCOMPARE(delegate->shown, QList<QWidget *>{centre.data()});
+        settle();
+        QCOMPARE(c->centreX(), 0);
+        QCOMPARE(c->currentPosition(), int(RSwipeViewController::PositionCentre));
+        QVERIFY(!c->showLeft() && !c->showRight());
+
+        // Closed, the row takes taps again.
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(160, 20));
+        QCOMPARE(clicked.size(), 1);
+    }
+
     void mostlyVerticalMovementIsNoDrag()
     {
         c->setPanType(0);

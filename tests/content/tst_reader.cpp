@@ -9,6 +9,7 @@
 #include "app/RSwipeViewController.h"
 #include "content/ArticleImageVew.h"
 #include "content/RWebViewController.h"
+#include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
 #include "widgets/ActivityIndicatorView.h"
 
@@ -66,18 +67,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("tapped");
         QTest::addColumn<bool>("follows");
-        QTest::addColumn<QString>("larger"); // the picture fetched instead, for refused links
+        QTest::addColumn<QString>("larger"); // the picture fetched instead, for refused picture links
+        QTest::addColumn<QString>("opened"); // handed to the system instead
         QTest::newRow("jpg on an image host") << "http://img.korvel.com/up/2024/photo.jpg" << true << false
-                                              << "http://img.korvel.com/up/2024/photo_s.jpg";
+                                              << "http://img.korvel.com/up/2024/photo_s.jpg" << "";
         QTest::newRow("png on an image host") << "http://pic1.korvel.cn/a/car.png?v=2" << true << false
-                                              << "http://pic1.korvel.cn/a/car_s.png?v=2";
-        QTest::newRow("the label alone") << "http://korvel/p.jpg" << true << false << "http://korvel/p_s.jpg";
-        QTest::newRow("gif on an image host") << "http://img.korvel.com/anim.gif" << true << true << "";
-        QTest::newRow("upper-case JPG") << "http://img.korvel.com/photo.JPG" << true << true << "";
-        QTest::newRow("no extension") << "http://img.korvel.com/photo" << true << true << "";
-        QTest::newRow("label only inside a longer one") << "http://img.korvelx.com/photo.jpg" << true << true << "";
-        QTest::newRow("other host") << "http://www.example.com/photo.jpg" << true << true << "";
-        QTest::newRow("not a tap") << "http://img.korvel.com/photo.jpg" << false << true << "";
+                                              << "http://pic1.korvel.cn/a/car_s.png?v=2" << "";
+        QTest::newRow("the label alone") << "http://korvel/p.jpg" << true << false << "http://korvel/p_s.jpg" << "";
+        QTest::newRow("gif on an image host") << "http://img.korvel.com/anim.gif" << true << true << "" << "";
+        QTest::newRow("upper-case JPG") << "http://img.korvel.com/photo.JPG" << true << true << "" << "";
+        QTest::newRow("no extension") << "http://img.korvel.com/photo" << true << true << "" << "";
+        QTest::newRow("label only inside a longer one") << "http://img.korvelx.com/photo.jpg" << true << true << "" << "";
+        QTest::newRow("other host") << "http://www.example.com/photo.jpg" << true << true << "" << "";
+        QTest::newRow("https page") << "https://www.example.com/a.html" << true << true << "" << "";
+        QTest::newRow("not a tap") << "http://img.korvel.com/photo.jpg" << false << true << "" << "";
+        QTest::newRow("mail") << "mailto:sales@example.com" << true << false << "" << "";
+        QTest::newRow("file share") << "smb://server/share/car.jpg" << true << false << "" << "";
+        QTest::newRow("call") << "tel:4008001234" << true << false << "" << "tel:4008001234";
     }
 
     void linkDecision()
@@ -86,17 +92,38 @@ private Q_SLOTS:
         QFETCH(bool, tapped);
         QFETCH(bool, follows);
         QFETCH(QString, larger);
+        QFETCH(QString, opened);
         RWebViewController reader(oneArticle(), 0, 0);
         const auto type = tapped ? WebView::NavigationType::LinkClicked : WebView::NavigationType::Other;
         QCOMPARE(reader.shouldStartLoadWithRequest(QUrl(link), type), follows);
         if (tapped)
             QCOMPARE(RWebViewController::isPlatformImageLink(QUrl(link)), !larger.isEmpty());
-        QCOMPARE(bool(reader.articleView()), !follows);
-        if (!follows) {
+        QCOMPARE(bool(reader.articleView()), !larger.isEmpty());
+        if (!larger.isEmpty()) {
             QCOMPARE(reader.articleView()->geometry(), QRect(0, 0, 320, 460));
             QVERIFY(reader.imageRequest());
             QCOMPARE(reader.imageRequest()->url().toString(), larger);
         }
+        QCOMPARE(UrlOpener::opened(), opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+    }
+
+    // Closing the overlay before its picture is in stops the download.
+    void closingTheOverlayStopsItsDownload()
+    {
+        Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
+        f->stub.route(QStringLiteral("/pics/slow_s.png"), ContentFixture::json(png(10, 10), 60000));
+        RWebViewController reader(oneArticle(), 0, 0);
+        reader.resize(320, 460);
+        reader.show();
+        const QUrl link(QStringLiteral("http://localhost:%1/pics/slow.png").arg(f->stub.port()));
+        QVERIFY(!reader.shouldStartLoadWithRequest(link, WebView::NavigationType::LinkClicked));
+        QPointer<HttpRequest> request = reader.imageRequest();
+        QVERIFY(request);
+        QTRY_COMPARE_WITH_TIMEOUT(f->stub.countFor(QStringLiteral("/pics/slow_s.png")), 1, kWaitMs);
+        Touch::tap(reader.articleView(), QPoint(20, 20));
+        QVERIFY(!reader.imageRequest());
+        QVERIFY(!request || request->isCancelled());
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.articleView(), kWaitMs);
     }
 
     // The label is a setting; the larger picture is fetched from the same
@@ -266,24 +293,34 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!reader.waitAIView() || !reader.waitAIView()->isAnimating(), kWaitMs);
     }
 
-    // Runs this executable again for ReaderLoadingProbe alone, so that no
+    // Runs this executable again for one probe class alone, so that no
     // earlier test has opened a reader in the process that looks.
-    void noEngineBeforeTheFirstReader()
+    void childProbe_data()
     {
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("function");
+        QTest::newRow("no engine before the first reader") << "ReaderLoadingProbe" << "engineArrivesWithTheFirstReader";
+        QTest::newRow("a notice when the engine is missing") << "ReaderWithoutEngineProbe" << "noticeInsteadOfABlankPage";
+    }
+
+    void childProbe()
+    {
+        QFETCH(QString, probe);
+        QFETCH(QString, function);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LUMENAR_READER_PROBE"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-class"), QStringLiteral("ReaderLoadingProbe")});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-class"), probe});
         QVERIFY(child.waitForFinished(120000));
         const QByteArray out = child.readAll();
         QVERIFY2(child.exitCode() == 0, out.constData());
-        QVERIFY2(out.contains("PASS   : ReaderLoadingProbe::engineArrivesWithTheFirstReader()"), out.constData());
+        QVERIFY2(out.contains(QStringLiteral("PASS   : %1::%2()").arg(probe, function).toUtf8()), out.constData());
     }
 };
 
-// Only as the child of TestReader::noEngineBeforeTheFirstReader: in a process
+// Only as a child of TestReader::childProbe: in a process
 // where other tests already opened readers it cannot tell anything.
 class ReaderLoadingProbe : public QObject
 {
@@ -313,6 +350,31 @@ private Q_SLOTS:
     }
 };
 
+// Only as a child of TestReader::childProbe: the web view module cannot be
+// loaded once a reader has loaded it.
+class ReaderWithoutEngineProbe : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("LUMENAR_READER_PROBE"))
+            QSKIP("runs as a child process of TestReader");
+    }
+
+    void noticeInsteadOfABlankPage()
+    {
+        ContentFixture f;
+        WebView::setModulePath(QStringLiteral("/nonexistent/") + QLatin1String(WebView::kModuleFileName));
+        RWebViewController reader(oneArticle(), 0, 0);
+        QVERIFY(!reader.rWebView());
+        QVERIFY(!WebView::isEngineLoaded());
+        QVERIFY(f.noticeShows(RWebViewController::kNoPageNotice));
+    }
+};
+
 LUMENAR_TEST(TestReader)
 LUMENAR_TEST(ReaderLoadingProbe)
+LUMENAR_TEST(ReaderWithoutEngineProbe)
 #include "tst_reader.moc"

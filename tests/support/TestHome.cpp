@@ -3,11 +3,13 @@
 #include "platform/AlertView.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
+#include "platform/Reachability.h"
 #include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 namespace {
 QTcpServer *reachabilityServer()
@@ -53,6 +55,9 @@ TestHome::TestHome()
     AppPaths::setHome(m_dir.path());
     Defaults::reset();
     HttpRequest::resetSharedCache();
+    Reachability::setConnector(nullptr);
+    Reachability::setConnectTimeoutMs(0);
+    Reachability::reset();
     Defaults::registerDefaults({{QStringLiteral("DEVICE_ID"), QString::fromLatin1(kDeviceId)},
                                 {QStringLiteral("SIGN_SUFFIX"), QStringLiteral("@qolpe&tarvin*")}});
     setNetworkUp(true);
@@ -73,4 +78,9 @@ void TestHome::setNetworkUp(bool up)
 {
     const quint16 port = up ? reachabilityServer()->serverPort() : closedPort();
     Defaults::setValue(QStringLiteral("REACHABILITY_HOST"), QStringLiteral("127.0.0.1:%1").arg(port));
+    // The check answers from what it last learnt: let it learn the new state
+    // (a loopback connect or refusal takes milliseconds).
+    Reachability::refresh();
+    if (!QTest::qWaitFor([] { return !Reachability::isRefreshing(); }, Reachability::kConnectTimeoutMs * 2))
+        qWarning("the reachability check did not learn the new state");
 }

@@ -9,7 +9,8 @@ class QTcpServer;
 // A fresh app home for one test: Documents, Library/Caches and
 // Library/Preferences in a temporary folder, the defaults store and the
 // response cache reset, a fixed device identifier, and a reachability host
-// that answers (setNetworkUp(false) points it at a closed port).
+// that answers (setNetworkUp(false) points it at a closed port; either way
+// the network check has learnt the state when it returns).
 class TestHome
 {
 public:

@@ -6,7 +6,9 @@
 #include "util/MessageView.h"
 
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -14,6 +16,27 @@
 #include <memory>
 
 namespace {
+// What a notice may lie over: stripes of the darkest and the lightest, the
+// worst case of text showing through.
+class Stripes : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        for (int y = 0; y < height(); y += 2)
+            p.fillRect(0, y, width(), 1, (y / 2) % 2 ? Qt::white : Qt::black);
+    }
+};
+
+int lightness(QRgb rgb)
+{
+    return qGray(rgb);
+}
+
 // Records when the watched widget is hidden.
 class HideWatch : public QObject
 {
@@ -46,6 +69,9 @@ class TestMessageView : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { LumenarAppDelegate::applyAppearance(); }
+    void cleanupTestCase() { qApp->setStyleSheet(QString()); }
+
     void init()
     {
         m_home = std::make_unique<TestHome>();
@@ -69,6 +95,31 @@ private Q_SLOTS:
         QVERIFY(m_view->isHidden());
         QCOMPARE(m_view->titleLabel()->font().pixelSize(), 14);
         QCOMPARE(m_view->titleLabel()->alignment(), Qt::AlignCenter);
+        QCOMPARE(m_view->titleLabel()->palette().color(QPalette::WindowText), QColor(244, 244, 244));
+    }
+
+    // Nothing under a notice shows through its panel, and its text stands
+    // out from the panel.
+    void readableOverAnyScreen()
+    {
+        auto *ground = new Stripes(m_window.get());
+        ground->setGeometry(m_window->rect());
+        ground->show();
+        m_view->raise();
+        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+        QCOMPARE(m_view->opacity(), 1.0);
+        const QImage shot = m_window->grab().toImage();
+        const QRect panel = m_view->geometry();
+        // The panel's own margin left of the text, inside its rounded corners.
+        int darkest = 255, lightest = 0;
+        for (int y = panel.top() + 6; y <= panel.bottom() - 6; ++y)
+            for (int x = panel.left() + 3; x < panel.left() + MessageView::kTextInset - 1; ++x) {
+                const int l = lightness(shot.pixel(x, y));
+                darkest = std::min(darkest, l);
+                lightest = std::max(lightest, l);
+            }
+        QVERIFY2(lightest - darkest <= 20, qPrintable(QStringLiteral("%1..%2").arg(darkest).arg(lightest)));
+        QVERIFY2(lightest <= 80, qPrintable(QString::number(lightest))); // a dark panel
         QCOMPARE(m_view->titleLabel()->palette().color(QPalette::WindowText), QColor(244, 244, 244));
     }
 

@@ -1,6 +1,7 @@
 #include "platform/webengine/WebEngineWebView.h"
 
 #include <QResizeEvent>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -20,8 +21,11 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         Q_UNUSED(isMainFrame)
-        return m_owner->shouldStartLoad(url, type == NavigationTypeLinkClicked ? WebView::NavigationType::LinkClicked
-                                                                              : WebView::NavigationType::Other);
+        const bool accepted = m_owner->shouldStartLoad(
+            url, type == NavigationTypeLinkClicked ? WebView::NavigationType::LinkClicked : WebView::NavigationType::Other);
+        if (!accepted)
+            m_owner->m_refused.insert(url);
+        return accepted;
     }
 
 private:
@@ -36,14 +40,27 @@ WebEngineWebView::WebEngineWebView(QWidget *parent)
     // A phone page: no desktop scroll bars along its edge.
     page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     m_view->setPage(page);
-    QObject::connect(page, &QWebEnginePage::loadStarted, m_view, [this] { notifyStarted(); });
-    QObject::connect(page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) {
-        if (ok) {
+    // A navigation the owner refused still starts and then ends unloaded in
+    // the engine's reports; the page in view stays as it was, so that end is
+    // reported as a finished load, not a failure.
+    QObject::connect(page, &QWebEnginePage::loadingChanged, m_view, [this](const QWebEngineLoadingInfo &info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            notifyStarted();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            m_refused.remove(info.url());
             fitWidth();
             notifyFinished();
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            if (m_refused.remove(info.url()))
+                notifyFinished();
+            else
+                notifyFailed(info.errorString().isEmpty() ? QStringLiteral("load failed") : info.errorString());
+            break;
         }
-        else
-            notifyFailed(QStringLiteral("load failed"));
     });
 }
 

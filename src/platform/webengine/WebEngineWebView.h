@@ -3,6 +3,7 @@
 #include "platform/WebView.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QWebEngineView;
 
@@ -26,4 +27,6 @@ private:
     void fitWidth();
     QPointer<QWebEngineView> m_view;
     bool m_fit = true;
+    // Navigations the owner refused whose end the engine has yet to report.
+    QSet<QUrl> m_refused;
 };

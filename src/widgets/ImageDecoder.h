@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <functional>
+
+class QObject;
+
+// Decodes picture bytes on Qt's thread pool, so that a large picture never
+// stalls the screen, and hands the image back on the main thread. The answer
+// goes to done unless context has been destroyed meanwhile (then it is
+// dropped): a screen passes itself and needs no cancelling.
+//
+// With a valid bound, a larger picture is scaled down (keeping its aspect
+// ratio) on the pool as well; a smaller one keeps its size. done receives a
+// null image for bytes that are no picture.
+class ImageDecoder
+{
+public:
+    using Done = std::function<void(const QImage &image)>;
+
+    static void decode(const QByteArray &data, QObject *context, Done done, const QSize &bound = QSize());
+    // The work itself, on the calling thread.
+    static QImage decodeNow(const QByteArray &data, const QSize &bound = QSize());
+};
