@@ -1,3 +1,4 @@
+#include "support/RealDurations.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -103,6 +104,7 @@ private Q_SLOTS:
 
     void hidesAfterTwoSeconds()
     {
+        RealDurations real; // the timing itself is under test
         HideWatch watch(m_view);
         watch.clock.start();
         CommUtils::showMessageWithStr(QStringLiteral("提交成功"));
@@ -114,6 +116,7 @@ private Q_SLOTS:
     // A second notice within the first's two seconds is hidden at the first's time.
     void secondNoticeHiddenByFirstTimer()
     {
+        RealDurations real; // the timing itself is under test
         CommUtils::showMessageWithStr(QStringLiteral("第一条"));
         QTest::qWait(1000);
         QVERIFY(m_view->isVisible());
@@ -129,6 +132,7 @@ private Q_SLOTS:
 
     void fadesInAfterHiding()
     {
+        RealDurations real; // the timing itself is under test
         CommUtils::showMessageWithStr(QStringLiteral("一"));
         QCOMPARE(m_view->opacity(), 1.0);
         m_view->hiddSelf();
@@ -161,7 +165,8 @@ private Q_SLOTS:
         delete m_view;
         QVERIFY(!m_delegate->messageView());
         CommUtils::showMessageWithStr(QStringLiteral("无"));
-        QTest::qWait(MessageView::kHideDelayMs + 200);
+        // Past the time the hiding was scheduled for.
+        QTest::qWait(Durations::hold(MessageView::kHideDelayMs) + 50);
     }
 };
 LUMENAR_TEST(TestMessageView)
