@@ -22,27 +22,6 @@ QString paneName(QWidget *pane)
     return pane ? pane->objectName() : QStringLiteral("none");
 }
 
-// Every kind of entry: modules, groups with odd children, articles,
-// categories, unknown codes and types. The comments are the section numbers.
-QJsonArray fullMenu()
-{
-    using F = ShellFixture;
-    return {
-        F::entry("100", 1),                                                              // 0
-        F::entry("400", 1, "服务", {F::entry("401", 1), F::entry("700", 1), F::entry("0", 3, "子类"),
-                                     F::entry("0", 2, "子文"), F::entry("400", 1), F::entry("9", 4)}), // 1
-        F::entry("0", 2, "文章"),                                                          // 2
-        F::entry("0", 3, "分类"),                                                          // 3
-        F::entry("0", 4, "组", {F::entry("1102", 1, "算")}),                              // 4
-        F::entry("300", 1),                                                              // 5
-        F::entry("1100", 1, "空组"),                                                       // 6
-        F::entry("200", 1), F::entry("402", 1), F::entry("403", 1), F::entry("501", 1),  // 7..10
-        F::entry("502", 1), F::entry("503", 1), F::entry("800", 1), F::entry("900", 1),  // 11..14
-        F::entry("1101", 1), F::entry("1102", 1), F::entry("1103", 1),                   // 15..17
-        F::entry("600", 1), F::entry("12345", 1), F::entry("0", 7),                      // 18..20
-    };
-}
-
 AlertView *onlyAlert()
 {
     const auto alerts = AlertView::visibleAlerts();
@@ -287,36 +266,46 @@ private Q_SLOTS:
 };
 LUMENAR_TEST(StartUpTest)
 
-// The left menu, choosing entries. Choosing changes only the centre, its pan type and
-// right pane, so one launch serves every case: each starts from the first
-// module as the launch showed it.
-class MenuDispatchTest : public QObject
+// The left menu: choosing entries, the account entry and the VIP entry.
+class LeftMenuTest : public QObject
 {
     Q_OBJECT
+
+    static QJsonArray fullMenu()
+    {
+        using F = ShellFixture;
+        return {
+            F::entry("100", 1),                                                              // 0
+            F::entry("400", 1, "服务", {F::entry("401", 1), F::entry("700", 1), F::entry("0", 3, "子类"),
+                                         F::entry("0", 2, "子文"), F::entry("400", 1), F::entry("9", 4)}), // 1
+            F::entry("0", 2, "文章"),                                                          // 2
+            F::entry("0", 3, "分类"),                                                          // 3
+            F::entry("0", 4, "组", {F::entry("1102", 1, "算")}),                              // 4
+            F::entry("300", 1),                                                              // 5
+            F::entry("1100", 1, "空组"),                                                       // 6
+            F::entry("200", 1), F::entry("402", 1), F::entry("403", 1), F::entry("501", 1),  // 7..10
+            F::entry("502", 1), F::entry("503", 1), F::entry("800", 1), F::entry("900", 1),  // 11..14
+            F::entry("1101", 1), F::entry("1102", 1), F::entry("1103", 1),                   // 15..17
+            F::entry("600", 1), F::entry("12345", 1), F::entry("0", 7),                      // 18..20
+        };
+    }
 
     std::unique_ptr<ShellFixture> f;
 
     ReruLeft_ViewController *menu() const { return f->delegate->leftController(); }
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
         f = std::make_unique<ShellFixture>();
         f->writeMenu(fullMenu());
         f->launch();
         QCOMPARE(f->centre(), QStringLiteral("code100:"));
+        // Touches are ignored until the first module has slid in.
         QTRY_VERIFY_WITH_TIMEOUT(!f->delegate->swipeViewController()->isSliding(), 5000);
     }
 
-    void init()
-    {
-        // The launch's first module again: code 100 without a title.
-        menu()->gotoFirstMenuWithCode(100, QString());
-        QCOMPARE(f->centre(), QStringLiteral("code100:"));
-        QTRY_VERIFY_WITH_TIMEOUT(!f->delegate->swipeViewController()->isSliding(), 5000);
-    }
-
-    void cleanupTestCase() { f.reset(); }
+    void cleanup() { f.reset(); }
 
     void dispatch_data()
     {
@@ -390,31 +379,6 @@ private Q_SLOTS:
         QCOMPARE(c->centreX(), RSwipeViewController::kPaneOffset);
         QTRY_COMPARE_WITH_TIMEOUT(c->centreX(), 0, 2000);
     }
-};
-LUMENAR_TEST(MenuDispatchTest)
-
-// The left menu: rows and headings, the account entry and the VIP entry,
-// each case from a fresh launch (they change the session and the menu).
-class LeftMenuTest : public QObject
-{
-    Q_OBJECT
-
-    std::unique_ptr<ShellFixture> f;
-
-    ReruLeft_ViewController *menu() const { return f->delegate->leftController(); }
-
-private Q_SLOTS:
-    void init()
-    {
-        f = std::make_unique<ShellFixture>();
-        f->writeMenu(fullMenu());
-        f->launch();
-        QCOMPARE(f->centre(), QStringLiteral("code100:"));
-        // Touches are ignored until the first module has slid in.
-        QTRY_VERIFY_WITH_TIMEOUT(!f->delegate->swipeViewController()->isSliding(), 5000);
-    }
-
-    void cleanup() { f.reset(); }
 
     void rowsAndHeadings()
     {
