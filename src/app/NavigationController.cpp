@@ -1,5 +1,7 @@
 #include "app/NavigationController.h"
 
+#include "platform/Durations.h"
+
 #include <QEasingCurve>
 #include <QVariantAnimation>
 #include <functional>
@@ -151,7 +153,7 @@ void NavigationController::slide(ViewController *from, ViewController *to, bool 
     m_transition = new QVariantAnimation(this);
     m_transition->setStartValue(0.0);
     m_transition->setEndValue(1.0);
-    m_transition->setDuration(kTransitionMs);
+    m_transition->setDuration(Durations::animation(kTransitionMs));
     m_transition->setEasingCurve(QEasingCurve::InOutQuad);
     m_transitionDone = [apply, done] {
         apply(1);

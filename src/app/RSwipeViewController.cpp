@@ -2,6 +2,8 @@
 
 #include "app/RSwipeViewControllerDelegate.h"
 
+#include "platform/Durations.h"
+
 #include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -96,7 +98,6 @@ RSwipeViewController::RSwipeViewController(ViewController *rootViewController, Q
     m_shadow->hide();
     m_firstWait.setSingleShot(true);
     m_firstWait.setTimerType(Qt::PreciseTimer);
-    m_firstWait.setInterval(kFirstWaitMs);
     connect(&m_firstWait, &QTimer::timeout, this, [this] { startSlide(m_slideFrom); });
     qApp->installEventFilter(this);
     if (rootViewController) {
@@ -204,7 +205,7 @@ void RSwipeViewController::setRootViewController(ViewController *rootViewControl
     setIgnoringTouches(true);
     m_slideFrom = x;
     if (first)
-        m_firstWait.start();
+        m_firstWait.start(Durations::hold(kFirstWaitMs));
     else
         startSlide(x);
 }
@@ -218,7 +219,7 @@ void RSwipeViewController::startSlide(int fromX)
     m_slide = new QVariantAnimation(this);
     m_slide->setStartValue(fromX);
     m_slide->setEndValue(0);
-    m_slide->setDuration(kSlideMs);
+    m_slide->setDuration(Durations::animation(kSlideMs));
     m_slide->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setCentreX(v.toInt()); });
     connect(m_slide, &QVariantAnimation::finished, this, &RSwipeViewController::completeSlide);
@@ -301,7 +302,7 @@ void RSwipeViewController::putBeneath(ViewController *pane, bool fade)
     auto *anim = new QPropertyAnimation(effect, "opacity", effect);
     anim->setStartValue(0.0);
     anim->setEndValue(1.0);
-    anim->setDuration(kPanePrepareMs);
+    anim->setDuration(Durations::animation(kPanePrepareMs));
     QPointer<ViewController> guard(pane);
     connect(anim, &QPropertyAnimation::finished, pane, [guard, effect] {
         if (guard && guard->graphicsEffect() == effect)
@@ -554,7 +555,7 @@ void RSwipeViewController::finishedAnimation()
     m_settle = new QVariantAnimation(this);
     m_settle->setStartValue(centreX());
     m_settle->setEndValue(target);
-    m_settle->setDuration(kSettleMs);
+    m_settle->setDuration(Durations::animation(kSettleMs));
     m_settle->setEasingCurve(QEasingCurve::OutQuad);
     connect(m_settle, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setCentreX(v.toInt()); });
     connect(m_settle, &QVariantAnimation::finished, this, &RSwipeViewController::completeSettle);

@@ -3,6 +3,7 @@
 #include "app/RSwipeViewController.h"
 #include "consult/ConsultInputBar.h"
 #include "consult/SoftKeyboardView.h"
+#include "platform/Durations.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
@@ -172,7 +173,7 @@ void ConsultListViewController::moveBarToFoot(int durationMs)
     if (m_barReturn)
         m_barReturn->stop();
     auto *animation = new QVariantAnimation(this);
-    animation->setDuration(durationMs);
+    animation->setDuration(Durations::animation(durationMs));
     animation->setStartValue(m_inputBar->y());
     animation->setEndValue(barFootY());
     connect(animation, &QVariantAnimation::valueChanged, m_inputBar,

@@ -1,5 +1,6 @@
 #include "util/MessageView.h"
 
+#include "platform/Durations.h"
 #include "util/CommUtils.h"
 
 #include <QGraphicsOpacityEffect>
@@ -47,7 +48,7 @@ void MessageView::setTitleStr(const QString &text)
     m_titleStr = text;
     // Each notice schedules its own hiding; an earlier one may still hide a
     // later notice before its time.
-    QTimer::singleShot(kHideDelayMs, Qt::PreciseTimer, this, &MessageView::hiddSelf);
+    QTimer::singleShot(Durations::hold(kHideDelayMs), Qt::PreciseTimer, this, &MessageView::hiddSelf);
 }
 
 void MessageView::fadeIn()
@@ -79,7 +80,7 @@ void MessageView::animateOpacity(qreal to, int durationMs)
     if (m_animation)
         m_animation->stop(); // deletes itself (DeleteWhenStopped)
     auto *animation = new QPropertyAnimation(m_opacity, "opacity", this);
-    animation->setDuration(durationMs);
+    animation->setDuration(Durations::animation(durationMs));
     animation->setStartValue(m_opacity->opacity());
     animation->setEndValue(to);
     m_animation = animation;

@@ -1,5 +1,6 @@
 #include "widgets/ExpandableTableView.h"
 
+#include "platform/Durations.h"
 #include "widgets/Icons.h"
 
 #include <QMouseEvent>
@@ -318,7 +319,7 @@ void ExpandableTableView::setSectionOpen(int section, bool open, bool animated)
         anim->setStartValue(s.progress);
         anim->setEndValue(target);
         // A partly turned marker finishes its turn in the time left.
-        anim->setDuration(qMax(1, qRound(kMarkerSpinMs * qAbs(target - s.progress))));
+        anim->setDuration(Durations::animation(qRound(kMarkerSpinMs * qAbs(target - s.progress))));
         anim->setEasingCurve(QEasingCurve::InOutQuad);
         connect(anim, &QVariantAnimation::valueChanged, this,
                 [this, section](const QVariant &v) { applyProgress(section, v.toReal()); });

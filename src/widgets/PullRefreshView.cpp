@@ -1,5 +1,6 @@
 #include "widgets/PullRefreshView.h"
 
+#include "platform/Durations.h"
 #include "util/CommUtils.h"
 #include "widgets/ActivityIndicatorView.h"
 #include "widgets/Palette.h"
@@ -156,7 +157,7 @@ void PullRefreshView::turnArrow(bool turned)
         m_turn->deleteLater();
     }
     m_turn = new QVariantAnimation(this);
-    m_turn->setDuration(kArrowTurnMs);
+    m_turn->setDuration(Durations::animation(kArrowTurnMs));
     m_turn->setStartValue(turned ? 0.0 : 180.0);
     m_turn->setEndValue(turned ? 180.0 : 0.0);
     connect(m_turn, &QVariantAnimation::valueChanged, m_arrow, [this](const QVariant &v) { m_arrow->setAngle(v.toReal()); });

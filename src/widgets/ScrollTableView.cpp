@@ -1,5 +1,7 @@
 #include "widgets/ScrollTableView.h"
 
+#include "platform/Durations.h"
+
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -63,7 +65,7 @@ void ScrollTableView::reloadRow(int row, bool fade)
             effect->setOpacity(0);
             fresh->setGraphicsEffect(effect);
             auto *animation = new QPropertyAnimation(effect, "opacity", effect);
-            animation->setDuration(kFadeMs);
+            animation->setDuration(Durations::animation(kFadeMs));
             animation->setStartValue(0.0);
             animation->setEndValue(1.0);
             connect(animation, &QPropertyAnimation::finished, fresh, [fresh] { fresh->setGraphicsEffect(nullptr); });
@@ -119,7 +121,7 @@ void ScrollTableView::scrollToOffsetY(qreal y)
 {
     stopMotion();
     m_motion = new QVariantAnimation(this);
-    m_motion->setDuration(kBounceMs);
+    m_motion->setDuration(Durations::animation(kBounceMs));
     m_motion->setEasingCurve(QEasingCurve::OutCubic);
     m_motion->setStartValue(m_offset);
     m_motion->setEndValue(y);
@@ -153,7 +155,7 @@ void ScrollTableView::animateContentInsets(int top, int bottom, int durationMs, 
     const int fromTop = m_insetTop;
     const int fromBottom = m_insetBottom;
     m_insetAnimation = new QVariantAnimation(this);
-    m_insetAnimation->setDuration(durationMs);
+    m_insetAnimation->setDuration(Durations::animation(durationMs));
     m_insetAnimation->setStartValue(0.0);
     m_insetAnimation->setEndValue(1.0);
     connect(m_insetAnimation, &QVariantAnimation::valueChanged, this, [=, this](const QVariant &v) {
@@ -346,7 +348,7 @@ void ScrollTableView::settle(qreal velocity)
     if (qFuzzyCompare(target + 1, m_offset + 1))
         return;
     m_motion = new QVariantAnimation(this);
-    m_motion->setDuration(duration);
+    m_motion->setDuration(Durations::animation(duration));
     m_motion->setEasingCurve(curve);
     m_motion->setStartValue(m_offset);
     m_motion->setEndValue(target);

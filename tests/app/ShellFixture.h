@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/JsonReply.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
@@ -71,14 +72,7 @@ public:
         AppPaths::setResourcesDir(QStringLiteral(":/resources"));
     }
 
-    static StubServer::Reply json(const char *body)
-    {
-        StubServer::Reply r;
-        r.body = QByteArray(body);
-        r.header("Content-Type", "application/json; charset=utf-8");
-        r.header("Cache-Control", "no-cache");
-        return r;
-    }
+    static StubServer::Reply json(const char *body) { return JsonReply::make(QByteArray(body)); }
 
     void writeMenu(const QJsonArray &entries)
     {

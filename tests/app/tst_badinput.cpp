@@ -1,3 +1,4 @@
+#include "support/JsonCorpus.h"
 #include "support/TestRegistry.h"
 #include "ModelFixture.h"
 
@@ -23,8 +24,6 @@ class RecordCorpusTest : public QObject
     Q_OBJECT
 
 private:
-    static QString corpusDir() { return QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing"); }
-
     // The value itself, its members and elements, and each of those wrapped
     // where the records look for nested values.
     static QList<QJsonValue> probes(const QJsonValue &root)
@@ -65,8 +64,8 @@ private slots:
     void records_data()
     {
         QTest::addColumn<QString>("file");
-        const QStringList files = QDir(corpusDir()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-        QVERIFY2(files.size() > 300, qPrintable(corpusDir()));
+        const QStringList files = QDir(JsonCorpus::directory()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        QVERIFY2(files.size() > 300, qPrintable(JsonCorpus::directory()));
         for (const QString &name : files)
             QTest::newRow(qPrintable(name)) << name;
     }
@@ -74,7 +73,7 @@ private slots:
     void records()
     {
         QFETCH(QString, file);
-        QFile f(corpusDir() + QLatin1Char('/') + file);
+        QFile f(JsonCorpus::directory() + QLatin1Char('/') + file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QJsonValue root = CommUtils::parseJson(f.readAll());
 

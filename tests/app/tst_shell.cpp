@@ -1,4 +1,5 @@
 #include "app/ShellFixture.h"
+#include "support/NoticeProbe.h"
 #include "support/TestRegistry.h"
 
 #include "app/ReruLeft_ViewController.h"
@@ -765,10 +766,11 @@ private Q_SLOTS:
         f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), drop);
         HttpRequest::removeStoredResponses();
         f.home->setNetworkUp(networkUp);
+        NoticeProbe notices(f.delegate->messageView());
         pane->sendCategoryColumnRequest();
-        QTRY_COMPARE(AlertView::visibleAlerts().size() + (f.delegate->messageView()->isVisible() ? 1 : 0), 1);
+        QTRY_COMPARE(AlertView::visibleAlerts().size() + notices.texts().size(), 1);
         QCOMPARE(AlertView::visibleAlerts().size(), alerts);
-        QCOMPARE(f.delegate->messageView()->titleStr() == QStringLiteral("网络数据请求失败！"), notice);
+        QCOMPARE(notices.shown(QStringLiteral("网络数据请求失败！")), notice);
         // The list stays as it was.
         QCOMPARE(pane->columnLists().size(), 2);
     }

@@ -5,6 +5,7 @@
 #include "app/RSwipeViewControllerDelegate.h"
 #include "app/RightViewController.h"
 #include "app/ViewController.h"
+#include "support/RealDurations.h"
 #include "support/TestRegistry.h"
 
 #include <QElapsedTimer>
@@ -229,6 +230,7 @@ private Q_SLOTS:
 
     void delegateToldAtStartStateUpdatedAtEnd()
     {
+        RealDurations real; // the timing itself is under test
         c->setPanType(0);
         QSignalSpy willShow(c.get(), &RSwipeViewController::willShowViewController);
         c->showLeftViewController();
@@ -585,6 +587,7 @@ private Q_SLOTS:
 
     void slideIntoPlace()
     {
+        RealDurations real; // the timing itself is under test
         QFETCH(int, mode);
         QFETCH(int, startX);
         QFETCH(QString, beneath);
@@ -622,6 +625,7 @@ private Q_SLOTS:
 
     void firstSlideWaitsWithTheMenuVisible()
     {
+        RealDurations real; // the timing itself is under test
         auto *fresh = new ProbeScreen(QStringLiteral("fresh"));
         QSignalSpy clicked(fresh->button, &QPushButton::clicked);
         QElapsedTimer t;
@@ -736,6 +740,7 @@ class TestNavigationController : public QObject
 private Q_SLOTS:
     void pushAndPopSlideAndCallTheHooks()
     {
+        RealDurations real; // the timing itself is under test
         QStringList log;
         auto *root = new ProbeScreen(QStringLiteral("root"), &log);
         NavigationController nav(root);
@@ -777,6 +782,27 @@ private Q_SLOTS:
 
         QVERIFY(!nav.popViewControllerAnimated(true));
         QCOMPARE(nav.topViewController(), root);
+    }
+
+    // Scaled to nothing, a slide still ends after the push has returned: the
+    // appearing screen's hooks run in the same order as with the real length.
+    void pushAtZeroLengthEndsAfterTheCall()
+    {
+        QCOMPARE(Durations::animation(NavigationController::kTransitionMs), 1);
+        QStringList log;
+        auto *root = new ProbeScreen(QStringLiteral("root"), &log);
+        NavigationController nav(root);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        nav.appear();
+        log.clear();
+        QSignalSpy finished(&nav, &NavigationController::transitionFinished);
+        nav.pushViewController(new ProbeScreen(QStringLiteral("detail"), &log));
+        QVERIFY(nav.isTransitioning());
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(log, (QStringList{"root:willDisappear", "detail:didLoad", "detail:willAppear"}));
+        QVERIFY(finished.wait(1000));
+        QCOMPARE(log.mid(3), (QStringList{"root:didDisappear", "detail:didAppear"}));
     }
 
     void pushDuringASlideFinishesTheFirst()

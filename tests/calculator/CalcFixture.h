@@ -5,6 +5,8 @@
 // factor refresh, and the calculator inside a navigation stack inside the
 // three-pane container, on screen at phone size.
 
+#include "support/EnvelopeText.h"
+#include "support/JsonReply.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
@@ -59,8 +61,7 @@ inline QByteArray testFactors()
 
 inline QByteArray envelope(const QByteArray &value, int status = 1)
 {
-    return QByteArrayLiteral("{\"status\":") + QByteArray::number(status) + QByteArrayLiteral(",\"msg\":\"\",\"value\":")
-           + value + '}';
+    return EnvelopeText::wrap(value, status);
 }
 
 inline QByteArray shippedFactors()
@@ -218,11 +219,7 @@ public:
 
     static StubServer::Reply reply(const QByteArray &body, int status = 200)
     {
-        StubServer::Reply r;
-        r.status = status;
-        r.body = body;
-        r.header("Content-Type", "application/json; charset=utf-8");
-        return r;
+        return JsonReply::make(body, 0, status);
     }
 
     // Opens the calculator as the menu does and waits for the factor refresh.

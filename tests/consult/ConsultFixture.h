@@ -1,5 +1,9 @@
 #pragma once
 
+#include "support/AlertProbe.h"
+#include "support/EnvelopeText.h"
+#include "support/JsonReply.h"
+#include "support/NoticeProbe.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
@@ -39,14 +43,14 @@ public:
         window->resize(320, 480);
         notice = new MessageView(QRect(0, 385, 320, 30), window.get());
         delegate.setMessageView(notice);
+        notices.watch(notice);
         AlertView::setHostWindow(window.get());
     }
 
     ~ConsultFixture()
     {
         delegate.setMessageView(nullptr);
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->close();
+        AlertProbe::closeAll();
         AlertView::setHostWindow(nullptr);
     }
 
@@ -119,20 +123,12 @@ public:
 
     static QByteArray envelope(int status, const QString &msg, const QJsonValue &value = QStringLiteral(""))
     {
-        return QJsonDocument(QJsonObject{{QStringLiteral("status"), status},
-                                         {QStringLiteral("msg"), msg.isNull() ? QStringLiteral("") : msg},
-                                         {QStringLiteral("value"), value}})
-            .toJson(QJsonDocument::Compact);
+        return EnvelopeText::make(status, msg, value);
     }
 
     static StubServer::Reply json(const QByteArray &body, int delayMs = 0, int status = 200)
     {
-        StubServer::Reply r;
-        r.status = status;
-        r.body = body;
-        r.delayMs = delayMs;
-        r.header("Content-Type", "application/json; charset=utf-8").header("Cache-Control", "no-store");
-        return r;
+        return JsonReply::make(body, delayMs, status);
     }
 
     void route(const QString &query, const QByteArray &body, int delayMs = 0)
@@ -178,18 +174,13 @@ public:
         return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
     }
 
-    bool noticeShows(const QString &text) const { return notice->isVisible() && notice->titleStr() == text; }
-    static bool alertShows(const QString &message)
-    {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            if (alert->message() == message)
-                return true;
-        return false;
-    }
+    bool noticeShows(const QString &text) const { return notices.shown(text); }
+    static bool alertShows(const QString &message) { return AlertProbe::shows(message); }
 
     std::unique_ptr<TestHome> home;
     StubServer stub;
     LumenarAppDelegate delegate;
     std::unique_ptr<QWidget> window;
     MessageView *notice = nullptr;
+    NoticeProbe notices;
 };

@@ -503,7 +503,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!thread, kWaitMs);
         QTest::qWait(700);
         QCOMPARE(posted, 0);
-        QVERIFY(!f->notice->isVisible());
+        QCOMPARE(f->notices.texts(), QStringList());
     }
 };
 

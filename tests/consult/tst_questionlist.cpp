@@ -391,9 +391,7 @@ private Q_SLOTS:
             QCOMPARE(f->requestsFor(kList), pages + 1);
             QVERIFY(f->lastRequestFor(kList).target.contains("&page=1&"));
             // The message comes with the answer, before the new page.
-            QCOMPARE(f->notice->isVisible(), !msg.isEmpty());
-            if (!msg.isEmpty())
-                QCOMPARE(f->notice->titleStr(), msg);
+            QCOMPARE(f->notices.texts(), msg.isEmpty() ? QStringList() : QStringList{msg});
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(f->noticeShows(msg), kWaitMs);
             // The answer has been read and nothing else was asked for.

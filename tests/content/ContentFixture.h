@@ -1,10 +1,13 @@
 #pragma once
 
+#include "support/AlertProbe.h"
+#include "support/EnvelopeText.h"
+#include "support/JsonReply.h"
+#include "support/NoticeProbe.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
 #include "app/LumenarAppDelegate.h"
-#include "platform/AlertView.h"
 #include "platform/Defaults.h"
 #include "platform/WebView.h"
 #include "util/MessageView.h"
@@ -35,13 +38,13 @@ public:
         window->resize(320, 460);
         notice = new MessageView(QRect(0, 385, 320, 30), window.get());
         delegate.setMessageView(notice);
+        notices.watch(notice);
     }
 
     ~ContentFixture()
     {
         delegate.setMessageView(nullptr);
-        for (AlertView *alert : AlertView::visibleAlerts())
-            alert->close();
+        AlertProbe::closeAll();
     }
 
     // One page of list entries with ids first, first + 1, ...
@@ -58,34 +61,21 @@ public:
                                     {QStringLiteral("last_update_date"), QStringLiteral("1733900000")},
                                     {QStringLiteral("image_url"), QStringLiteral("")}});
         }
-        const QJsonObject root{{QStringLiteral("status"), 1},
-                               {QStringLiteral("msg"), QStringLiteral("")},
-                               {QStringLiteral("value"), QJsonObject{{QStringLiteral("articlelist"), list}}}};
-        return QJsonDocument(root).toJson(QJsonDocument::Compact);
+        return EnvelopeText::make(1, QString(), QJsonObject{{QStringLiteral("articlelist"), list}});
     }
 
     static StubServer::Reply json(const QByteArray &body, int delayMs = 0, int status = 200)
     {
-        StubServer::Reply r;
-        r.status = status;
-        r.body = body;
-        r.delayMs = delayMs;
-        r.header("Content-Type", "application/json; charset=utf-8").header("Cache-Control", "no-store");
-        return r;
+        return JsonReply::make(body, delayMs, status);
     }
 
-    bool noticeShows(const QString &text) const { return !notice->isHidden() && notice->titleStr() == text; }
-    static bool alertShows(const QString &message)
-    {
-        for (AlertView *alert : AlertView::visibleAlerts())
-            if (alert->message() == message)
-                return true;
-        return false;
-    }
+    bool noticeShows(const QString &text) const { return notices.shown(text); }
+    static bool alertShows(const QString &message) { return AlertProbe::shows(message); }
 
     std::unique_ptr<TestHome> home;
     StubServer stub;
     LumenarAppDelegate delegate;
     std::unique_ptr<QWidget> window;
     MessageView *notice = nullptr;
+    NoticeProbe notices;
 };

@@ -5,6 +5,7 @@
 // menu's questions entry, a question asked that shows at the top of the
 // list, and a reply that shows in its thread.
 #include "support/DemoProcess.h"
+#include "support/NoticeProbe.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -294,6 +295,7 @@ class TestConsultE2E : public QObject
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<DemoProcess> m_platform;
     std::unique_ptr<LumenarAppDelegate> m_app;
+    NoticeProbe m_notices;
 
     NavigationController *centre() const
     {
@@ -307,11 +309,7 @@ class TestConsultE2E : public QObject
         return nav ? qobject_cast<VT_ReAdvisory_ViewController *>(nav->rootViewController()) : nullptr;
     }
 
-    bool noticeShows(const QString &text) const
-    {
-        MessageView *notice = m_app->messageView();
-        return notice && notice->isVisible() && notice->titleStr() == text;
-    }
+    bool noticeShows(const QString &text) const { return m_notices.shown(text); }
 
     // With LUMENAR_CONSULT_SHOTS set to a folder, the window is saved there.
     void shot(const QString &name) const
@@ -332,6 +330,8 @@ private Q_SLOTS:
         m_platform->pointClientHere();
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->didFinishLaunching();
+        m_notices.clear();
+        m_notices.watch(m_app->messageView());
     }
 
     void cleanup()

@@ -5,7 +5,7 @@
 
 QString JsonCorpus::directory()
 {
-    return QStringLiteral(LUMENAR_SHARED_DIR "/jsontestsuite/test_parsing");
+    return QStringLiteral(LUMENAR_TEST_DATA_DIR "/jsontestsuite/test_parsing");
 }
 
 QList<JsonCorpus::Document> JsonCorpus::documents()

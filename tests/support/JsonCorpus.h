@@ -5,7 +5,8 @@
 #include <QString>
 
 // The public corpus of valid and invalid JSON texts that the bad-input tests
-// feed to the response handlers and record constructors.
+// feed to the response handlers and record constructors, kept byte for byte
+// in tests/data/jsontestsuite with its licence.
 class JsonCorpus
 {
 public:

@@ -1,6 +1,8 @@
 #include "support/TestRegistry.h"
 #include "support/TestHome.h"
 
+#include "platform/Durations.h"
+
 #include <QApplication>
 #include <QTest>
 #include <cstring>
@@ -16,6 +18,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestHome::initProcess();
+    // Slides, fades and holds end at once; tests of the timing itself turn
+    // real lengths back on (RealDurations).
+    Durations::setScale(0.0);
 
     QString only;
     QStringList args;

@@ -1,3 +1,4 @@
+#include "support/RealDurations.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -154,6 +155,7 @@ private Q_SLOTS:
 
     void hidesAfterTwoSeconds()
     {
+        RealDurations real; // the timing itself is under test
         HideWatch watch(m_view);
         watch.clock.start();
         CommUtils::showMessageWithStr(QStringLiteral("提交成功"));
@@ -165,6 +167,7 @@ private Q_SLOTS:
     // A second notice within the first's two seconds is hidden at the first's time.
     void secondNoticeHiddenByFirstTimer()
     {
+        RealDurations real; // the timing itself is under test
         CommUtils::showMessageWithStr(QStringLiteral("第一条"));
         QTest::qWait(1000);
         QVERIFY(m_view->isVisible());
@@ -180,6 +183,7 @@ private Q_SLOTS:
 
     void fadesInAfterHiding()
     {
+        RealDurations real; // the timing itself is under test
         CommUtils::showMessageWithStr(QStringLiteral("一"));
         QCOMPARE(m_view->opacity(), 1.0);
         m_view->hiddSelf();
@@ -212,7 +216,8 @@ private Q_SLOTS:
         delete m_view;
         QVERIFY(!m_delegate->messageView());
         CommUtils::showMessageWithStr(QStringLiteral("无"));
-        QTest::qWait(MessageView::kHideDelayMs + 200);
+        // Past the time the hiding was scheduled for.
+        QTest::qWait(Durations::hold(MessageView::kHideDelayMs) + 50);
     }
 };
 LUMENAR_TEST(TestMessageView)
