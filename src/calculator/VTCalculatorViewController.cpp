@@ -343,7 +343,7 @@ void VTCalculatorViewController::reloadInputTable()
     if (field->text() != m_CarPrice)
         field->setText(m_CarPrice);
     // No price, no figures: the same rule as the recomputation.
-    const bool blank = CommUtils::isEmpty(m_CarPrice) || m_CarPrice == QLatin1String("0");
+    const bool blank = CarCostCalculation::isBlankPrice(m_CarPrice);
     (loan ? m_Taxlabel_TCredit : m_Taxlabel_TFull)->setText(blank ? QString() : m_TaxPrice);
     (loan ? m_InsuranceLaebl_TCredit : m_InsuranceLaebl_TFull)->setText(blank ? QString() : m_InsurancePrice);
 
@@ -365,11 +365,12 @@ void VTCalculatorViewController::reloadFootTable()
     const float P = CarCostCalculation::numberOf(m_CarPrice);
     const float T = CarCostCalculation::numberOf(m_TaxPrice);
     const float I = CarCostCalculation::numberOf(m_InsurancePrice);
-    const bool noPrice = CarCostCalculation::integerOf(m_CarPrice) == 0;
 
     if (!loan) {
+        // Its own rule: any price reading as integer 0.
+        const bool noPrice = CarCostCalculation::integerOf(m_CarPrice) == 0;
         m_totalLabel->setText(noPrice ? QStringLiteral("最终总价:0元")
-                                      : QString::asprintf("最终总价:%.2f万元", double((P + T + I) / CarCostCalculation::kWan)));
+                                      : CarCostCalculation::amountText("最终总价:%.2f万元", (P + T + I) / CarCostCalculation::kWan));
         layoutContent();
         return;
     }
@@ -378,8 +379,8 @@ void VTCalculatorViewController::reloadFootTable()
                                   CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
     const CarCostCalculation::Loan l = calc.loan(P, T, I);
     m_totalLabel->setText(int(l.totalWan) == 0 ? QStringLiteral("最终总价:0万")
-                                               : QString::asprintf("最终总价:%.2f万", double(l.totalWan)));
-    if (noPrice) {
+                                               : CarCostCalculation::amountText("最终总价:%.2f万", l.totalWan));
+    if (CarCostCalculation::isBlankPrice(m_CarPrice)) {
         m_downLabel->setText(QStringLiteral("首付:0元"));
         m_allLabel->setText(QStringLiteral("总共:0元"));
         m_monthLabel->setText(QStringLiteral("月供:0元"));
@@ -422,7 +423,7 @@ void VTCalculatorViewController::textChanged()
     m_TaxPrice = taxLabel->text();
     m_InsurancePrice = insuranceLabel->text();
 
-    if (CommUtils::isEmpty(m_CarPrice) || m_CarPrice == QLatin1String("0")) {
+    if (CarCostCalculation::isBlankPrice(m_CarPrice)) {
         taxLabel->setText(QString());
         insuranceLabel->setText(QString());
     }

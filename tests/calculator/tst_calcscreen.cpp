@@ -71,6 +71,41 @@ private slots:
         QCOMPARE(fx.calc->resultTexts(), results);
     }
 
+    // Only an empty or "0" price blanks the figures: "00" reads as 0 and
+    // takes the formulas (the fees alone); the full-payment total keeps its
+    // own rule, any price reading as integer 0.
+    void priceReadingZero_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("full, 00") << "00" << 0;
+        QTest::newRow("loan, 00") << "00" << 1;
+        QTest::newRow("loan, 000") << "000" << 1;
+    }
+
+    void priceReadingZero()
+    {
+        QFETCH(QString, price);
+        QFETCH(int, mode);
+        Fixture &fx = open();
+        if (mode == 1)
+            QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        fx.typePrice(price);
+        const Choices start;
+        const Factors f = Factors::from(testFactors());
+        const Expected e(f, start, 0.0f, 0);
+        QCOMPARE(fx.taxLabel()->text(), yuan(e.T));
+        QCOMPARE(fx.insuranceLabel()->text(), yuan(e.S));
+        if (mode == 0) {
+            QCOMPARE(fx.calc->resultTexts(), QStringList{"最终总价:0元"});
+            return;
+        }
+        const LoanFigures loan(f, start, 0.0f, shown(e.T), shown(e.S));
+        QVERIFY(loan.down > 0.0f);
+        QCOMPARE(fx.calc->resultTexts(), (QStringList{"最终总价:0万", cText("首付:", loan.down, 0, "元"),
+                                                      cText("总共:", loan.total, 0, "元"), "月供:0元", "多付:0元"}));
+    }
+
     void openingShowsNoFigures()
     {
         Fixture &fx = open();
@@ -117,9 +152,9 @@ private slots:
         QCOMPARE(loan.wan < 1.0f, belowWan);
         const QStringList results = fx.calc->resultTexts();
         QCOMPARE(results.at(0), belowWan ? QStringLiteral("最终总价:0万")
-                                         : QString::asprintf("最终总价:%.2f万", double(loan.wan)));
-        QCOMPARE(results.at(1), QString::asprintf("首付:%0.f元", double(loan.down)));
-        QCOMPARE(results.at(2), QString::asprintf("总共:%0.f元", double(loan.total)));
+                                         : cText("最终总价:", loan.wan, 2, "万"));
+        QCOMPARE(results.at(1), cText("首付:", loan.down, 0, "元"));
+        QCOMPARE(results.at(2), cText("总共:", loan.total, 0, "元"));
         // Down payment = d × P + T + I; total − down = 12n instalments.
         QCOMPARE(loan.down, 0.3f * L + shown(e.T) + shown(e.S));
     }
@@ -218,8 +253,8 @@ private slots:
         const LoanFigures loan(f, half, 200000.0f, shown(e.T), shown(e.S));
         const QStringList after = fx.calc->resultTexts();
         QVERIFY(after != before);
-        QCOMPARE(after.at(1), QString::asprintf("首付:%0.f元", double(loan.down)));
-        QCOMPARE(after.at(3), QString::asprintf("月供:%0.f元", double(loan.monthly)));
+        QCOMPARE(after.at(1), cText("首付:", loan.down, 0, "元"));
+        QCOMPARE(after.at(3), cText("月供:", loan.monthly, 0, "元"));
         QCOMPARE(fx.field()->text(), QStringLiteral("200000"));
 
         // The term list likewise.
@@ -233,7 +268,7 @@ private slots:
         QCOMPARE(fx.calc->yearLabel()->text(), QStringLiteral("5年"));
         half.years = 4;
         const LoanFigures five(f, half, 200000.0f, shown(e.T), shown(e.S));
-        QCOMPARE(fx.calc->resultTexts().at(3), QString::asprintf("月供:%0.f元", double(five.monthly)));
+        QCOMPARE(fx.calc->resultTexts().at(3), cText("月供:", five.monthly, 0, "元"));
     }
 
     // A new list replaces the one on screen; a tap outside closes it unchosen.
@@ -535,14 +570,14 @@ private slots:
         const float T = shown(f.purchase * L / (1.0f + f.vat) + f.license + f.vehicle + f.compulsory);
         const float B = 0.7f * L;
         const QStringList results = fx.calc->resultTexts();
-        QCOMPARE(results.at(3), QString::asprintf("月供:%0.f元", double(B / 12.0f)));
+        QCOMPARE(results.at(3), cText("月供:", B / 12.0f, 0, "元"));
         QCOMPARE(results.at(4), QStringLiteral("多付:0元"));
-        QCOMPARE(results.at(2), QString::asprintf("总共:%0.f元", double(0.3f * L + T + shown(S) + (B / 12.0f) * 12.0f)));
+        QCOMPARE(results.at(2), cText("总共:", 0.3f * L + T + shown(S) + (B / 12.0f) * 12.0f, 0, "元"));
 
         // A term with no rate at all reads 0 too.
         fx.store->setTypeTperforyear(3);
         NotificationCenter::instance().post(QStringLiteral("refshcalulatore"));
-        QCOMPARE(fx.calc->resultTexts().at(3), QString::asprintf("月供:%0.f元", double(B / 48.0f)));
+        QCOMPARE(fx.calc->resultTexts().at(3), cText("月供:", B / 48.0f, 0, "元"));
         QCOMPARE(fx.calc->resultTexts().at(4), QStringLiteral("多付:0元"));
 
         // The insurance screen shows the missing entries as chosen, at 0.
