@@ -15,6 +15,7 @@
 #include "util/CommUtils.h"
 #include "widgets/Icons.h"
 #include "widgets/FieldEditEvent.h"
+#include "widgets/SoftKeyboardView.h"
 #include "widgets/Palette.h"
 
 #include <QHBoxLayout>
@@ -273,6 +274,9 @@ void VTCalculatorViewController::buildTables()
     m_KtmpLabel->setAlignment(Qt::AlignCenter);
     m_KtmpLabel->setWordWrap(true);
 
+    m_keyboard = new SoftKeyboardView(SoftKeyboardView::Mode::NumberPad, content);
+    m_keyboard->hide();
+
     layoutContent();
     // The screen may already be on screen when it loads.
     m_tableView->show();
@@ -297,6 +301,10 @@ void VTCalculatorViewController::layoutContent()
     m_footTableView->setGeometry(0, y, w, m_footTableView->rowsHeight());
     y += m_footTableView->rowsHeight() + kTableGap / 2;
     m_KtmpLabel->setGeometry(kMargin, y, w - 2 * kMargin, kDisclaimerHeight);
+    if (m_keyboard) {
+        m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, w, SoftKeyboardView::kHeight);
+        m_keyboard->raise();
+    }
 }
 
 QList<QWidget *> VTCalculatorViewController::inputRows() const
@@ -560,12 +568,16 @@ bool VTCalculatorViewController::eventFilter(QObject *watched, QEvent *event)
         case FieldEditEvent::Began:
             if (m_editingField != field) {
                 m_editingField = field;
+                m_keyboard->setTarget(field);
+                m_keyboard->show();
+                m_keyboard->raise();
                 keyboardDidShow();
             }
             break;
         case FieldEditEvent::Ended:
             if (m_editingField == field) {
                 m_editingField = nullptr;
+                m_keyboard->hide();
                 keyboardWillHide();
             }
             break;

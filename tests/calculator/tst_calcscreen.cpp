@@ -10,6 +10,7 @@
 #include "calculator/CarCostCalculation.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
+#include "widgets/SoftKeyboardView.h"
 
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -356,7 +357,7 @@ private slots:
 
         QTest::mouseClick(insurance->personField(), Qt::LeftButton);
         QVERIFY(insurance->isEditing());
-        QCOMPARE(table->bottomInset(), InsurancePriceViewController::kKeyboardHeight);
+        QCOMPARE(table->bottomInset(), SoftKeyboardView::kHeight);
         const int offset = table->scrollOffset();
         QVERIFY(offset > 0);
         // A drag downwards on a row's label scrolls back and ends the editing.
@@ -382,6 +383,96 @@ private slots:
                           QPoint(10, insurance->contentView()->height() - 2));
         QVERIFY(!insurance->isEditing());
         QCOMPARE(fx.container->panType(), 1);
+    }
+
+    // Editing the passenger amount: the number pad comes up at the foot, the
+    // row being edited lies just above it and the total stays at the top,
+    // with rows (no empty space) between them; the pad types the amount and
+    // "完成" ends the editing, which counts it.
+    void insuranceEditKeepsRowAndTotal()
+    {
+        Fixture &fx = open();
+        fx.typePrice(QStringLiteral("150000"));
+        auto *insurance = fx.openInsurance();
+        QVERIFY(insurance);
+        CalcTableView *table = insurance->tableView();
+        SoftKeyboardView *pad = insurance->keyboardView();
+        QVERIFY(!pad->isVisible());
+
+        QTest::mouseClick(insurance->personField(), Qt::LeftButton);
+        QVERIFY(insurance->isEditing());
+        QVERIFY(pad->isVisible());
+        QCOMPARE(pad->mode(), SoftKeyboardView::Mode::NumberPad);
+        const int contentHeight = insurance->contentView()->height();
+        QCOMPARE(pad->geometry(), QRect(0, contentHeight - SoftKeyboardView::kHeight, 320, SoftKeyboardView::kHeight));
+
+        QWidget *viewport = table->viewport();
+        const auto top = [viewport](QWidget *row) { return row->mapTo(viewport, QPoint(0, 0)).y(); };
+        const int padTop = pad->mapTo(insurance->contentView(), QPoint(0, 0)).y()
+            - table->mapTo(insurance->contentView(), QPoint(0, 0)).y();
+        QWidget *total = insurance->rowAt(0);
+        QWidget *passenger = insurance->rowAt(InsurancePriceViewController::PassengerRow);
+        QCOMPARE(top(total), 0);
+        QVERIFY(total->isVisible());
+        QVERIFY(top(passenger) >= total->height());
+        QVERIFY(top(passenger) + passenger->height() <= padTop);
+        // The rows reach down to the pad.
+        QVERIFY(top(insurance->rowAt(InsurancePriceViewController::kRowCount - 1))
+                    + InsurancePriceViewController::kRowHeight >= padTop);
+        // Nothing else lies over the passenger row.
+        const QPoint centre = passenger->mapTo(insurance, passenger->rect().center());
+        QWidget *hit = insurance->childAt(centre);
+        QVERIFY(hit == passenger || passenger->isAncestorOf(hit));
+
+        QLineEdit *field = insurance->personField();
+        field->selectAll();
+        for (const QString &label : {QStringLiteral("8"), QStringLiteral("0")}) {
+            const QRectF key = pad->keys().at(pad->keyIndex(label)).rect;
+            QTest::mouseClick(pad, Qt::LeftButton, {}, key.center().toPoint());
+        }
+        QCOMPARE(field->text(), QStringLiteral("80"));
+        // A tap on the pad is no tap outside the field.
+        QVERIFY(insurance->isEditing());
+        QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keys().at(pad->keyIndex(QStringLiteral("完成"))).rect.center().toPoint());
+        QVERIFY(!insurance->isEditing());
+        QVERIFY(!pad->isVisible());
+        QCOMPARE(fx.store->personPrice(), 80);
+        QCOMPARE(table->bottomInset(), 0);
+        QCOMPARE(top(total), 0);
+        QCOMPARE(top(passenger), InsurancePriceViewController::PassengerRow * InsurancePriceViewController::kRowHeight);
+    }
+
+    // The price fields type from the number pad too; "完成" ends the editing.
+    void calculatorNumberPad()
+    {
+        Fixture &fx = open();
+        SoftKeyboardView *pad = fx.calc->keyboardView();
+        QVERIFY(!pad->isVisible());
+        QTest::mouseClick(fx.field(), Qt::LeftButton);
+        QVERIFY(pad->isVisible());
+        QCOMPARE(pad->target(), fx.field());
+        const auto tap = [pad](const QString &label) {
+            QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keys().at(pad->keyIndex(label)).rect.center().toPoint());
+        };
+        for (const char *label : {"1", "5", "0", "0", "0", "0"})
+            tap(QString::fromLatin1(label));
+        QCOMPARE(fx.field()->text(), QStringLiteral("150000"));
+        QCOMPARE(fx.calc->CarPrice(), QStringLiteral("150000"));
+        QVERIFY(!fx.taxLabel()->text().isEmpty());
+        tap(QStringLiteral("⌫"));
+        QCOMPARE(fx.calc->CarPrice(), QStringLiteral("15000"));
+        tap(QStringLiteral("完成"));
+        QVERIFY(!fx.calc->editingField());
+        QVERIFY(!pad->isVisible());
+        QCOMPARE(fx.container->panType(), 1);
+
+        // In loan mode the pad types into the loan field.
+        QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        QTest::mouseClick(fx.field(), Qt::LeftButton);
+        QCOMPARE(pad->target(), fx.calc->textField_TCredit());
+        fx.field()->end(false);
+        tap(QStringLiteral("7"));
+        QCOMPARE(fx.calc->textField_TCredit()->text(), QStringLiteral("150007"));
     }
 
     // Switching the mode while typing ends the editing and keeps the text.
