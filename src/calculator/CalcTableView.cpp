@@ -22,6 +22,7 @@ CalcTableView::CalcTableView(QWidget *parent)
     m_content->installEventFilter(this);
     viewport()->installEventFilter(this);
 
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CalcTableView::placePinnedRow);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &CalcTableView::scrollBegan);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         if (!m_programmaticScroll)
@@ -92,6 +93,20 @@ int CalcTableView::rowsHeight() const
     return h;
 }
 
+void CalcTableView::setPinnedRow(QWidget *row)
+{
+    m_pinned = row;
+    relayout();
+}
+
+void CalcTableView::placePinnedRow()
+{
+    if (!m_pinned || isRowHidden(m_pinned))
+        return;
+    m_pinned->move(0, scrollOffset());
+    m_pinned->raise();
+}
+
 void CalcTableView::setBottomInset(int inset)
 {
     m_bottomInset = qMax(0, inset);
@@ -104,11 +119,12 @@ void CalcTableView::scrollRowToVisible(QWidget *row, int visibleHeight)
         return;
     const int top = row->y();
     const int bottom = top + row->height();
+    const int pinned = m_pinned && row != m_pinned && !isRowHidden(m_pinned) ? m_pinned->height() : 0;
     int offset = scrollOffset();
     if (bottom > offset + visibleHeight)
         offset = bottom - visibleHeight;
-    if (top < offset)
-        offset = top;
+    if (top < offset + pinned)
+        offset = top - pinned;
     m_programmaticScroll = true;
     verticalScrollBar()->setValue(offset);
     m_programmaticScroll = false;
@@ -143,6 +159,7 @@ void CalcTableView::relayout()
     }
     // The content always fills the view, so a tap below the rows lands on it.
     m_content->resize(w, qMax(y + m_bottomInset, viewport()->height()));
+    placePinnedRow();
 }
 
 void CalcTableView::startScrollGesture()

@@ -29,10 +29,15 @@ public:
     // Height of the visible rows (without the inset).
     int rowsHeight() const;
 
+    // A row that stays at the top of the view while the others scroll
+    // under it (the first row, such as a total).
+    void setPinnedRow(QWidget *row);
+    QWidget *pinnedRow() const { return m_pinned; }
+
     void setBottomInset(int inset);
     int bottomInset() const { return m_bottomInset; }
     // Scrolls as little as needed so that the row lies inside the top
-    // `visibleHeight` points of the view.
+    // `visibleHeight` points of the view, below the pinned row.
     void scrollRowToVisible(QWidget *row, int visibleHeight);
     int scrollOffset() const;
 
@@ -57,11 +62,13 @@ private:
     };
 
     void relayout();
+    void placePinnedRow();
     void startScrollGesture();
 
     QWidget *m_content = nullptr;
     QList<Row> m_rows;
     int m_bottomInset = 0;
+    QPointer<QWidget> m_pinned;
     // Press tracking for taps and drags.
     QPointer<QWidget> m_pressed;
     QPoint m_pressGlobal;

@@ -3,6 +3,8 @@
 #include "app/ModelManager.h"
 #include "util/CommUtils.h"
 
+#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -47,11 +49,34 @@ int CarCostCalculation::integerOf(const QString &text)
     return CommUtils::intValue(QJsonValue(text));
 }
 
+bool CarCostCalculation::isBlankPrice(const QString &text)
+{
+    return CommUtils::isEmpty(text) || text == QLatin1String("0");
+}
+
 QString CarCostCalculation::amountText(const char *format, float value)
 {
-    if (value < 0.0f && value > -0.5f)
-        value = 0.0f;
-    return QString::asprintf(format, double(value));
+    // One conversion: '%', flags and width (ignored), an optional precision
+    // (".2", or "." alone for 0), 'f'. Without a precision, printf's 6.
+    const QString text = QString::fromUtf8(format);
+    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]*))?f"));
+    const QRegularExpressionMatch m = conversion.match(text);
+    if (!m.hasMatch())
+        return text;
+    const int decimals = m.capturedLength(1) == 0 ? 6 : m.captured(2).toInt();
+    return text.left(m.capturedStart()) + fixedText(value, decimals) + text.mid(m.capturedEnd());
+}
+
+QString CarCostCalculation::fixedText(float value, int decimals)
+{
+    char buffer[128];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, qBound(0, decimals, 20));
+    QString text = QString::fromLatin1(buffer, r.ec == std::errc() ? int(r.ptr - buffer) : 0);
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    if (text.startsWith(QLatin1Char('-')) && !text.contains(nonZeroDigit))
+        text.remove(0, 1);
+    return text;
 }
 
 // ---- basic taxes and fees ----

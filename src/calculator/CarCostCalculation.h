@@ -68,9 +68,17 @@ public:
     static float numberOf(const QString &text);
     // The integer reading of a text ("0.5" reads 0).
     static int integerOf(const QString &text);
-    // A printf format with one float, for whole-yuan amounts: a value that
-    // would print as "-0" prints as "0".
+    // A price text that stands for no price at all: empty or "0" ("00" and
+    // "0.0" are prices that read as 0 and take the formulas).
+    static bool isBlankPrice(const QString &text);
+    // Every displayed amount: a printf-style format with one "%f" conversion
+    // ("%.0f元", "%0.f元", "最终总价:%.2f万") and its value. The exact binary
+    // value is rounded as C's printf does (ties to even), never the way
+    // QString::asprintf rounds ties (away from zero), and always with a "."
+    // whatever the locale. A value that would print as "-0" prints as "0".
     static QString amountText(const char *format, float value);
+    // The value with that many decimals, rounded as above.
+    static QString fixedText(float value, int decimals);
 
     // ---- basic taxes and fees ----
     float purchaseTax(float price) const;  // purchase_rate × L ÷ (1 + vat_rate)

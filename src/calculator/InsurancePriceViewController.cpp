@@ -10,6 +10,7 @@
 #include "util/CommUtils.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/Palette.h"
+#include "widgets/SoftKeyboardView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -217,6 +218,14 @@ void InsurancePriceViewController::buildTable()
         m_buttons.append(button);
     }
 
+    // The total stays in view while the rows scroll, so that an edited
+    // amount and the total it changes are seen together.
+    m_tableView->setPinnedRow(m_rows.first());
+
+    m_keyboard = new SoftKeyboardView(SoftKeyboardView::Mode::NumberPad, contentView());
+    m_keyboard->setTarget(m_personField);
+    m_keyboard->hide();
+
     connect(m_tableView, &CalcTableView::rowTapped, this, &InsurancePriceViewController::endEditing);
     connect(m_tableView, &CalcTableView::backgroundTapped, this, &InsurancePriceViewController::endEditing);
     connect(m_tableView, &CalcTableView::scrollBegan, this, &InsurancePriceViewController::endEditing);
@@ -344,15 +353,20 @@ void InsurancePriceViewController::editingBegan()
 {
     m_editing = true;
     setPanType(kPanTypeKeyboard);
-    // Keep the field above the number pad.
-    m_tableView->setBottomInset(kKeyboardHeight);
-    m_tableView->scrollRowToVisible(m_rows.at(PassengerRow), m_tableView->viewport()->height() - kKeyboardHeight);
+    const int padHeight = SoftKeyboardView::kHeight;
+    m_keyboard->setGeometry(0, contentView()->height() - padHeight, contentView()->width(), padHeight);
+    m_keyboard->show();
+    m_keyboard->raise();
+    // Keep the field above the number pad, under the total.
+    m_tableView->setBottomInset(padHeight);
+    m_tableView->scrollRowToVisible(m_rows.at(PassengerRow), m_tableView->viewport()->height() - padHeight);
 }
 
 void InsurancePriceViewController::editingEnded()
 {
     m_editing = false;
     ModelManager::sharedInstance()->setPersonPrice(CommUtils::intValue(QJsonValue(m_personField->text())));
+    m_keyboard->hide();
     m_tableView->setBottomInset(0);
     setPanType(kPanTypeNormal);
     reloadData();

@@ -12,6 +12,7 @@ class OutViewController;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SoftKeyboardView;
 
 // The commercial insurance, itemised: each cover with its premium, toggles
 // to include or leave out covers, option lists for the third-party cover,
@@ -26,8 +27,6 @@ public:
     static constexpr int kRowCount = 10;
     static constexpr int kControlWidth = 72;
     static constexpr int kControlHeight = 28;
-    // Room the number pad takes at the foot of the screen.
-    static constexpr int kKeyboardHeight = 216;
     static constexpr int kPanTypeKeyboard = 3;
     static constexpr int kPanTypeNormal = 1;
 
@@ -63,6 +62,8 @@ public:
     QLabel *amountLabelAt(int row) const { return m_amounts.value(row); }
     QPushButton *buttonWithTag(int tag) const;
     bool isEditing() const { return m_editing; }
+    // The number pad shown at the foot while the passenger amount is edited.
+    SoftKeyboardView *keyboardView() const { return m_keyboard; }
 
     // The option list texts of the three choice buttons.
     static const QStringList &thirdTexts();
@@ -92,6 +93,7 @@ private:
     QPointer<OutViewController> m_OutViewVC;
     CalcTableView *m_tableView = nullptr;
     QLineEdit *m_personField = nullptr;
+    SoftKeyboardView *m_keyboard = nullptr;
     QList<QWidget *> m_rows;
     QList<QLabel *> m_titles;
     QList<QLabel *> m_amounts;

@@ -2,18 +2,42 @@
 
 #include "app/ModelManager.h"
 #include "platform/NotificationCenter.h"
+#include "widgets/Palette.h"
 
 #include <QLabel>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 const QColor kDim(0, 0, 0, 110);
+constexpr int kCheckSize = 16;
+
+// The mark on the current choice: a check in the enterprise colour.
+QIcon checkIcon()
+{
+    QIcon icon;
+    for (qreal dpr : {1.0, 2.0, 3.0}) {
+        QPixmap pixmap(QSize(kCheckSize, kCheckSize) * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath check;
+        check.moveTo(3.0, 8.5);
+        check.lineTo(6.5, 12.0);
+        check.lineTo(13.0, 4.5);
+        p.setPen(QPen(Palette::kBrand, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(check);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
+} // namespace
 
 OutViewController::OutViewController(QWidget *parent)
     : ViewController(parent)
@@ -55,6 +79,44 @@ void OutViewController::setTitleStr(const QString &title)
 {
     m_titleStr = title;
     m_titleLabel->setText(title);
+    markCurrentRow();
+}
+
+OutViewController::Choice OutViewController::choiceFor(const QString &title)
+{
+    static const char *const insurance = "refshInsurance";
+    static const char *const calculator = "refshcalulatore";
+    if (title == QString::fromUtf8(kThirdTitle))
+        return {&ModelManager::typeTreparation, &ModelManager::setTypeTreparation, insurance};
+    if (title == QString::fromUtf8(kGlassTitle))
+        return {&ModelManager::typeTplaceOfOrigin, &ModelManager::setTypeTplaceOfOrigin, insurance};
+    if (title == QString::fromUtf8(kScratchTitle))
+        return {&ModelManager::typeTbodyScratches, &ModelManager::setTypeTbodyScratches, insurance};
+    if (title == QString::fromUtf8(kFirstPayTitle))
+        return {&ModelManager::typeTfirstPeyFor, &ModelManager::setTypeTfirstPeyFor, calculator};
+    if (title == QString::fromUtf8(kYearTitle))
+        return {&ModelManager::typeTperforyear, &ModelManager::setTypeTperforyear, calculator};
+    return {};
+}
+
+int OutViewController::currentRow() const
+{
+    const Choice choice = choiceFor(m_titleStr);
+    const ModelManager *store = ModelManager::sharedInstance();
+    if (!choice.get || !store)
+        return -1;
+    const int row = (store->*choice.get)();
+    return row >= 0 && row < m_rows.size() ? row : -1;
+}
+
+void OutViewController::markCurrentRow()
+{
+    const int current = currentRow();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        QPushButton *button = m_rows.at(i);
+        button->setChecked(i == current);
+        button->setIcon(i == current ? checkIcon() : QIcon());
+    }
 }
 
 QPushButton *OutViewController::rowButton(int row) const
@@ -96,10 +158,15 @@ void OutViewController::rebuildRows()
         button->setFixedHeight(kRowHeight);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
+        button->setCheckable(true);
+        button->setIconSize(QSize(kCheckSize, kCheckSize));
+        // The last row leaves the panel's rounded foot uncovered.
+        button->setProperty("last", i == m_modelArray.size() - 1);
         connect(button, &QPushButton::clicked, this, [this, i] { selectRow(i); });
         layout->addWidget(button);
         m_rows.append(button);
     }
+    markCurrentRow();
     layoutPanel();
 }
 
@@ -139,23 +206,10 @@ void OutViewController::selectRow(int row)
     if (m_removed || row < 0 || row >= m_modelArray.size())
         return;
     QPointer<OutViewController> self(this);
-    ModelManager *store = ModelManager::sharedInstance();
-    auto &center = NotificationCenter::instance();
-    if (m_titleStr == QString::fromUtf8(kThirdTitle)) {
-        store->setTypeTreparation(row);
-        center.post(QStringLiteral("refshInsurance"), this);
-    } else if (m_titleStr == QString::fromUtf8(kGlassTitle)) {
-        store->setTypeTplaceOfOrigin(row);
-        center.post(QStringLiteral("refshInsurance"), this);
-    } else if (m_titleStr == QString::fromUtf8(kScratchTitle)) {
-        store->setTypeTbodyScratches(row);
-        center.post(QStringLiteral("refshInsurance"), this);
-    } else if (m_titleStr == QString::fromUtf8(kFirstPayTitle)) {
-        store->setTypeTfirstPeyFor(row);
-        center.post(QStringLiteral("refshcalulatore"), this);
-    } else if (m_titleStr == QString::fromUtf8(kYearTitle)) {
-        store->setTypeTperforyear(row);
-        center.post(QStringLiteral("refshcalulatore"), this);
+    const Choice choice = choiceFor(m_titleStr);
+    if (choice.set) {
+        (ModelManager::sharedInstance()->*choice.set)(row);
+        NotificationCenter::instance().post(QString::fromLatin1(choice.notification), this);
     } else if (m_titleStr == QString::fromUtf8(kBookingTitle)) {
         QObject *delegate = m_selectDelegate;
         if (delegate && delegate->metaObject()->indexOfMethod("dismissedWithIndexRow(int)") >= 0)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class ModelManager;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -60,6 +61,9 @@ public:
     QWidget *panel() const { return m_panel; }
     QPushButton *rowButton(int row) const;
     int rowCount() const { return int(m_rows.size()); }
+    // The row of the store's current value for this list (marked), or -1
+    // for a list that sets no store value.
+    int currentRow() const;
 
 Q_SIGNALS:
     // The popup is leaving the screen (with or without a choice).
@@ -71,7 +75,17 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // The store value a list sets, found by its title.
+    struct Choice
+    {
+        int (ModelManager::*get)() const = nullptr;
+        void (ModelManager::*set)(int) = nullptr;
+        const char *notification = nullptr;
+    };
+    static Choice choiceFor(const QString &title);
+
     void rebuildRows();
+    void markCurrentRow();
     void layoutPanel();
     void removeFromScreen();
 

@@ -15,6 +15,7 @@
 #include "util/CommUtils.h"
 #include "widgets/Icons.h"
 #include "widgets/FieldEditEvent.h"
+#include "widgets/SoftKeyboardView.h"
 #include "widgets/Palette.h"
 
 #include <QHBoxLayout>
@@ -273,6 +274,9 @@ void VTCalculatorViewController::buildTables()
     m_KtmpLabel->setAlignment(Qt::AlignCenter);
     m_KtmpLabel->setWordWrap(true);
 
+    m_keyboard = new SoftKeyboardView(SoftKeyboardView::Mode::NumberPad, content);
+    m_keyboard->hide();
+
     layoutContent();
     // The screen may already be on screen when it loads.
     m_tableView->show();
@@ -297,6 +301,10 @@ void VTCalculatorViewController::layoutContent()
     m_footTableView->setGeometry(0, y, w, m_footTableView->rowsHeight());
     y += m_footTableView->rowsHeight() + kTableGap / 2;
     m_KtmpLabel->setGeometry(kMargin, y, w - 2 * kMargin, kDisclaimerHeight);
+    if (m_keyboard) {
+        m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, w, SoftKeyboardView::kHeight);
+        m_keyboard->raise();
+    }
 }
 
 QList<QWidget *> VTCalculatorViewController::inputRows() const
@@ -343,7 +351,7 @@ void VTCalculatorViewController::reloadInputTable()
     if (field->text() != m_CarPrice)
         field->setText(m_CarPrice);
     // No price, no figures: the same rule as the recomputation.
-    const bool blank = CommUtils::isEmpty(m_CarPrice) || m_CarPrice == QLatin1String("0");
+    const bool blank = CarCostCalculation::isBlankPrice(m_CarPrice);
     (loan ? m_Taxlabel_TCredit : m_Taxlabel_TFull)->setText(blank ? QString() : m_TaxPrice);
     (loan ? m_InsuranceLaebl_TCredit : m_InsuranceLaebl_TFull)->setText(blank ? QString() : m_InsurancePrice);
 
@@ -365,11 +373,12 @@ void VTCalculatorViewController::reloadFootTable()
     const float P = CarCostCalculation::numberOf(m_CarPrice);
     const float T = CarCostCalculation::numberOf(m_TaxPrice);
     const float I = CarCostCalculation::numberOf(m_InsurancePrice);
-    const bool noPrice = CarCostCalculation::integerOf(m_CarPrice) == 0;
 
     if (!loan) {
+        // Its own rule: any price reading as integer 0.
+        const bool noPrice = CarCostCalculation::integerOf(m_CarPrice) == 0;
         m_totalLabel->setText(noPrice ? QStringLiteral("最终总价:0元")
-                                      : QString::asprintf("最终总价:%.2f万元", double((P + T + I) / CarCostCalculation::kWan)));
+                                      : CarCostCalculation::amountText("最终总价:%.2f万元", (P + T + I) / CarCostCalculation::kWan));
         layoutContent();
         return;
     }
@@ -378,8 +387,8 @@ void VTCalculatorViewController::reloadFootTable()
                                   CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
     const CarCostCalculation::Loan l = calc.loan(P, T, I);
     m_totalLabel->setText(int(l.totalWan) == 0 ? QStringLiteral("最终总价:0万")
-                                               : QString::asprintf("最终总价:%.2f万", double(l.totalWan)));
-    if (noPrice) {
+                                               : CarCostCalculation::amountText("最终总价:%.2f万", l.totalWan));
+    if (CarCostCalculation::isBlankPrice(m_CarPrice)) {
         m_downLabel->setText(QStringLiteral("首付:0元"));
         m_allLabel->setText(QStringLiteral("总共:0元"));
         m_monthLabel->setText(QStringLiteral("月供:0元"));
@@ -422,7 +431,7 @@ void VTCalculatorViewController::textChanged()
     m_TaxPrice = taxLabel->text();
     m_InsurancePrice = insuranceLabel->text();
 
-    if (CommUtils::isEmpty(m_CarPrice) || m_CarPrice == QLatin1String("0")) {
+    if (CarCostCalculation::isBlankPrice(m_CarPrice)) {
         taxLabel->setText(QString());
         insuranceLabel->setText(QString());
     }
@@ -559,12 +568,16 @@ bool VTCalculatorViewController::eventFilter(QObject *watched, QEvent *event)
         case FieldEditEvent::Began:
             if (m_editingField != field) {
                 m_editingField = field;
+                m_keyboard->setTarget(field);
+                m_keyboard->show();
+                m_keyboard->raise();
                 keyboardDidShow();
             }
             break;
         case FieldEditEvent::Ended:
             if (m_editingField == field) {
                 m_editingField = nullptr;
+                m_keyboard->hide();
                 keyboardWillHide();
             }
             break;

@@ -11,6 +11,7 @@ class CalcTableView;
 class HttpRequest;
 class OutViewController;
 class QLabel;
+class SoftKeyboardView;
 class QLineEdit;
 class QPushButton;
 
@@ -73,6 +74,8 @@ public:
     QLabel *yearLabel() const { return m_yearLabel; }
     // The price field that is being edited, if any.
     QLineEdit *editingField() const { return m_editingField; }
+    // The number pad shown at the foot while a price is edited.
+    SoftKeyboardView *keyboardView() const { return m_keyboard; }
 
 public Q_SLOTS:
     void btnIsPressend() override;
@@ -127,6 +130,7 @@ private:
     CalcTableView *m_tableView = nullptr;
     CalcTableView *m_footTableView = nullptr;
     QLabel *m_KtmpLabel = nullptr;
+    SoftKeyboardView *m_keyboard = nullptr;
 
     // Input rows (both modes; the other mode's rows are hidden).
     QWidget *m_modeRow = nullptr;

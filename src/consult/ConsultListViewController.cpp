@@ -2,10 +2,10 @@
 
 #include "app/RSwipeViewController.h"
 #include "consult/ConsultInputBar.h"
-#include "consult/SoftKeyboardView.h"
 #include "platform/Durations.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
+#include "widgets/SoftKeyboardView.h"
 #include "widgets/ScrollTableView.h"
 
 #include <QMouseEvent>
@@ -44,7 +44,8 @@ ConsultListViewController::ConsultListViewController(QWidget *parent)
     connect(textField(), &GrowingTextView::didBeginEditing, this, &ConsultListViewController::keyboardCameUp);
     connect(textField(), &GrowingTextView::didEndEditing, this, &ConsultListViewController::keyboardWentDown);
 
-    m_keyboard = new SoftKeyboardView(contentView());
+    m_keyboard = new SoftKeyboardView(SoftKeyboardView::Mode::Letters, contentView());
+    m_keyboard->setTarget(textField());
     m_keyboard->hide();
 
     contentView()->installEventFilter(this);
@@ -121,14 +122,14 @@ void ConsultListViewController::keyboardCameUp()
     if (m_keyboardUp)
         return;
     m_keyboardUp = true;
-    m_keyboard->setGeometry(0, contentView()->height() - kKeyboardHeight, contentView()->width(), kKeyboardHeight);
+    m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, contentView()->width(), SoftKeyboardView::kHeight);
     m_keyboard->show();
     m_keyboard->raise();
     if (!m_observingKeyboard)
         return;
     keyboardWillShow();
     // Keyboard did show: the bar sits just above it.
-    m_keybordHeight = kKeyboardHeight;
+    m_keybordHeight = SoftKeyboardView::kHeight;
     placeInputBar();
 }
 
@@ -186,7 +187,7 @@ void ConsultListViewController::layoutScreen()
 {
     m_tableView->setGeometry(listArea());
     if (m_keyboardUp)
-        m_keyboard->setGeometry(0, contentView()->height() - kKeyboardHeight, contentView()->width(), kKeyboardHeight);
+        m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, contentView()->width(), SoftKeyboardView::kHeight);
     placeInputBar();
 }
 

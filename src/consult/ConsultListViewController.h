@@ -27,7 +27,6 @@ class ConsultListViewController : public BaseViewController
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
-    static constexpr int kKeyboardHeight = 216;      // the phone's portrait keyboard
     static constexpr int kTouchOutsideReturnMs = 10; // the bar back at the foot
     static constexpr int kPanTypeAfterKeyboard = 1;
 

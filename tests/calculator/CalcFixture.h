@@ -190,9 +190,30 @@ struct LoanFigures
     }
 };
 
-inline QString yuan(float v) { return QString::asprintf("%.0f元", double(v)); }
+// What C's "%.0f" and "%.2f" print for a float, worked out here without any
+// formatter: a float is exact in a double and so is its product with 100, so
+// rint (round to nearest, ties to even) rounds the exact value, as C does.
+// A zero prints without its minus sign.
+inline QString cRound(float v, int decimals)
+{
+    Q_ASSERT(decimals == 0 || decimals == 2);
+    const qint64 scale = decimals == 2 ? 100 : 1;
+    const qint64 units = qint64(std::rint(double(v) * double(scale)));
+    const qint64 magnitude = units < 0 ? -units : units;
+    QString text = QString::number(magnitude / scale);
+    if (decimals == 2)
+        text += QLatin1Char('.') + QString::number(magnitude % scale).rightJustified(2, QLatin1Char('0'));
+    return units < 0 ? QLatin1Char('-') + text : text;
+}
+
+inline QString cText(const char *prefix, float v, int decimals, const char *suffix)
+{
+    return QString::fromUtf8(prefix) + cRound(v, decimals) + QString::fromUtf8(suffix);
+}
+
+inline QString yuan(float v) { return cRound(v, 0) + QStringLiteral("元"); }
 // The whole-yuan figure a "%.0f元" text stands for.
-inline float shown(float v) { return float(QString::asprintf("%.0f", double(v)).toDouble()); }
+inline float shown(float v) { return float(std::rint(double(v))); }
 
 class Fixture
 {

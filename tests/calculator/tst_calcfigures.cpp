@@ -42,7 +42,7 @@ private:
         const Expected e(f, c, L, bracket);
         const QString none = QStringLiteral(" 0");
         const QString excluded = QStringLiteral("0元");
-        QCOMPARE(screen->amountLabelAt(0)->text(), QString::asprintf("%.0f", double(e.S)));
+        QCOMPARE(screen->amountLabelAt(0)->text(), cRound(e.S, 0));
         QCOMPARE(screen->amountLabelAt(1)->text(), c.third ? yuan(e.D) : none);
         QCOMPARE(screen->buttonWithTag(1001)->text(), thirdTitle(f, c));
         QCOMPARE(screen->amountLabelAt(2)->text(), c.loss() ? yuan(f.loss * L) : excluded);
@@ -55,9 +55,9 @@ private:
                  c.nonDeductible() ? yuan((f.loss * L + e.D) * f.nonDeductible) : excluded);
         QCOMPARE(screen->amountLabelAt(7)->text(), c.liability() ? yuan(e.D * f.liability) : excluded);
         QCOMPARE(screen->personField()->text(), QString::number(c.person));
-        QCOMPARE(screen->amountLabelAt(9)->text(), c.scratch ? QString::asprintf("%0.f元", double(e.Z)) : none);
+        QCOMPARE(screen->amountLabelAt(9)->text(), c.scratch ? yuan(e.Z) : none);
         QCOMPARE(screen->buttonWithTag(1009)->text(),
-                 c.scratch ? QString::asprintf("%0.f", double(f.payout.value(c.scratch - 1))) : QStringLiteral("0"));
+                 c.scratch ? cRound(f.payout.value(c.scratch - 1), 0) : QStringLiteral("0"));
         const QList<std::pair<int, bool>> toggles{
             {1002, c.loss()}, {1003, c.pilfer()}, {1005, c.nature()}, {1006, c.nonDeductible()}, {1007, c.liability()}};
         for (const auto &[tag, included] : toggles)
@@ -112,15 +112,15 @@ private slots:
         const float I = shown(e.S);
         const QStringList results = fx.calc->resultTexts();
         if (mode == 0) {
-            QCOMPARE(results, QStringList{QString::asprintf("最终总价:%.2f万元", double((L + T + I) / 10000.0f))});
+            QCOMPARE(results, QStringList{cText("最终总价:", (L + T + I) / 10000.0f, 2, "万元")});
         } else {
             const LoanFigures loan(m_factors, choices, L, T, I);
             QVERIFY(loan.wan >= 1.0f);
-            QCOMPARE(results, (QStringList{QString::asprintf("最终总价:%.2f万", double(loan.wan)),
-                                           QString::asprintf("首付:%0.f元", double(loan.down)),
-                                           QString::asprintf("总共:%0.f元", double(loan.total)),
-                                           QString::asprintf("月供:%0.f元", double(loan.monthly)),
-                                           QString::asprintf("多付:%0.f元", double(loan.extra))}));
+            QCOMPARE(results, (QStringList{cText("最终总价:", loan.wan, 2, "万"),
+                                           cText("首付:", loan.down, 0, "元"),
+                                           cText("总共:", loan.total, 0, "元"),
+                                           cText("月供:", loan.monthly, 0, "元"),
+                                           cText("多付:", loan.extra, 0, "元")}));
             QCOMPARE(fx.calc->ratioLabel()->text(), QStringList({"30%", "40%", "50%", "60%"}).at(choices.ratio));
             QCOMPARE(fx.calc->yearLabel()->text(), QString::number(choices.years + 1) + QStringLiteral("年"));
         }
@@ -217,7 +217,7 @@ private slots:
         const float L = 260000.0f;
         const Factors &f = m_factors;
         const Expected before(f, start, L, 0);
-        QCOMPARE(insurance->amountLabelAt(0)->text(), QString::asprintf("%.0f", double(before.S)));
+        QCOMPARE(insurance->amountLabelAt(0)->text(), cRound(before.S, 0));
 
         QTest::mouseClick(insurance->buttonWithTag(1002), Qt::LeftButton);
         QCOMPARE(fx.store->typeTlossCategory(), 1);
@@ -225,7 +225,7 @@ private slots:
         without.excluded = 1;
         const Expected after(f, without, L, 0);
         QCOMPARE(insurance->amountLabelAt(2)->text(), QStringLiteral("0元"));
-        QCOMPARE(insurance->amountLabelAt(0)->text(), QString::asprintf("%.0f", double(after.S)));
+        QCOMPARE(insurance->amountLabelAt(0)->text(), cRound(after.S, 0));
         // The drop is the damage premium and its rider share.
         const float drop = f.loss * L + f.nonDeductible * (f.loss * L);
         QVERIFY(std::fabs((before.S - after.S) - drop) < 0.01f);
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(insurance->buttonWithTag(1001)->text(), QStringLiteral("0"));
         QCOMPARE(insurance->amountLabelAt(6)->text(), yuan(m_factors.loss * L * m_factors.nonDeductible));
         QCOMPARE(insurance->amountLabelAt(7)->text(), QStringLiteral("0元"));
-        QCOMPARE(insurance->amountLabelAt(0)->text(), QString::asprintf("%.0f", double(e.S)));
+        QCOMPARE(insurance->amountLabelAt(0)->text(), cRound(e.S, 0));
 
         // Choosing "50万" again shows the document's label and premium.
         QTest::mouseClick(insurance->buttonWithTag(1001), Qt::LeftButton);
@@ -353,7 +353,7 @@ private slots:
         Choices eighty = start;
         eighty.person = 80;
         const Expected e(m_factors, eighty, 150000.0f, 0);
-        QCOMPARE(insurance->amountLabelAt(0)->text(), QString::asprintf("%.0f", double(e.S)));
+        QCOMPARE(insurance->amountLabelAt(0)->text(), cRound(e.S, 0));
         QCOMPARE(insurance->amountLabelAt(0)->text().toFloat() - before, 30.0f);
 
         QTest::mouseClick(insurance->backBtn(), Qt::LeftButton);

@@ -4,10 +4,12 @@
 // With LUMENAR_CALC_SHOTS set to a folder, each state is also saved as PNG.
 #include "CalcFixture.h"
 #include "support/TestRegistry.h"
+#include "widgets/SoftKeyboardView.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFontMetrics>
+#include <QScrollBar>
 
 using namespace calc_test;
 
@@ -152,10 +154,12 @@ private slots:
 
         QTest::mouseClick(insurance->personField(), Qt::LeftButton);
         QVERIFY(insurance->isEditing());
-        // The field stays above the number pad.
+        // The field stays above the number pad, no scroll bar shows.
         const QWidget *row = insurance->rowAt(InsurancePriceViewController::PassengerRow);
         const int bottom = row->mapTo(insurance->tableView()->viewport(), QPoint(0, row->height())).y();
-        QVERIFY(bottom <= insurance->tableView()->viewport()->height() - InsurancePriceViewController::kKeyboardHeight);
+        QVERIFY(bottom <= insurance->tableView()->viewport()->height() - SoftKeyboardView::kHeight);
+        QVERIFY(insurance->tableView()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(insurance->tableView()->viewport()->width(), insurance->tableView()->width());
         check(insurance, tag + QStringLiteral("-insurance-typing"));
         insurance->endEditing();
         QCOMPARE(insurance->tableView()->bottomInset(), 0);

@@ -4,10 +4,12 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
+#include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
 #include "calculator/OutViewController.h"
 #include "platform/NotificationCenter.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +44,20 @@ int choiceFor(const QString &title, const ModelManager &s)
     if (title == QStringLiteral("还贷年限"))
         return s.typeTperforyear();
     return -1;
+}
+
+void setChoice(const QString &title, ModelManager &s, int value)
+{
+    if (title == QStringLiteral("第三方责任险基数"))
+        s.setTypeTreparation(value);
+    else if (title == QStringLiteral("玻璃破碎险基数"))
+        s.setTypeTplaceOfOrigin(value);
+    else if (title == QStringLiteral("车身划痕险基数"))
+        s.setTypeTbodyScratches(value);
+    else if (title == QStringLiteral("首付比例"))
+        s.setTypeTfirstPeyFor(value);
+    else if (title == QStringLiteral("还贷年限"))
+        s.setTypeTperforyear(value);
 }
 
 } // namespace
@@ -124,6 +140,76 @@ private slots:
         QCOMPARE(m_posted, QStringList{notice});
         QVERIFY(!popup || !popup->isVisible());
         QTRY_VERIFY(!popup);
+    }
+
+    // The store's current value is marked, and only it; a list that sets
+    // no store value marks nothing.
+    void currentChoiceMarked_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("marked");
+        const QStringList third{"0", "5万", "10万", "20万", "50万", "100万"};
+        QTest::newRow("third party, start value") << "第三方责任险基数" << third << -1 << 2;
+        QTest::newRow("third party none") << "第三方责任险基数" << third << 0 << 0;
+        QTest::newRow("glass imported") << "玻璃破碎险基数" << QStringList{"不选", "国产", "进口"} << 2 << 2;
+        QTest::newRow("scratches 20000") << "车身划痕险基数" << QStringList{"不选", "2000", "5000", "10000", "20000"}
+                                         << 4 << 4;
+        QTest::newRow("ratio 50%") << "首付比例" << QStringList{"30%", "40%", "50%", "60%"} << 2 << 2;
+        QTest::newRow("term, start value") << "还贷年限" << QStringList{"1年", "2年", "3年", "4年", "5年"} << -1 << 0;
+        QTest::newRow("term beyond the list") << "还贷年限" << QStringList{"1年", "2年", "3年", "4年", "5年"} << 7 << -1;
+        QTest::newRow("booking") << "预约项目" << QStringList{"保养", "维修"} << -1 << -1;
+    }
+
+    void currentChoiceMarked()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, texts);
+        QFETCH(int, current);
+        QFETCH(int, marked);
+        if (current >= 0)
+            setChoice(title, *m_store, current);
+        OutViewController *popup = show(title, texts);
+        QCOMPARE(popup->currentRow(), marked);
+        for (int i = 0; i < popup->rowCount(); ++i) {
+            QCOMPARE(popup->rowButton(i)->isChecked(), i == marked);
+            QCOMPARE(!popup->rowButton(i)->icon().isNull(), i == marked);
+        }
+    }
+
+    // With the client's style sheet the panel has the same rounded corners
+    // at its foot as at its head: the dimmed screen shows in all four.
+    void roundedCorners_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("short list") << 3;
+        QTest::newRow("list that scrolls") << 30;
+    }
+
+    void roundedCorners()
+    {
+        QFETCH(int, rows);
+        LumenarAppDelegate::applyAppearance();
+        QStringList texts;
+        for (int i = 0; i < rows; ++i)
+            texts << QString::number(i);
+        OutViewController *popup = show(QStringLiteral("首付比例"), texts);
+        QApplication::processEvents();
+        const QImage shot = m_host->grab().toImage();
+        qApp->setStyleSheet(QString());
+        const QRect panel = popup->panel()->geometry();
+        const QColor dimmed = shot.pixelColor(panel.left() - 4, panel.center().y());
+        const QColor white = shot.pixelColor(panel.center().x(), panel.bottom() - 4);
+        QCOMPARE(white, QColor(Qt::white));
+        const QList<QPoint> corners{panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight()};
+        for (const QPoint &corner : corners) {
+            const QPoint inward(corner.x() + (corner.x() == panel.left() ? 1 : -1),
+                                corner.y() + (corner.y() == panel.top() ? 1 : -1));
+            QVERIFY2(shot.pixelColor(inward) == dimmed,
+                     qPrintable(QStringLiteral("corner %1,%2 is %3").arg(corner.x()).arg(corner.y())
+                                    .arg(shot.pixelColor(inward).name())));
+        }
     }
 
     void outsideTapChoosesNothing()

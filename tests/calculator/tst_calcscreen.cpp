@@ -10,6 +10,7 @@
 #include "calculator/CarCostCalculation.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
+#include "widgets/SoftKeyboardView.h"
 
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -71,6 +72,41 @@ private slots:
         QCOMPARE(fx.calc->resultTexts(), results);
     }
 
+    // Only an empty or "0" price blanks the figures: "00" reads as 0 and
+    // takes the formulas (the fees alone); the full-payment total keeps its
+    // own rule, any price reading as integer 0.
+    void priceReadingZero_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("full, 00") << "00" << 0;
+        QTest::newRow("loan, 00") << "00" << 1;
+        QTest::newRow("loan, 000") << "000" << 1;
+    }
+
+    void priceReadingZero()
+    {
+        QFETCH(QString, price);
+        QFETCH(int, mode);
+        Fixture &fx = open();
+        if (mode == 1)
+            QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        fx.typePrice(price);
+        const Choices start;
+        const Factors f = Factors::from(testFactors());
+        const Expected e(f, start, 0.0f, 0);
+        QCOMPARE(fx.taxLabel()->text(), yuan(e.T));
+        QCOMPARE(fx.insuranceLabel()->text(), yuan(e.S));
+        if (mode == 0) {
+            QCOMPARE(fx.calc->resultTexts(), QStringList{"最终总价:0元"});
+            return;
+        }
+        const LoanFigures loan(f, start, 0.0f, shown(e.T), shown(e.S));
+        QVERIFY(loan.down > 0.0f);
+        QCOMPARE(fx.calc->resultTexts(), (QStringList{"最终总价:0万", cText("首付:", loan.down, 0, "元"),
+                                                      cText("总共:", loan.total, 0, "元"), "月供:0元", "多付:0元"}));
+    }
+
     void openingShowsNoFigures()
     {
         Fixture &fx = open();
@@ -117,9 +153,9 @@ private slots:
         QCOMPARE(loan.wan < 1.0f, belowWan);
         const QStringList results = fx.calc->resultTexts();
         QCOMPARE(results.at(0), belowWan ? QStringLiteral("最终总价:0万")
-                                         : QString::asprintf("最终总价:%.2f万", double(loan.wan)));
-        QCOMPARE(results.at(1), QString::asprintf("首付:%0.f元", double(loan.down)));
-        QCOMPARE(results.at(2), QString::asprintf("总共:%0.f元", double(loan.total)));
+                                         : cText("最终总价:", loan.wan, 2, "万"));
+        QCOMPARE(results.at(1), cText("首付:", loan.down, 0, "元"));
+        QCOMPARE(results.at(2), cText("总共:", loan.total, 0, "元"));
         // Down payment = d × P + T + I; total − down = 12n instalments.
         QCOMPARE(loan.down, 0.3f * L + shown(e.T) + shown(e.S));
     }
@@ -218,8 +254,8 @@ private slots:
         const LoanFigures loan(f, half, 200000.0f, shown(e.T), shown(e.S));
         const QStringList after = fx.calc->resultTexts();
         QVERIFY(after != before);
-        QCOMPARE(after.at(1), QString::asprintf("首付:%0.f元", double(loan.down)));
-        QCOMPARE(after.at(3), QString::asprintf("月供:%0.f元", double(loan.monthly)));
+        QCOMPARE(after.at(1), cText("首付:", loan.down, 0, "元"));
+        QCOMPARE(after.at(3), cText("月供:", loan.monthly, 0, "元"));
         QCOMPARE(fx.field()->text(), QStringLiteral("200000"));
 
         // The term list likewise.
@@ -233,7 +269,7 @@ private slots:
         QCOMPARE(fx.calc->yearLabel()->text(), QStringLiteral("5年"));
         half.years = 4;
         const LoanFigures five(f, half, 200000.0f, shown(e.T), shown(e.S));
-        QCOMPARE(fx.calc->resultTexts().at(3), QString::asprintf("月供:%0.f元", double(five.monthly)));
+        QCOMPARE(fx.calc->resultTexts().at(3), cText("月供:", five.monthly, 0, "元"));
     }
 
     // A new list replaces the one on screen; a tap outside closes it unchosen.
@@ -321,7 +357,7 @@ private slots:
 
         QTest::mouseClick(insurance->personField(), Qt::LeftButton);
         QVERIFY(insurance->isEditing());
-        QCOMPARE(table->bottomInset(), InsurancePriceViewController::kKeyboardHeight);
+        QCOMPARE(table->bottomInset(), SoftKeyboardView::kHeight);
         const int offset = table->scrollOffset();
         QVERIFY(offset > 0);
         // A drag downwards on a row's label scrolls back and ends the editing.
@@ -347,6 +383,96 @@ private slots:
                           QPoint(10, insurance->contentView()->height() - 2));
         QVERIFY(!insurance->isEditing());
         QCOMPARE(fx.container->panType(), 1);
+    }
+
+    // Editing the passenger amount: the number pad comes up at the foot, the
+    // row being edited lies just above it and the total stays at the top,
+    // with rows (no empty space) between them; the pad types the amount and
+    // "完成" ends the editing, which counts it.
+    void insuranceEditKeepsRowAndTotal()
+    {
+        Fixture &fx = open();
+        fx.typePrice(QStringLiteral("150000"));
+        auto *insurance = fx.openInsurance();
+        QVERIFY(insurance);
+        CalcTableView *table = insurance->tableView();
+        SoftKeyboardView *pad = insurance->keyboardView();
+        QVERIFY(!pad->isVisible());
+
+        QTest::mouseClick(insurance->personField(), Qt::LeftButton);
+        QVERIFY(insurance->isEditing());
+        QVERIFY(pad->isVisible());
+        QCOMPARE(pad->mode(), SoftKeyboardView::Mode::NumberPad);
+        const int contentHeight = insurance->contentView()->height();
+        QCOMPARE(pad->geometry(), QRect(0, contentHeight - SoftKeyboardView::kHeight, 320, SoftKeyboardView::kHeight));
+
+        QWidget *viewport = table->viewport();
+        const auto top = [viewport](QWidget *row) { return row->mapTo(viewport, QPoint(0, 0)).y(); };
+        const int padTop = pad->mapTo(insurance->contentView(), QPoint(0, 0)).y()
+            - table->mapTo(insurance->contentView(), QPoint(0, 0)).y();
+        QWidget *total = insurance->rowAt(0);
+        QWidget *passenger = insurance->rowAt(InsurancePriceViewController::PassengerRow);
+        QCOMPARE(top(total), 0);
+        QVERIFY(total->isVisible());
+        QVERIFY(top(passenger) >= total->height());
+        QVERIFY(top(passenger) + passenger->height() <= padTop);
+        // The rows reach down to the pad.
+        QVERIFY(top(insurance->rowAt(InsurancePriceViewController::kRowCount - 1))
+                    + InsurancePriceViewController::kRowHeight >= padTop);
+        // Nothing else lies over the passenger row.
+        const QPoint centre = passenger->mapTo(insurance, passenger->rect().center());
+        QWidget *hit = insurance->childAt(centre);
+        QVERIFY(hit == passenger || passenger->isAncestorOf(hit));
+
+        QLineEdit *field = insurance->personField();
+        field->selectAll();
+        for (const QString &label : {QStringLiteral("8"), QStringLiteral("0")}) {
+            const QRectF key = pad->keys().at(pad->keyIndex(label)).rect;
+            QTest::mouseClick(pad, Qt::LeftButton, {}, key.center().toPoint());
+        }
+        QCOMPARE(field->text(), QStringLiteral("80"));
+        // A tap on the pad is no tap outside the field.
+        QVERIFY(insurance->isEditing());
+        QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keys().at(pad->keyIndex(QStringLiteral("完成"))).rect.center().toPoint());
+        QVERIFY(!insurance->isEditing());
+        QVERIFY(!pad->isVisible());
+        QCOMPARE(fx.store->personPrice(), 80);
+        QCOMPARE(table->bottomInset(), 0);
+        QCOMPARE(top(total), 0);
+        QCOMPARE(top(passenger), InsurancePriceViewController::PassengerRow * InsurancePriceViewController::kRowHeight);
+    }
+
+    // The price fields type from the number pad too; "完成" ends the editing.
+    void calculatorNumberPad()
+    {
+        Fixture &fx = open();
+        SoftKeyboardView *pad = fx.calc->keyboardView();
+        QVERIFY(!pad->isVisible());
+        QTest::mouseClick(fx.field(), Qt::LeftButton);
+        QVERIFY(pad->isVisible());
+        QCOMPARE(pad->target(), fx.field());
+        const auto tap = [pad](const QString &label) {
+            QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keys().at(pad->keyIndex(label)).rect.center().toPoint());
+        };
+        for (const char *label : {"1", "5", "0", "0", "0", "0"})
+            tap(QString::fromLatin1(label));
+        QCOMPARE(fx.field()->text(), QStringLiteral("150000"));
+        QCOMPARE(fx.calc->CarPrice(), QStringLiteral("150000"));
+        QVERIFY(!fx.taxLabel()->text().isEmpty());
+        tap(QStringLiteral("⌫"));
+        QCOMPARE(fx.calc->CarPrice(), QStringLiteral("15000"));
+        tap(QStringLiteral("完成"));
+        QVERIFY(!fx.calc->editingField());
+        QVERIFY(!pad->isVisible());
+        QCOMPARE(fx.container->panType(), 1);
+
+        // In loan mode the pad types into the loan field.
+        QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        QTest::mouseClick(fx.field(), Qt::LeftButton);
+        QCOMPARE(pad->target(), fx.calc->textField_TCredit());
+        fx.field()->end(false);
+        tap(QStringLiteral("7"));
+        QCOMPARE(fx.calc->textField_TCredit()->text(), QStringLiteral("150007"));
     }
 
     // Switching the mode while typing ends the editing and keeps the text.
@@ -535,14 +661,14 @@ private slots:
         const float T = shown(f.purchase * L / (1.0f + f.vat) + f.license + f.vehicle + f.compulsory);
         const float B = 0.7f * L;
         const QStringList results = fx.calc->resultTexts();
-        QCOMPARE(results.at(3), QString::asprintf("月供:%0.f元", double(B / 12.0f)));
+        QCOMPARE(results.at(3), cText("月供:", B / 12.0f, 0, "元"));
         QCOMPARE(results.at(4), QStringLiteral("多付:0元"));
-        QCOMPARE(results.at(2), QString::asprintf("总共:%0.f元", double(0.3f * L + T + shown(S) + (B / 12.0f) * 12.0f)));
+        QCOMPARE(results.at(2), cText("总共:", 0.3f * L + T + shown(S) + (B / 12.0f) * 12.0f, 0, "元"));
 
         // A term with no rate at all reads 0 too.
         fx.store->setTypeTperforyear(3);
         NotificationCenter::instance().post(QStringLiteral("refshcalulatore"));
-        QCOMPARE(fx.calc->resultTexts().at(3), QString::asprintf("月供:%0.f元", double(B / 48.0f)));
+        QCOMPARE(fx.calc->resultTexts().at(3), cText("月供:", B / 48.0f, 0, "元"));
         QCOMPARE(fx.calc->resultTexts().at(4), QStringLiteral("多付:0元"));
 
         // The insurance screen shows the missing entries as chosen, at 0.

@@ -21,6 +21,7 @@
 #include "widgets/PullRefreshController.h"
 #include "widgets/PullRefreshView.h"
 #include "widgets/ScrollTableView.h"
+#include "widgets/SoftKeyboardView.h"
 #include "widgets/WrappedText.h"
 
 #include <QLabel>
@@ -422,6 +423,22 @@ private Q_SLOTS:
         QCOMPARE(thread->tableView()->numberOfRows(), 11);
         QCOMPARE(f->requestsFor(kInfo), 2);
         QCOMPARE(posted, 1);
+    }
+
+    // The keyboard types the reply; its taps leave the editing on.
+    void keyboardTypesTheReply()
+    {
+        openWith(1);
+        thread->answerBtnPressed();
+        SoftKeyboardView *keyboard = thread->keyboardView();
+        QVERIFY(keyboard->isVisible());
+        for (const char *label : {"o", "k", "换行", "⇧", "N"}) {
+            const int key = keyboard->keyIndex(QString::fromUtf8(label));
+            QVERIFY2(key >= 0, label);
+            QTest::mouseClick(keyboard, Qt::LeftButton, {}, keyboard->keys().at(key).rect.center().toPoint());
+        }
+        QCOMPARE(thread->textField()->text(), QStringLiteral("ok\nN"));
+        QVERIFY(thread->isEditing());
     }
 
     // Typing a reply and touching outside the input discards it; so does

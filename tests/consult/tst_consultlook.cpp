@@ -10,13 +10,13 @@
 #include "consult/AnswerQuestionCell.h"
 #include "consult/ConsultInputBar.h"
 #include "consult/ConsultTextView.h"
-#include "consult/SoftKeyboardView.h"
 #include "consult/VTQuestionCell.h"
 #include "consult/VT_ReAdvisory_ViewController.h"
 #include "consult/Vt_Answer_ViewController.h"
 #include "util/CommUtils.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/ScrollTableView.h"
+#include "widgets/SoftKeyboardView.h"
 #include "widgets/WrappedText.h"
 
 #include <QDir>

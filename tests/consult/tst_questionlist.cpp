@@ -10,7 +10,6 @@
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "consult/ConsultInputBar.h"
-#include "consult/SoftKeyboardView.h"
 #include "consult/VTQuestionCell.h"
 #include "consult/VT_ReAdvisory_ViewController.h"
 #include "consult/Vt_Answer_ViewController.h"
@@ -20,6 +19,7 @@
 #include "widgets/PullRefreshController.h"
 #include "widgets/PullRefreshView.h"
 #include "widgets/ScrollTableView.h"
+#include "widgets/SoftKeyboardView.h"
 #include "widgets/WrappedText.h"
 
 #include <QApplication>
@@ -458,6 +458,23 @@ private Q_SLOTS:
         QCOMPARE(list->textField()->textColor(), Palette::kPrimaryText);
     }
 
+    // The keyboard types into the input, shift and the signs included; its
+    // taps leave the editing on.
+    void keyboardTypesIntoTheInput()
+    {
+        openWithFirstPage();
+        list->showKeyboard();
+        SoftKeyboardView *keyboard = list->keyboardView();
+        QCOMPARE(keyboard->target(), list->textField());
+        for (const char *label : {"⇧", "O", "k", "123", "2", "ABC", "⌫", "空格", "a"}) {
+            const int key = keyboard->keyIndex(QString::fromUtf8(label));
+            QVERIFY2(key >= 0, label);
+            QTest::mouseClick(keyboard, Qt::LeftButton, {}, keyboard->keys().at(key).rect.center().toPoint());
+        }
+        QCOMPARE(list->textField()->text(), QStringLiteral("Ok a"));
+        QVERIFY(list->isEditing());
+    }
+
     // The bar sits at the foot, moves above the keyboard when it is up, grows
     // with its text there, and comes back down with the keyboard; the
     // container's pan type is 1 afterwards.
@@ -472,7 +489,7 @@ private Q_SLOTS:
         swipe->setPanType(3);
 
         list->showKeyboard();
-        QCOMPARE(list->keybordHeight(), float(ConsultListViewController::kKeyboardHeight));
+        QCOMPARE(list->keybordHeight(), float(SoftKeyboardView::kHeight));
         QVERIFY(list->keyboardView()->isVisible());
         QCOMPARE(list->keyboardView()->geometry(),
                  QRect(0, contentHeight() - SoftKeyboardView::kHeight, 320, SoftKeyboardView::kHeight));
