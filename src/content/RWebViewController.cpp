@@ -6,7 +6,7 @@
 #include "platform/Defaults.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
-#include "util/CheckNetwork.h"
+#include "util/RequestFailure.h"
 #include "util/CommUtils.h"
 #include "widgets/ActivityIndicatorView.h"
 
@@ -130,8 +130,7 @@ void RWebViewController::webViewDidFinishLoad()
 void RWebViewController::webViewDidFailLoadWithError(const QString &description)
 {
     qDebug().noquote() << "page load failed:" << description;
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    RequestFailure::report();
     if (m_waitAIView)
         m_waitAIView->stopAnimating();
 }
@@ -154,7 +153,8 @@ void RWebViewController::openPicture(const QUrl &link)
     m_articleView->setGeometry(0, 0, ArticleImageVew::kWidth, ArticleImageVew::kHeight);
     m_articleView->show();
     m_articleView->raise();
-    m_imageRequest.issue(this, largeImageUrl(link), "RequestDiFinish", "RequestDidFail");
+    m_imageRequest.issue(this, largeImageUrl(link), &RWebViewController::RequestDiFinish,
+                         &RWebViewController::RequestDidFail);
 }
 
 void RWebViewController::RequestDiFinish(HttpRequest *request)
@@ -165,8 +165,7 @@ void RWebViewController::RequestDiFinish(HttpRequest *request)
 
 void RWebViewController::RequestDidFail(HttpRequest *)
 {
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    RequestFailure::report();
     if (m_articleView)
         m_articleView->layoutImageFail();
 }
