@@ -20,6 +20,7 @@
 #include "platform/Reachability.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
+#include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
 #include "util/MessageView.h"
 #include "util/WaitingView.h"
@@ -137,13 +138,13 @@ void LumenarAppDelegate::umengTrack()
 
 void LumenarAppDelegate::sendRequestData()
 {
-    m_telRequest.issue(this, NetURL::VantaGetTelPromotionWithId(KVConfig::vantaIdText()), "RequestDiFinish",
-                       "RequestDidFail");
+    m_telRequest.issue(this, NetURL::VantaGetTelPromotionWithId(KVConfig::vantaIdText()),
+                       &LumenarAppDelegate::RequestDiFinish, &LumenarAppDelegate::RequestDidFail);
 }
 
 void LumenarAppDelegate::RequestDiFinish(HttpRequest *request)
 {
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
+    const QJsonValue root = ResponseEnvelope::parse(*request);
     if (!m_modelManager)
         return;
     if (CommUtils::hasEntries(root) && root.isObject() && !root.toObject().value(QLatin1String("value")).isNull()) {

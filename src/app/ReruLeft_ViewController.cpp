@@ -15,7 +15,8 @@
 #include "platform/NotificationCenter.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
-#include "util/CheckNetwork.h"
+#include "service/ResponseEnvelope.h"
+#include "util/RequestFailure.h"
 #include "util/CommUtils.h"
 #include "widgets/ExpandableTableView.h"
 
@@ -428,13 +429,14 @@ void ReruLeft_ViewController::vipSteps(const QString &name, bool fromLogin)
 
 void ReruLeft_ViewController::sendVIPTypeRequest()
 {
-    m_VIPTypeRequest.issue(this, NetURL::VantaGetVIPTypeVantaId(KVConfig::vantaIdText()), "vipTypeRequestDiFinish",
-                           "vipTypeRequestDidFail");
+    m_VIPTypeRequest.issue(this, NetURL::VantaGetVIPTypeVantaId(KVConfig::vantaIdText()),
+                           &ReruLeft_ViewController::vipTypeRequestDiFinish,
+                           &ReruLeft_ViewController::vipTypeRequestDidFail);
 }
 
 void ReruLeft_ViewController::vipTypeRequestDiFinish(HttpRequest *request)
 {
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
+    const QJsonValue root = ResponseEnvelope::parse(*request);
     const QJsonObject body = root.toObject();
     if (CommUtils::intValue(body.value(QLatin1String("status"))) == 1)
         _vipType = CommUtils::intValue(body.value(QLatin1String("value")).toObject().value(QLatin1String("type")));
@@ -451,12 +453,13 @@ void ReruLeft_ViewController::sendVIPStatusRequest()
 {
     UserModel *user = CommUtils::userModel();
     m_cardInfoRequest.issue(this, NetURL::VantaGetVIPStatusWithId(KVConfig::getVantaID(), user ? user->userId() : QString()),
-                            "statusRequestDiFinish", "statusRequestDidFail");
+                            &ReruLeft_ViewController::statusRequestDiFinish,
+                            &ReruLeft_ViewController::statusRequestDidFail);
 }
 
 void ReruLeft_ViewController::statusRequestDiFinish(HttpRequest *request)
 {
-    const QJsonValue value = CommUtils::parseJson(request->responseData()).toObject().value(QLatin1String("value"));
+    const QJsonValue value = ResponseEnvelope::parse(*request).toObject().value(QLatin1String("value"));
     UserModel *user = CommUtils::userModel();
     if (user && CommUtils::hasEntries(value) && value.isObject()) {
         const QJsonObject v = value.toObject();
@@ -476,8 +479,7 @@ void ReruLeft_ViewController::statusRequestDiFinish(HttpRequest *request)
 
 void ReruLeft_ViewController::statusRequestDidFail(HttpRequest *)
 {
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    RequestFailure::report();
     if (UserModel *user = CommUtils::userModel()) {
         user->initVIP();
         user->saveData();

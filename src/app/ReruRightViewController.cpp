@@ -8,7 +8,8 @@
 #include "platform/NotificationCenter.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
-#include "util/CheckNetwork.h"
+#include "service/ResponseEnvelope.h"
+#include "util/RequestFailure.h"
 #include "util/CommUtils.h"
 #include "widgets/ExpandableTableView.h"
 
@@ -59,8 +60,9 @@ void ReruRightViewController::viewDidLoad()
 
 void ReruRightViewController::sendCategoryColumnRequest()
 {
-    m_categoryRequest.issue(this, NetURL::VantaGetCategoryWithID(KVConfig::vantaIdText()), "categoryRequestDiFinish",
-                            "categoryRequestDidFail");
+    m_categoryRequest.issue(this, NetURL::VantaGetCategoryWithID(KVConfig::vantaIdText()),
+                            &ReruRightViewController::categoryRequestDiFinish,
+                            &ReruRightViewController::categoryRequestDidFail);
 }
 
 void ReruRightViewController::buildTree(const QJsonArray &categories, QList<VTSiteCategoryModel> &topLevel,
@@ -94,9 +96,9 @@ void ReruRightViewController::buildTree(const QJsonArray &categories, QList<VTSi
 
 void ReruRightViewController::categoryRequestDiFinish(HttpRequest *request)
 {
-    if (request->responseData().isEmpty())
+    if (request->responseString().isEmpty())
         return;
-    const QJsonValue value = CommUtils::parseJson(request->responseData()).toObject().value(QLatin1String("value"));
+    const QJsonValue value = ResponseEnvelope::parse(*request).toObject().value(QLatin1String("value"));
     buildTree(value.toArray(), m_columnLists, m_subcolumnLists);
     m_table->reloadData();
 }
@@ -105,8 +107,7 @@ void ReruRightViewController::categoryRequestDidFail(HttpRequest *request)
 {
     qDebug().noquote() << "category request failed:" << request->errorDescription() << request->responseString();
     // With no network the check's own alert is enough.
-    if (CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    RequestFailure::report(RequestFailure::Notice::WhenOnline);
 }
 
 void ReruRightViewController::didSelectRow(int section, int row)

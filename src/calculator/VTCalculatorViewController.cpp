@@ -129,12 +129,13 @@ OutViewController *VTCalculatorViewController::OutViewVC() const
 
 void VTCalculatorViewController::sendFactorRequest()
 {
-    m_request.issue(this, NetURL::GetCar_factorRequest(), "RequestDiFinish", "RequestDidFail");
+    m_request.issue(this, NetURL::GetCar_factorRequest(), &VTCalculatorViewController::RequestDiFinish,
+                    &VTCalculatorViewController::RequestDidFail);
 }
 
 void VTCalculatorViewController::RequestDiFinish(HttpRequest *request)
 {
-    const QJsonValue root = CommUtils::parseJson(request->responseString().toUtf8());
+    const QJsonValue root = ResponseEnvelope::parse(*request);
     if (!CommUtils::hasEntries(root))
         return;
     const ResponseEnvelope envelope(root);

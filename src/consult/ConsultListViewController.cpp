@@ -3,6 +3,7 @@
 #include "app/RSwipeViewController.h"
 #include "consult/ConsultInputBar.h"
 #include "platform/Durations.h"
+#include "util/RequestFailure.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/SoftKeyboardView.h"
@@ -23,8 +24,14 @@ ConsultListViewController::ConsultListViewController(QWidget *parent)
     m_pull->setEndsWhenContentFits(true);
     // Nothing more to load until the first page has come.
     m_pull->setHasMore(false);
-    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { pullStarted(-1); });
-    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { pullStarted(1); });
+    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] {
+        _isPull = true;
+        loadPage(PagedListModel::Load::Refresh);
+    });
+    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] {
+        _isPull = true;
+        loadPage(PagedListModel::Load::More);
+    });
     connect(m_tableView, &ScrollTableView::willBeginDragging, this, &ConsultListViewController::dismissKeyboard);
     connect(m_tableView, &ScrollTableView::didSelectRow, this, [this](int row) {
         if (m_keyboardUp) {
@@ -55,6 +62,10 @@ ConsultListViewController::ConsultListViewController(QWidget *parent)
 ConsultListViewController::~ConsultListViewController()
 {
     m_questionRequest.cancel();
+    if (m_model) {
+        m_model->disconnect(this);
+        m_model->abandon();
+    }
     // Signals of children being destroyed (focus leaving, a last scroll) must
     // not reach the half-destroyed screen.
     textField()->disconnect(this);
@@ -67,6 +78,53 @@ ConsultListViewController::~ConsultListViewController()
 GrowingTextView *ConsultListViewController::textField() const
 {
     return m_inputBar->textField();
+}
+
+HttpRequest *ConsultListViewController::questionRequest() const
+{
+    if (m_questionRequest || !m_model)
+        return m_questionRequest.get();
+    return m_model->request();
+}
+
+int ConsultListViewController::currentPage() const
+{
+    return m_model ? m_model->requestedPage() : 1;
+}
+
+void ConsultListViewController::setPagedModel(PagedListModel *model)
+{
+    m_model = model;
+    connect(model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
+    connect(model, &PagedListModel::entriesChanged, this, [this] { m_pull->setHasMore(m_model->hasMore()); });
+    connect(model, &PagedListModel::loadEnded, this, [this] {
+        endPull();
+        m_tableView->reloadData();
+        listLoadEnded();
+    });
+}
+
+void ConsultListViewController::loadPage(PagedListModel::Load load)
+{
+    m_questionRequest.cancel();
+    if (load == PagedListModel::Load::More)
+        m_model->loadMore();
+    else
+        m_model->refresh();
+}
+
+void ConsultListViewController::abandonLoad()
+{
+    // The pull waiting for the load ends now.
+    endPull();
+    if (m_model)
+        m_model->abandon();
+}
+
+void ConsultListViewController::resumeIfUnanswered()
+{
+    if (m_model && !m_model->hasAnswered() && !m_model->isLoading())
+        loadPage(PagedListModel::Load::Refresh);
 }
 
 int ConsultListViewController::pullType() const

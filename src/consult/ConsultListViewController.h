@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseViewController.h"
+#include "service/PagedListModel.h"
 #include "service/RequestSlot.h"
 
 #include <QPoint>
@@ -13,9 +14,10 @@ class QVariantAnimation;
 class ScrollTableView;
 class SoftKeyboardView;
 
-// What the question list and a thread share: a paged list with both pull
-// gestures, one request slot for every request of the screen, and the input
-// bar at the foot that moves above the keyboard while the input is edited.
+// What the question list and a thread share: a paged list model shown with
+// both pull gestures, one request slot for every request of the screen (the
+// model's loads and the screen's own postings take turns in it), and the
+// input bar at the foot that moves above the keyboard while it is edited.
 //
 // The keyboard: focusing the input brings it up (keyboard shows, then the bar
 // moves just above it), the input losing focus takes it down (the bar returns
@@ -37,9 +39,12 @@ public:
     ConsultInputBar *inputBar() const { return m_inputBar; }
     GrowingTextView *textField() const;
     SoftKeyboardView *keyboardView() const { return m_keyboard; }
-    HttpRequest *questionRequest() const { return m_questionRequest.get(); }
+    // The one outstanding request: a posting, else the model's load.
+    HttpRequest *questionRequest() const;
+    PagedListModel *pagedModel() const { return m_model; }
 
-    int currentPage() const { return _currentPage; }
+    // The page being loaded, else the page of the entries shown.
+    int currentPage() const;
     bool isPull() const { return _isPull; }
     int pullType() const;
     bool isHasMore() const;
@@ -68,12 +73,29 @@ protected:
     // observes them).
     virtual void keyboardWillShow() {}
     virtual void keyboardWillHide() {}
-    // A pull gesture started loading: -1 refresh, 1 the next page.
-    virtual void pullStarted(int pullType) = 0;
+    // A load of the model ended (arrived, unreadable, failed or abandoned),
+    // after the list was redrawn.
+    virtual void listLoadEnded() {}
     // A row was chosen; contentPoint is where, in list content coordinates.
     virtual void rowChosen(int row, const QPoint &contentPoint) = 0;
 
     void setObservingKeyboard(bool observing) { m_observingKeyboard = observing; }
+    // The model whose entries the list shows; set once, by the constructor.
+    void setPagedModel(PagedListModel *model);
+    // Loads through the model; a posting in flight is abandoned.
+    void loadPage(PagedListModel::Load load);
+    // Takes the request slot for a posting of the screen: a load in progress
+    // is abandoned (its pull ends), the entries and the page stay.
+    template <typename Delegate, typename Receiver>
+    void issuePosting(Delegate *delegate, const QUrl &url, void (Receiver::*didFinish)(HttpRequest *),
+                      void (Receiver::*didFail)(HttpRequest *))
+    {
+        abandonLoad();
+        m_questionRequest.issue(delegate, url, didFinish, didFail);
+    }
+    // After a posting did not reload the list: a list that never had an
+    // answer asks for its first page again, so it does not stay blank.
+    void resumeIfUnanswered();
     // Ends a pull-started load: the header animates back and _isPull clears.
     void endPull();
     // The content area below the bar's foot position, where the list lies.
@@ -81,11 +103,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    int _currentPage = 1;
     bool _isPull = false;
     RequestSlot m_questionRequest;
 
 private:
+    void abandonLoad();
     void keyboardCameUp();
     void keyboardWentDown();
     void layoutScreen();
@@ -93,6 +115,7 @@ private:
     void moveBarToFoot(int durationMs);
     int barFootY() const;
 
+    PagedListModel *m_model = nullptr;
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     ConsultInputBar *m_inputBar = nullptr;

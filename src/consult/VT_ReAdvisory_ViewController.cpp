@@ -5,13 +5,14 @@
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "consult/ConsultInputBar.h"
+#include "consult/QuestionListModel.h"
 #include "consult/VTQuestionCell.h"
 #include "consult/Vt_Answer_ViewController.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CheckNetwork.h"
 #include "util/CommUtils.h"
+#include "util/RequestFailure.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
@@ -72,6 +73,12 @@ VT_ReAdvisory_ViewController::VT_ReAdvisory_ViewController(const QString &name, 
     UserModel *user = CommUtils::userModel();
     setTitleText(!name.isEmpty() ? name : user ? user->Answer_Name() : QString());
 
+    m_model = new QuestionListModel(this);
+    m_model->setPageUrl([](int page, PagedListModel::Load) {
+        return NetURL::VantaGetQustionPage(page, KVConfig::vantaIdText());
+    });
+    setPagedModel(m_model);
+
     tableView()->setDataSource({
         [this] { return count(); },
         [this](int row) { return VTQuestionCell::rowHeight(modelAt(row)); },
@@ -99,7 +106,16 @@ VT_ReAdvisory_ViewController::VT_ReAdvisory_ViewController(const QString &name, 
         text->setFont(CommUtils::systemFont(kEmptyTextPx));
         text->setAlignment(Qt::AlignCenter);
         layout->addWidget(text);
+        m_invitation.append(text);
     }
+    // With no questions because the load failed, the invitation would tell
+    // the user there are none.
+    m_failureLabel = new QLabel(RequestFailure::message(), m_emptyView);
+    m_failureLabel->setObjectName(QStringLiteral("SecondaryText"));
+    m_failureLabel->setFont(CommUtils::systemFont(kEmptyTextPx));
+    m_failureLabel->setAlignment(Qt::AlignCenter);
+    m_failureLabel->hide();
+    layout->addWidget(m_failureLabel);
     layout->addSpacing(30);
     m_emptyView->hide();
 
@@ -107,7 +123,6 @@ VT_ReAdvisory_ViewController::VT_ReAdvisory_ViewController(const QString &name, 
     showInputPlaceholder();
     connect(inputBar()->okButton(), &QPushButton::clicked, this, &VT_ReAdvisory_ViewController::ok_button_Pressed);
 
-    _currentPage = 1;
     m_isFisetEdit = true;
     setObservingKeyboard(true);
     sendRequest();
@@ -119,9 +134,19 @@ VT_ReAdvisory_ViewController::~VT_ReAdvisory_ViewController()
     tableView()->setDataSource({});
 }
 
+QList<QuestionDetail> VT_ReAdvisory_ViewController::modelArray() const
+{
+    return QList<QuestionDetail>(m_model->entries().cbegin(), m_model->entries().cend());
+}
+
+int VT_ReAdvisory_ViewController::count() const
+{
+    return m_model->count();
+}
+
 const QuestionDetail *VT_ReAdvisory_ViewController::modelAt(int row) const
 {
-    return row >= 0 && row < count() ? &m_modelArray.at(row) : nullptr;
+    return m_model->at(row);
 }
 
 void VT_ReAdvisory_ViewController::showInputPlaceholder()
@@ -152,51 +177,11 @@ void VT_ReAdvisory_ViewController::viewWillDisappear()
 
 void VT_ReAdvisory_ViewController::sendRequest()
 {
-    m_questionRequest.issue(this, NetURL::VantaGetQustionPage(_currentPage, KVConfig::vantaIdText()),
-                            "RequestDiFinish", "RequestDidFail");
+    loadPage(PagedListModel::Load::Refresh);
 }
 
-void VT_ReAdvisory_ViewController::pullStarted(int pullType)
+void VT_ReAdvisory_ViewController::listLoadEnded()
 {
-    if (pullType == -1)
-        _currentPage = 1;
-    else
-        _currentPage += 1;
-    _isPull = true;
-    sendRequest();
-}
-
-void VT_ReAdvisory_ViewController::RequestDiFinish(HttpRequest *request)
-{
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (CommUtils::hasEntries(root)) {
-        const QJsonArray list = ResponseEnvelope(root).value().toObject().value(QLatin1String("list")).toArray();
-        QList<QuestionDetail> page;
-        for (const QJsonValue &element : list) {
-            if (std::unique_ptr<QuestionDetail> question = QuestionDetail::initWithDictionary(element))
-                page.append(*question);
-        }
-        if (_currentPage == 1) {
-            m_modelArray = page;
-            pullController()->setHasMore(true);
-        } else if (!page.isEmpty()) {
-            m_modelArray.append(page);
-        } else {
-            pullController()->setHasMore(false);
-        }
-        tableView()->reloadData();
-    }
-    m_answered = true;
-    updateEmptyView();
-    endPull();
-}
-
-void VT_ReAdvisory_ViewController::RequestDidFail(HttpRequest *)
-{
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QString::fromUtf8(kNetworkFailedMessage));
-    endPull();
-    m_answered = true;
     updateEmptyView();
 }
 
@@ -212,36 +197,33 @@ void VT_ReAdvisory_ViewController::ok_button_Pressed()
 
 void VT_ReAdvisory_ViewController::sendTWRequest()
 {
-    // The question takes the screen's one request slot: a page still loading is abandoned,
-    // and a pull waiting for it ends now.
-    endPull();
     const QString question = textField()->text();
     const QString vantaId = KVConfig::vantaIdText();
     const QString tags = KVConfig::getVantaName();
     UserModel *user = CommUtils::userModel();
     const QUrl url = user && user->hadRegist() ? NetURL::VantaTWWithUserId(user->userId(), vantaId, tags, question)
                                                : NetURL::VantaTWandvantaId(vantaId, tags, question);
-    m_questionRequest.issue(this, url, "TWRequestDiFinish", "TWRequestDidFail");
+    // The question takes the screen's one request slot: a page still loading is abandoned.
+    issuePosting(this, url, &VT_ReAdvisory_ViewController::TWRequestDiFinish,
+                 &VT_ReAdvisory_ViewController::TWRequestDidFail);
 }
 
 void VT_ReAdvisory_ViewController::TWRequestDiFinish(HttpRequest *request)
 {
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (!CommUtils::hasEntries(root))
-        return;
+    const QJsonValue root = ResponseEnvelope::parse(*request);
     const ResponseEnvelope envelope(root);
-    if (envelope.succeeded()) {
-        _currentPage = 1;
+    if (CommUtils::hasEntries(root) && envelope.succeeded())
         sendRequest();
-    }
-    if (envelope.hasMessage())
+    else
+        resumeIfUnanswered();
+    if (CommUtils::hasEntries(root) && envelope.hasMessage())
         CommUtils::showMessageWithStr(envelope.msg());
 }
 
 void VT_ReAdvisory_ViewController::TWRequestDidFail(HttpRequest *)
 {
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QString::fromUtf8(kNetworkFailedMessage));
+    RequestFailure::report();
+    resumeIfUnanswered();
 }
 
 void VT_ReAdvisory_ViewController::btnIsPressend()
@@ -286,7 +268,11 @@ void VT_ReAdvisory_ViewController::openQuestion(int row)
 
 void VT_ReAdvisory_ViewController::updateEmptyView()
 {
-    m_emptyView->setVisible(m_answered && m_modelArray.isEmpty());
+    const bool failed = m_model->lastLoadFailed();
+    for (QLabel *line : std::as_const(m_invitation))
+        line->setVisible(!failed);
+    m_failureLabel->setVisible(failed);
+    m_emptyView->setVisible(m_model->hasAnswered() && m_model->count() == 0);
     // Over the list, under the input bar and the keyboard.
     m_emptyView->stackUnder(inputBar());
 }

@@ -7,6 +7,7 @@
 
 class HttpRequest;
 class QLabel;
+class QuestionListModel;
 
 // The consultation module: the questions put to the enterprise, ten a page in
 // the service's order, and the input bar in which anybody, logged in or not,
@@ -17,7 +18,6 @@ class VT_ReAdvisory_ViewController : public ConsultListViewController
 public:
     static constexpr const char *kPlaceholder = "请输入要咨询的问题...";
     static constexpr const char *kEmptyInputMessage = "请输入要提问的内容";
-    static constexpr const char *kNetworkFailedMessage = "网络数据请求失败！";
 
     // An empty name takes the session's title for the module (Answer_Name).
     // The first page is asked for at once.
@@ -25,13 +25,17 @@ public:
     ~VT_ReAdvisory_ViewController() override;
 
     // modelArray: the questions shown, in server order.
-    const QList<QuestionDetail> &modelArray() const { return m_modelArray; }
-    int count() const { return int(m_modelArray.size()); }
+    QList<QuestionDetail> modelArray() const;
+    int count() const;
     const QuestionDetail *modelAt(int row) const;
+    QuestionListModel *model() const { return m_model; }
     bool isFisetEdit() const { return m_isFisetEdit; }
     QWidget *emptyView() const { return m_emptyView; }
+    // The failure line the placeholder shows instead of the invitation once
+    // a load failed with no questions to show.
+    QLabel *failureLabel() const { return m_failureLabel; }
 
-    // Asks for the page at _currentPage (the one request slot is reused).
+    // Asks for the first page (the one request slot is reused).
     void sendRequest();
     // Sends the typed question, signed, with or without the logged-in user.
     void sendTWRequest();
@@ -43,8 +47,6 @@ public:
     void viewWillDisappear() override;
 
 public Q_SLOTS:
-    void RequestDiFinish(HttpRequest *request);
-    void RequestDidFail(HttpRequest *request);
     void TWRequestDiFinish(HttpRequest *request);
     void TWRequestDidFail(HttpRequest *request);
     void ok_button_Pressed();
@@ -53,7 +55,7 @@ public Q_SLOTS:
 protected:
     void keyboardWillShow() override;
     void keyboardWillHide() override;
-    void pullStarted(int pullType) override;
+    void listLoadEnded() override;
     void rowChosen(int row, const QPoint &contentPoint) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -61,8 +63,9 @@ private:
     void updateEmptyView();
     void showInputPlaceholder();
 
-    QList<QuestionDetail> m_modelArray;
+    QuestionListModel *m_model = nullptr;
     QWidget *m_emptyView = nullptr;
+    QList<QLabel *> m_invitation;
+    QLabel *m_failureLabel = nullptr;
     bool m_isFisetEdit = true;
-    bool m_answered = false; // a page (or a failure) has come back
 };

@@ -4,19 +4,18 @@
 #include "app/NavigationController.h"
 #include "consult/AnswerDetailCell.h"
 #include "consult/AnswerQuestionCell.h"
+#include "consult/AnswerThreadModel.h"
 #include "consult/ConsultInputBar.h"
 #include "platform/NotificationCenter.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CheckNetwork.h"
 #include "util/CommUtils.h"
+#include "util/RequestFailure.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPushButton>
 
 Vt_Answer_ViewController::Vt_Answer_ViewController(const QString &questionId, QWidget *parent)
@@ -27,17 +26,24 @@ Vt_Answer_ViewController::Vt_Answer_ViewController(const QString &questionId, QW
     setTitleText(QString::fromUtf8(kTitle));
     setBackButtonVisible(true);
 
+    m_model = new AnswerThreadModel(this);
+    m_model->setPageUrl([this](int page, PagedListModel::Load load) {
+        return load == PagedListModel::Load::Refresh ? NetURL::VantaGetQustionInfoWithId(m_questionId)
+                                                     : NetURL::VantaGetAnswerListWithPage(page, m_questionId);
+    });
+    setPagedModel(m_model);
+
     tableView()->setDataSource({
         [this] { return rowCount(); },
         [this](int row) {
-            return row == 0 ? AnswerQuestionCell::rowHeight(m_modela.get()) : AnswerDetailCell::rowHeight(answerAt(row - 1));
+            return row == 0 ? AnswerQuestionCell::rowHeight(modela()) : AnswerDetailCell::rowHeight(answerAt(row - 1));
         },
         [this](int row, QWidget *reusable) -> QWidget * {
             if (row == 0) {
                 auto *cell = qobject_cast<AnswerQuestionCell *>(reusable);
                 if (!cell)
                     cell = new AnswerQuestionCell;
-                cell->setContentData(m_modela.get());
+                cell->setContentData(modela());
                 return cell;
             }
             auto *cell = qobject_cast<AnswerDetailCell *>(reusable);
@@ -52,7 +58,6 @@ Vt_Answer_ViewController::Vt_Answer_ViewController(const QString &questionId, QW
     connect(inputBar()->okButton(), &QPushButton::clicked, this, &Vt_Answer_ViewController::ok_button_Pressed);
     setObservingKeyboard(true);
 
-    _currentPage = 1;
     sendRequest();
 }
 
@@ -62,9 +67,24 @@ Vt_Answer_ViewController::~Vt_Answer_ViewController()
     tableView()->setDataSource({});
 }
 
+const QuestionInfoModel *Vt_Answer_ViewController::modela() const
+{
+    return m_model->modela();
+}
+
+QList<AnswerDetail> Vt_Answer_ViewController::modelArray() const
+{
+    return QList<AnswerDetail>(m_model->entries().cbegin(), m_model->entries().cend());
+}
+
+int Vt_Answer_ViewController::count() const
+{
+    return m_model->count();
+}
+
 const AnswerDetail *Vt_Answer_ViewController::answerAt(int index) const
 {
-    return index >= 0 && index < count() ? &m_modelArray.at(index) : nullptr;
+    return m_model->at(index);
 }
 
 int Vt_Answer_ViewController::rowCount() const
@@ -75,77 +95,12 @@ int Vt_Answer_ViewController::rowCount() const
 
 void Vt_Answer_ViewController::sendRequest()
 {
-    m_questionRequest.issue(this, NetURL::VantaGetQustionInfoWithId(m_questionId), "RequestDiFinish",
-                            "RequestDidFail");
+    loadPage(PagedListModel::Load::Refresh);
 }
 
 void Vt_Answer_ViewController::sendMoreRequest()
 {
-    m_questionRequest.issue(this, NetURL::VantaGetAnswerListWithPage(_currentPage, m_questionId),
-                            "RequestMoreDiFinish", "RequestDidFail");
-}
-
-void Vt_Answer_ViewController::pullStarted(int pullType)
-{
-    _isPull = true;
-    if (pullType == -1) {
-        _currentPage = 1;
-        sendRequest();
-    } else {
-        _currentPage += 1;
-        sendMoreRequest();
-    }
-}
-
-// Only a body that does not parse (or is no object or array) leaves the
-// thread alone; an empty answer empties it.
-static bool parses(const QJsonValue &root)
-{
-    return root.isObject() || root.isArray();
-}
-
-void Vt_Answer_ViewController::RequestDiFinish(HttpRequest *request)
-{
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (parses(root)) {
-        m_modela = QuestionInfoModel::initWithDictionary(ResponseEnvelope(root).value());
-        m_modelArray = m_modela ? m_modela->answerlist() : QList<AnswerDetail>();
-        if (m_modelArray.size() == kPageSize)
-            pullController()->setHasMore(true);
-    }
-    endPull();
-    tableView()->reloadData();
-}
-
-void Vt_Answer_ViewController::RequestMoreDiFinish(HttpRequest *request)
-{
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (parses(root)) {
-        QList<AnswerDetail> page;
-        for (const QJsonValue &element : ResponseEnvelope(root).value().toArray()) {
-            if (std::unique_ptr<AnswerDetail> answer = AnswerDetail::initWithDictionary(element))
-                page.append(*answer);
-        }
-        if (!page.isEmpty())
-            m_modelArray.append(page);
-        else
-            pullController()->setHasMore(false);
-    }
-    endPull();
-    tableView()->reloadData();
-}
-
-void Vt_Answer_ViewController::RequestDidFail(HttpRequest *)
-{
-    failed();
-    endPull();
-    tableView()->reloadData();
-}
-
-void Vt_Answer_ViewController::failed()
-{
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QString::fromUtf8(kNetworkFailedMessage));
+    loadPage(PagedListModel::Load::More);
 }
 
 void Vt_Answer_ViewController::answerBtnPressed()
@@ -164,26 +119,28 @@ void Vt_Answer_ViewController::ok_button_Pressed()
 
 void Vt_Answer_ViewController::sendAnswerRequest()
 {
-    // Replies share the one request slot: a page still loading is abandoned,
-    // and a pull waiting for it ends now.
-    endPull();
     const QString content = textField()->text();
     UserModel *user = CommUtils::userModel();
     const QUrl url = user && user->hadRegist() ? NetURL::VantaAmswerWithUserId(user->userId(), m_questionId, content)
                                                : NetURL::VantaAmswerWithquestionid(m_questionId, content);
-    m_questionRequest.issue(this, url, "AnswerRequestDiFinish", "AnswerRequestDidFail");
+    // Replies share the one request slot: a page still loading is abandoned.
+    issuePosting(this, url, &Vt_Answer_ViewController::AnswerRequestDiFinish,
+                 &Vt_Answer_ViewController::AnswerRequestDidFail);
 }
 
 void Vt_Answer_ViewController::AnswerRequestDiFinish(HttpRequest *request)
 {
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (!CommUtils::hasEntries(root))
+    const QJsonValue root = ResponseEnvelope::parse(*request);
+    if (!CommUtils::hasEntries(root)) {
+        resumeIfUnanswered();
         return;
+    }
     const ResponseEnvelope envelope(root);
     if (envelope.succeeded()) {
-        _currentPage = 1;
         sendRequest();
         NotificationCenter::instance().post(QString::fromUtf8(kRefreshNotification));
+    } else {
+        resumeIfUnanswered();
     }
     if (envelope.hasMessage())
         CommUtils::showMessageWithStr(envelope.msg());
@@ -191,7 +148,8 @@ void Vt_Answer_ViewController::AnswerRequestDiFinish(HttpRequest *request)
 
 void Vt_Answer_ViewController::AnswerRequestDidFail(HttpRequest *)
 {
-    failed();
+    RequestFailure::report();
+    resumeIfUnanswered();
 }
 
 void Vt_Answer_ViewController::btnIsPressend()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <memory>
 
+class AnswerThreadModel;
 class HttpRequest;
 
 // A question's discussion thread ("讨论区"): the question, its answers ten a
@@ -19,7 +20,6 @@ public:
     static constexpr const char *kTitle = "讨论区";
     static constexpr const char *kRefreshNotification = "REFSHANSWERLIST";
     static constexpr const char *kEmptyInputMessage = "请输入要提问的内容";
-    static constexpr const char *kNetworkFailedMessage = "网络数据请求失败！";
 
     // initWithId: stores the question identifier and asks for the thread at once.
     explicit Vt_Answer_ViewController(const QString &questionId, QWidget *parent = nullptr);
@@ -28,15 +28,16 @@ public:
     QString questionId() const { return m_questionId; }
     // The question with its first page of answers; null until a thread came
     // (or when the service sent none).
-    const QuestionInfoModel *modela() const { return m_modela.get(); }
+    const QuestionInfoModel *modela() const;
     // The answers shown, in server order.
-    const QList<AnswerDetail> &modelArray() const { return m_modelArray; }
-    int count() const { return int(m_modelArray.size()); }
+    QList<AnswerDetail> modelArray() const;
+    int count() const;
     const AnswerDetail *answerAt(int index) const;
+    AnswerThreadModel *model() const { return m_model; }
 
     // The whole thread (question and first page).
     void sendRequest();
-    // The page of answers at _currentPage.
+    // The page of answers after the last one shown.
     void sendMoreRequest();
     // The typed reply, signed, with or without the logged-in user.
     void sendAnswerRequest();
@@ -44,9 +45,6 @@ public:
     void answerBtnPressed();
 
 public Q_SLOTS:
-    void RequestDiFinish(HttpRequest *request);
-    void RequestDidFail(HttpRequest *request);
-    void RequestMoreDiFinish(HttpRequest *request);
     void AnswerRequestDiFinish(HttpRequest *request);
     void AnswerRequestDidFail(HttpRequest *request);
     void ok_button_Pressed();
@@ -55,14 +53,11 @@ public Q_SLOTS:
 
 protected:
     void keyboardWillHide() override;
-    void pullStarted(int pullType) override;
     void rowChosen(int row, const QPoint &contentPoint) override;
 
 private:
-    void failed();
     int rowCount() const;
 
     QString m_questionId;
-    std::unique_ptr<QuestionInfoModel> m_modela;
-    QList<AnswerDetail> m_modelArray;
+    AnswerThreadModel *m_model = nullptr;
 };

@@ -2,18 +2,17 @@
 
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
+#include "content/ArticleListModel.h"
 #include "content/Company_Article_Cell.h"
 #include "content/Company_Aryicle_Model.h"
 #include "content/RWebViewController.h"
 #include "service/HttpRequest.h"
-#include "util/CheckNetwork.h"
 #include "util/CommUtils.h"
+#include "util/RequestFailure.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,6 +61,7 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
 {
     right_Button()->show();
 
+    m_model = new ArticleListModel(this);
     m_tableView = new ScrollTableView(contentView());
     m_tableView->setObjectName(QStringLiteral("ArticleTable"));
     m_tableView->setDataSource({
@@ -83,6 +83,11 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
     connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { startPull(-1); });
     connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { startPull(1); });
 
+    connect(m_model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
+    connect(m_model, &PagedListModel::loadEnded, this, &ArticleListViewController::loadEnded);
+    connect(m_model, &PagedListModel::entriesChanged, this, [this] { m_pull->setHasMore(m_model->hasMore()); });
+    connect(m_model, &PagedListModel::rowChanged, this, [this](int row) { m_tableView->reloadRow(row, true); });
+
     m_emptyView = new QWidget(contentView());
     m_emptyView->setObjectName(QStringLiteral("ArticleEmptyView"));
     m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -102,12 +107,31 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
 
 ArticleListViewController::~ArticleListViewController()
 {
-    m_listRequest.cancel();
+    // The entries and their downloads go first: nothing of them may reach
+    // the half-destroyed screen.
+    m_tableView->setDataSource({});
+    m_model->disconnect(this);
+    delete m_model;
+}
+
+int ArticleListViewController::count() const
+{
+    return m_model->count();
 }
 
 Company_Aryicle_Model *ArticleListViewController::modelAt(int row) const
 {
-    return row >= 0 && row < count() ? m_modelArray.at(size_t(row)).get() : nullptr;
+    return m_model->entryAt(row);
+}
+
+int ArticleListViewController::currentPage() const
+{
+    return m_model->requestedPage();
+}
+
+HttpRequest *ArticleListViewController::listRequest() const
+{
+    return m_model->request();
 }
 
 int ArticleListViewController::pullType() const
@@ -146,12 +170,11 @@ void ArticleListViewController::resizeEvent(QResizeEvent *event)
 
 void ArticleListViewController::startPull(int pullType)
 {
-    if (pullType == -1)
-        _currentPage = 0;
-    else
-        _currentPage += kPageSize;
     _isPull = true;
-    requestCurrentPage();
+    if (pullType == -1)
+        m_model->refresh();
+    else
+        m_model->loadMore();
 }
 
 void ArticleListViewController::endPull()
@@ -162,43 +185,8 @@ void ArticleListViewController::endPull()
     _isPull = false;
 }
 
-void ArticleListViewController::pageArrived(HttpRequest *request)
+void ArticleListViewController::loadEnded()
 {
-    const QJsonValue root = CommUtils::parseJson(request->responseData());
-    if (CommUtils::hasEntries(root)) {
-        const QJsonValue list = root.toObject().value(QLatin1String("value")).toObject().value(QLatin1String("articlelist"));
-        const QJsonArray elements = list.toArray();
-        // Rows are numbered where the entries really land, so a thumbnail
-        // redraws its own row even after a short page.
-        const int firstRow = _currentPage == 0 ? 0 : count();
-        std::vector<std::unique_ptr<Company_Aryicle_Model>> page;
-        for (const QJsonValue &element : elements) {
-            std::unique_ptr<Company_Aryicle_Model> entry = Company_Aryicle_Model::initWithDictionary(element, this);
-            if (!entry)
-                continue;
-            entry->setTalbeView(m_tableView);
-            entry->setIndexPath(0, firstRow + int(page.size()));
-            page.push_back(std::move(entry));
-        }
-        if (_currentPage == 0) {
-            m_modelArray = std::move(page);
-            m_pull->setHasMore(true);
-        } else if (!page.empty()) {
-            for (auto &entry : page)
-                m_modelArray.push_back(std::move(entry));
-        } else {
-            m_pull->setHasMore(false);
-        }
-    }
-    endPull();
-    m_tableView->reloadData();
-    updateEmptyView();
-}
-
-void ArticleListViewController::pageFailed(HttpRequest *)
-{
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
     endPull();
     m_tableView->reloadData();
     updateEmptyView();
@@ -206,7 +194,7 @@ void ArticleListViewController::pageFailed(HttpRequest *)
 
 void ArticleListViewController::updateEmptyView()
 {
-    m_emptyView->setVisible(m_modelArray.empty());
+    m_emptyView->setVisible(count() == 0);
     if (m_emptyView->isVisible())
         m_emptyView->raise();
 }
@@ -214,7 +202,7 @@ void ArticleListViewController::updateEmptyView()
 QList<QVariantMap> ArticleListViewController::readerGroup() const
 {
     QList<QVariantMap> group;
-    for (const auto &entry : m_modelArray)
+    for (const auto &entry : m_model->entries())
         group.append({{QStringLiteral("vantaId"), groupVantaId(*entry)}, {QStringLiteral("articleId"), entry->Id()}});
     return group;
 }

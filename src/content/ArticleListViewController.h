@@ -1,11 +1,8 @@
 #pragma once
 
 #include "app/BaseViewController.h"
-#include "service/RequestSlot.h"
 
-#include <memory>
-#include <vector>
-
+class ArticleListModel;
 class Company_Aryicle_Model;
 class HttpRequest;
 class PullRefreshController;
@@ -15,7 +12,8 @@ class ScrollTableView;
 // down to refresh, pull up past the end for the next page, the placeholder
 // while the list is empty, and the reader opened on a row with the whole list
 // as its group. The lists differ in their request and in the enterprise
-// identifier they hand to the reader.
+// identifier they hand to the reader. The entries and their paging live in
+// an ArticleListModel; the screen shows them and runs the gestures.
 class ArticleListViewController : public BaseViewController
 {
     Q_OBJECT
@@ -25,16 +23,18 @@ public:
     ~ArticleListViewController() override;
 
     // modelArray: the entries shown, in server order.
-    int count() const { return int(m_modelArray.size()); }
+    int count() const;
     Company_Aryicle_Model *modelAt(int row) const;
-    int currentPage() const { return _currentPage; }
+    ArticleListModel *model() const { return m_model; }
+    // The offset of the page being loaded, else of the last page shown.
+    int currentPage() const;
     int pullType() const;
     bool isHasMore() const;
     bool isPull() const { return _isPull; }
     bool isLoading() const;
     bool isDragging() const;
     ScrollTableView *tableView() const { return m_tableView; }
-    HttpRequest *listRequest() const { return m_listRequest.get(); }
+    HttpRequest *listRequest() const;
     PullRefreshController *pullController() const { return m_pull; }
     QWidget *emptyView() const { return m_emptyView; }
 
@@ -51,25 +51,19 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
 
-    // Sends the request for the page at _currentPage.
-    virtual void requestCurrentPage() = 0;
     // The enterprise identifier a group entry names.
     virtual QString groupVantaId(const Company_Aryicle_Model &entry) const = 0;
 
-    // The shared handling of a page's arrival and of a failure.
-    void pageArrived(HttpRequest *request);
-    void pageFailed(HttpRequest *request);
     void updateEmptyView();
 
-    int _currentPage = 0;
     bool _isPull = false;
-    RequestSlot m_listRequest;
 
 private:
     void startPull(int pullType);
     void endPull();
+    void loadEnded();
 
-    std::vector<std::unique_ptr<Company_Aryicle_Model>> m_modelArray;
+    ArticleListModel *m_model = nullptr;
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     QWidget *m_emptyView = nullptr;

@@ -2,6 +2,7 @@
 
 #include "accounts/UserModel.h"
 #include "app/KVConfig.h"
+#include "content/ArticleListModel.h"
 #include "service/NetURL.h"
 #include "util/CommUtils.h"
 
@@ -10,6 +11,8 @@ Company_Article_ViewController::Company_Article_ViewController(const QString &na
     , m_name(name)
 {
     setObjectName(QStringLiteral("Company_Article_ViewController"));
+    model()->setPageUrl(
+        [](int offset, PagedListModel::Load) { return NetURL::NewArticlListWithPage(offset, KVConfig::getVantaID()); });
 }
 
 Company_Article_ViewController::~Company_Article_ViewController() = default;
@@ -19,32 +22,20 @@ void Company_Article_ViewController::viewDidLoad()
     ArticleListViewController::viewDidLoad();
     UserModel *user = CommUtils::userModel();
     setTitleText(!m_name.isEmpty() ? m_name : user ? user->Articl_Name() : QString());
-    _currentPage = 0;
     sendRequset();
 }
 
 void Company_Article_ViewController::sendRequset()
 {
-    m_listRequest.issue(this, NetURL::NewArticlListWithPage(_currentPage, KVConfig::getVantaID()), "RequestDiFinish",
-                        "RequestDidFail");
+    model()->refresh();
 }
 
-void Company_Article_ViewController::requestCurrentPage()
+HttpRequest *Company_Article_ViewController::selfRequest() const
 {
-    sendRequset();
+    return listRequest();
 }
 
 QString Company_Article_ViewController::groupVantaId(const Company_Aryicle_Model &) const
 {
     return KVConfig::vantaIdText();
-}
-
-void Company_Article_ViewController::RequestDiFinish(HttpRequest *request)
-{
-    pageArrived(request);
-}
-
-void Company_Article_ViewController::RequestDidFail(HttpRequest *request)
-{
-    pageFailed(request);
 }

@@ -13,16 +13,11 @@ public:
     ~Company_Article_ViewController() override;
 
     void viewDidLoad() override;
-    // Cancels the outstanding request and asks for the page at _currentPage.
+    // Cancels the outstanding request and asks for the first page.
     void sendRequset();
-    HttpRequest *selfRequest() const { return m_listRequest.get(); }
-
-public Q_SLOTS:
-    void RequestDiFinish(HttpRequest *request);
-    void RequestDidFail(HttpRequest *request);
+    HttpRequest *selfRequest() const;
 
 protected:
-    void requestCurrentPage() override;
     QString groupVantaId(const Company_Aryicle_Model &entry) const override;
 
 private:

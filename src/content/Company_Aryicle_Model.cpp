@@ -3,7 +3,6 @@
 #include "service/HttpRequest.h"
 #include "util/CommUtils.h"
 #include "widgets/ImageScale.h"
-#include "widgets/ScrollTableView.h"
 #include "widgets/WrappedText.h"
 
 #include <QDateTime>
@@ -80,27 +79,21 @@ void Company_Aryicle_Model::startThumbnail()
 {
     if (m_image_url.isNull() || m_image_url.isEmpty())
         return;
-    m_request.issue(this, QUrl(m_image_url, QUrl::TolerantMode), "requestFinished", "requestFailed");
-}
-
-void Company_Aryicle_Model::setIndexPath(int section, int row)
-{
-    m_section = section;
-    m_row = row;
-}
-
-void Company_Aryicle_Model::setTalbeView(ScrollTableView *tableView)
-{
-    m_talbeView = tableView;
+    m_request.issue(this, QUrl(m_image_url, QUrl::TolerantMode), &Company_Aryicle_Model::requestFinished,
+                    &Company_Aryicle_Model::requestFailed);
 }
 
 void Company_Aryicle_Model::requestFinished(HttpRequest *request)
 {
-    compareSizeWithImage(QImage::fromData(request->responseData()));
+    const QImage picture = QImage::fromData(request->responseData());
+    // Only the scaled thumbnail stays: the request goes with its body.
+    m_request.cancel();
+    compareSizeWithImage(picture);
 }
 
 void Company_Aryicle_Model::requestFailed(HttpRequest *)
 {
+    m_request.cancel();
     m_imageHeight = summaryHeight(m_summary, kTextWidth);
 }
 
@@ -115,13 +108,5 @@ void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
     const float h = float(shown.height());
     m_imageHeight = (t >= kMaxPartHeight || h >= kMaxPartHeight) ? float(kMaxPartHeight) : qMax(t, h);
     m_imageWidth = float(shown.width());
-    if (m_talbeView)
-        QMetaObject::invokeMethod(this, &Company_Aryicle_Model::refreshOnMainThread, Qt::QueuedConnection);
-}
-
-void Company_Aryicle_Model::refreshOnMainThread()
-{
-    if (!hasIndexPath() || !m_talbeView)
-        return;
-    m_talbeView->reloadRow(m_row, true);
+    emit imageChanged();
 }

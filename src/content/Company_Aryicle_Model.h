@@ -1,20 +1,19 @@
 #pragma once
 
 #include "service/RequestSlot.h"
-#include "widgets/ScrollTableView.h"
 
 #include <QImage>
 #include <QJsonValue>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
 class HttpRequest;
 
 // One entry of an article list. It fetches its own thumbnail as soon as it is
-// made, works out the height of its row's variable part (imageHeight) and,
-// when the thumbnail arrives, redraws only its own row of the list.
+// made, works out the height of its row's variable part (imageHeight) and
+// says when the thumbnail has arrived, so that its list redraws that row only.
+// It keeps the scaled thumbnail, never the downloaded picture.
 class Company_Aryicle_Model : public QObject
 {
     Q_OBJECT
@@ -61,26 +60,21 @@ public:
     // image().deviceIndependentSize().
     QImage image() const { return m_image; }
 
-    // The row this entry is shown in (section 0); unset until the list sets it.
-    void setIndexPath(int section, int row);
-    bool hasIndexPath() const { return m_row >= 0; }
-    int indexPathSection() const { return m_section; }
-    int indexPathRow() const { return m_row; }
-    void setTalbeView(ScrollTableView *tableView);
-    ScrollTableView *talbeView() const { return m_talbeView; }
+    // The thumbnail download while it runs; released (with its body) once it ended.
     HttpRequest *request() const { return m_request.get(); }
 
     // Scales the picture into 100 x 60 (never enlarging), stores it,
-    // recomputes imageHeight and imageWidth and asks for the row's redraw.
+    // recomputes imageHeight and imageWidth and emits imageChanged.
     void compareSizeWithImage(const QImage &image);
     // The summary's height in a box of the given width, at most 60 points.
     static float summaryHeight(const QString &summary, qreal width);
 
-public Q_SLOTS:
     void requestFinished(HttpRequest *request);
     void requestFailed(HttpRequest *request);
-    // Reloads the entry's own row with a fade; nothing while no row is set.
-    void refreshOnMainThread();
+
+Q_SIGNALS:
+    // A thumbnail arrived: the row's layout and picture changed.
+    void imageChanged();
 
 private:
     explicit Company_Aryicle_Model(QObject *parent);
@@ -111,8 +105,5 @@ private:
     float m_imageHeight = 0;
     float m_imageWidth = 0;
     QImage m_image;
-    int m_section = -1;
-    int m_row = -1;
-    QPointer<ScrollTableView> m_talbeView;
     RequestSlot m_request;
 };

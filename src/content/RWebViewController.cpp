@@ -7,7 +7,7 @@
 #include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
-#include "util/CheckNetwork.h"
+#include "util/RequestFailure.h"
 #include "util/CommUtils.h"
 #include "widgets/ActivityIndicatorView.h"
 
@@ -135,8 +135,7 @@ void RWebViewController::webViewDidFinishLoad()
 void RWebViewController::webViewDidFailLoadWithError(const QString &description)
 {
     qDebug().noquote() << "page load failed:" << description;
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    RequestFailure::report();
     if (m_waitAIView)
         m_waitAIView->stopAnimating();
 }
@@ -171,7 +170,8 @@ void RWebViewController::openPicture(const QUrl &link)
     });
     m_articleView->show();
     m_articleView->raise();
-    m_imageRequest.issue(this, largeImageUrl(link), "RequestDiFinish", "RequestDidFail");
+    m_imageRequest.issue(this, largeImageUrl(link), &RWebViewController::RequestDiFinish,
+                         &RWebViewController::RequestDidFail);
 }
 
 void RWebViewController::RequestDiFinish(HttpRequest *request)
@@ -182,8 +182,7 @@ void RWebViewController::RequestDiFinish(HttpRequest *request)
 
 void RWebViewController::RequestDidFail(HttpRequest *)
 {
-    if (!CheckNetwork::isExistenceNetwork())
-        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+    RequestFailure::report();
     if (m_articleView)
         m_articleView->layoutImageFail();
 }

@@ -1,12 +1,15 @@
 #include "content/VTCategoryListViewController.h"
 
-#include "content/Company_Aryicle_Model.h"
+#include "content/ArticleListModel.h"
 #include "service/NetURL.h"
 
 VTCategoryListViewController::VTCategoryListViewController(QWidget *parent)
     : ArticleListViewController(parent)
 {
     setObjectName(QStringLiteral("VTCategoryListViewController"));
+    model()->setPageUrl([this](int offset, PagedListModel::Load) {
+        return NetURL::VantaGetCateloryViewStartPage(offset, m_Id, m_categoryId);
+    });
 }
 
 VTCategoryListViewController::~VTCategoryListViewController() = default;
@@ -18,26 +21,15 @@ void VTCategoryListViewController::setTitleString(const QString &title)
 
 void VTCategoryListViewController::requestModelat(int offset)
 {
-    m_listRequest.issue(this, NetURL::VantaGetCateloryViewStartPage(offset, m_Id, m_categoryId), "RequestDidFinish",
-                        "RequestDidFail");
+    model()->refreshFrom(NetURL::VantaGetCateloryViewStartPage(offset, m_Id, m_categoryId));
 }
 
-void VTCategoryListViewController::requestCurrentPage()
+HttpRequest *VTCategoryListViewController::hotRequest() const
 {
-    requestModelat(_currentPage);
+    return listRequest();
 }
 
 QString VTCategoryListViewController::groupVantaId(const Company_Aryicle_Model &entry) const
 {
     return entry.vanta_id();
-}
-
-void VTCategoryListViewController::RequestDidFinish(HttpRequest *request)
-{
-    pageArrived(request);
-}
-
-void VTCategoryListViewController::RequestDidFail(HttpRequest *request)
-{
-    pageFailed(request);
 }

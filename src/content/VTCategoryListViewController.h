@@ -18,16 +18,12 @@ public:
     QString categoryId() const { return m_categoryId; }
     void setTitleString(const QString &title);
 
-    // Cancels the outstanding request and asks for ten entries from offset.
+    // Cancels the outstanding request and asks for the first page, ten
+    // entries from offset; its rows count from 0 whatever the offset.
     void requestModelat(int offset);
-    HttpRequest *hotRequest() const { return m_listRequest.get(); }
-
-public Q_SLOTS:
-    void RequestDidFinish(HttpRequest *request);
-    void RequestDidFail(HttpRequest *request);
+    HttpRequest *hotRequest() const;
 
 protected:
-    void requestCurrentPage() override;
     QString groupVantaId(const Company_Aryicle_Model &entry) const override;
 
 private:

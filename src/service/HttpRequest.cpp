@@ -157,10 +157,15 @@ void HttpRequest::detachReply(bool abort)
 
 void HttpRequest::clearDelegatesAndCancel()
 {
-    m_delegate = nullptr;
-    m_completion = nullptr;
-    m_failed = nullptr;
+    clearDelegates();
     cancel();
+}
+
+void HttpRequest::clearDelegates()
+{
+    disconnect(m_finishLink);
+    disconnect(m_failLink);
+    m_delegate = nullptr;
 }
 
 void HttpRequest::cancel()
@@ -254,39 +259,12 @@ void HttpRequest::reportHttpAnswer()
 
 void HttpRequest::reportSuccess()
 {
-    QPointer<HttpRequest> self(this);
-    invokeDelegate(m_finishSlot);
-    if (!self || m_cancelled)
-        return;
     emit finished(this);
-    if (!self || m_cancelled || !m_completion)
-        return;
-    const auto block = m_completion;
-    block(this);
 }
 
 void HttpRequest::reportFailure()
 {
-    QPointer<HttpRequest> self(this);
-    invokeDelegate(m_failSlot);
-    if (!self || m_cancelled)
-        return;
     emit failed(this);
-    if (!self || m_cancelled || !m_failed)
-        return;
-    const auto block = m_failed;
-    block(this);
-}
-
-bool HttpRequest::invokeDelegate(const QByteArray &slot)
-{
-    QObject *delegate = m_delegate;
-    if (!delegate || slot.isEmpty())
-        return false;
-    const QByteArray signature = QMetaObject::normalizedSignature(slot + "(HttpRequest*)");
-    if (delegate->metaObject()->indexOfMethod(signature.constData()) < 0)
-        return false;
-    return QMetaObject::invokeMethod(delegate, slot.constData(), Qt::DirectConnection, Q_ARG(HttpRequest *, this));
 }
 
 void HttpRequest::setError(const QString &domain, int code, const QString &description)

@@ -6,13 +6,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <functional>
+#include <type_traits>
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 
-// One asynchronous GET, as every screen runs it: a delegate with named
-// finish/fail slots taking (HttpRequest *), a time-out (setting
+// One asynchronous GET, as every screen runs it: a delegate with its finish
+// and fail callbacks taking (HttpRequest *), a time-out (setting
 // REQUEST_TIMEOUT, 20 s), UTF-8 as the default body encoding, gzip, and the
 // permanent response cache in Library/Caches/ASIHTTPRequestCache:
 //  - a fresh stored response is used without asking the server,
@@ -45,19 +45,27 @@ public:
     static HttpRequest *requestWithURL(const QUrl &url, QObject *parent = nullptr);
 
     QUrl url() const { return m_url; }
-    void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    // The delegate's finish and fail callbacks, checked by the compiler: they
+    // run on finished / failed (before receivers connected later), never
+    // once the delegate is destroyed. A new delegate replaces the previous one.
+    template <typename Delegate, typename Receiver>
+    void setDelegate(Delegate *delegate, void (Receiver::*didFinish)(HttpRequest *),
+                     void (Receiver::*didFail)(HttpRequest *))
+    {
+        static_assert(std::is_base_of_v<Receiver, Delegate> && std::is_base_of_v<QObject, Receiver>,
+                      "the callbacks must be members of the delegate");
+        clearDelegates();
+        m_delegate = delegate;
+        m_finishLink = connect(this, &HttpRequest::finished, delegate, didFinish, Qt::DirectConnection);
+        m_failLink = connect(this, &HttpRequest::failed, delegate, didFail, Qt::DirectConnection);
+    }
     QObject *delegate() const { return m_delegate; }
-    // Slot names without signature, e.g. "RequestDiFinish"; the slot takes
-    // (HttpRequest *).
-    void setDidFinishSelector(const char *slot) { m_finishSlot = slot; }
-    void setDidFailSelector(const char *slot) { m_failSlot = slot; }
     void setDefaultResponseEncoding(const QByteArray &encoding) { m_defaultEncoding = encoding; }
-    void setCompletionBlock(std::function<void(HttpRequest *)> block) { m_completion = std::move(block); }
-    void setFailedBlock(std::function<void(HttpRequest *)> block) { m_failed = std::move(block); }
 
     void startAsynchronous();
     // Cancels and guarantees that no callback of this request runs any more.
     void clearDelegatesAndCancel();
+    void clearDelegates();
     void cancel();
 
     bool isFinished() const { return m_finished; }
@@ -99,16 +107,12 @@ private:
     void reportFailure();
     bool serveStoredResponse();
     void setError(const QString &domain, int code, const QString &description);
-    // False when the delegate is gone or lacks the slot.
-    bool invokeDelegate(const QByteArray &slot);
 
     QUrl m_url;
     QPointer<QObject> m_delegate;
-    QByteArray m_finishSlot = "requestFinished";
-    QByteArray m_failSlot = "requestFailed";
+    QMetaObject::Connection m_finishLink;
+    QMetaObject::Connection m_failLink;
     QByteArray m_defaultEncoding = "UTF-8";
-    std::function<void(HttpRequest *)> m_completion;
-    std::function<void(HttpRequest *)> m_failed;
     QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
     bool m_usesCache = false;

@@ -1,14 +1,15 @@
 #include "service/RequestSlot.h"
 
-HttpRequest *RequestSlot::issue(QObject *delegate, const QUrl &url, const char *finishSlot,
-                                const char *failSlot)
+HttpRequest *RequestSlot::create(const QUrl &url)
 {
     cancel();
     auto *request = HttpRequest::requestWithURL(url);
-    request->setDelegate(delegate);
     request->setDefaultResponseEncoding("UTF-8");
-    request->setDidFailSelector(failSlot);
-    request->setDidFinishSelector(finishSlot);
+    return request;
+}
+
+HttpRequest *RequestSlot::start(HttpRequest *request)
+{
     m_request = request;
     request->startAsynchronous();
     return request;

@@ -16,13 +16,23 @@ public:
     ~RequestSlot() { cancel(); }
 
     // Cancels the previous request, then starts GET url with the delegate's
-    // finish/fail slots (names without signature).
-    HttpRequest *issue(QObject *delegate, const QUrl &url, const char *finishSlot,
-                       const char *failSlot);
+    // finish and fail callbacks, e.g.
+    // issue(this, url, &Screen::RequestDiFinish, &Screen::RequestDidFail).
+    template <typename Delegate, typename Receiver>
+    HttpRequest *issue(Delegate *delegate, const QUrl &url, void (Receiver::*didFinish)(HttpRequest *),
+                       void (Receiver::*didFail)(HttpRequest *))
+    {
+        HttpRequest *request = create(url);
+        request->setDelegate(delegate, didFinish, didFail);
+        return start(request);
+    }
     void cancel();
     HttpRequest *get() const { return m_request; }
     explicit operator bool() const { return !m_request.isNull(); }
 
 private:
+    HttpRequest *create(const QUrl &url);
+    HttpRequest *start(HttpRequest *request);
+
     QPointer<HttpRequest> m_request;
 };

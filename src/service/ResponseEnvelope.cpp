@@ -1,10 +1,16 @@
 #include "service/ResponseEnvelope.h"
 
+#include "service/HttpRequest.h"
 #include "util/CommUtils.h"
 
 ResponseEnvelope::ResponseEnvelope(const QJsonValue &root)
     : m_object(root.isObject() ? root.toObject() : QJsonObject())
 {
+}
+
+QJsonValue ResponseEnvelope::parse(const HttpRequest &request)
+{
+    return CommUtils::parseJson(request.responseString().toUtf8());
 }
 
 bool ResponseEnvelope::isValid() const

@@ -4,6 +4,8 @@
 #include <QJsonValue>
 #include <QString>
 
+class HttpRequest;
+
 // The common answer of the content API and the account service:
 // {"status": 1|0, "msg": text for the user, "value": payload}.
 class ResponseEnvelope
@@ -14,6 +16,10 @@ public:
     // From the parsed body (CommUtils::parseJson); anything but an object
     // gives an invalid envelope with status 0 and no message or value.
     explicit ResponseEnvelope(const QJsonValue &root);
+
+    // The request's body taken as text (its declared charset, UTF-8 by
+    // default) and parsed once; undefined when it does not parse.
+    static QJsonValue parse(const HttpRequest &request);
 
     // An object with at least one entry: the screens stop otherwise.
     bool isValid() const;

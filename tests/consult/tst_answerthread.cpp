@@ -323,6 +323,33 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(thread->textField()->hasFocus(), kWaitMs);
     }
 
+    // A reply sent while the next page loads abandons that page; the next
+    // pull-up asks for the same page instead of skipping it.
+    void replyAbandonsAPageWithoutSkippingIt()
+    {
+        f->route(QStringLiteral("page=2&"), ConsultFixture::envelope(1, QString(), ConsultFixture::answers(11, 4)), 800);
+        f->route(kAnswering, ConsultFixture::envelope(0, QStringLiteral("回复失败")));
+        openWith(10);
+        pull(thread, -80);
+        QVERIFY(thread->isPull());
+        QCOMPARE(thread->currentPage(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f->requestsFor(kMore), 1, kWaitMs);
+        typeReply(QStringLiteral("hi"));
+        QTest::mouseClick(thread->inputBar()->okButton(), Qt::LeftButton);
+        QVERIFY(replyingNow());
+        QVERIFY(!thread->isPull());
+        QCOMPARE(thread->currentPage(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(f->noticeShows(QStringLiteral("回复失败")), kWaitMs);
+
+        f->route(QStringLiteral("page=2&"), ConsultFixture::envelope(1, QString(), ConsultFixture::answers(11, 4)));
+        QTRY_VERIFY_WITH_TIMEOUT(!thread->pullController()->isReturning(), kWaitMs);
+        pull(thread, -80);
+        QCOMPARE(thread->currentPage(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 14, kWaitMs);
+        QCOMPARE(answerIds(thread), PageIds::range(1, 14));
+        QCOMPARE(f->requestsFor(QStringLiteral("page=3&")), 0);
+    }
+
     void refusedReplies_data()
     {
         QTest::addColumn<QString>("typed");

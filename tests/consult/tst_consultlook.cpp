@@ -205,6 +205,8 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QRect area = list->emptyView()->geometry();
         for (QLabel *label : list->emptyView()->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(list->emptyView()))
+                continue; // the failure line, shown instead of the invitation
             const QRect at(label->mapTo(list->contentView(), QPoint(0, 0)), label->size());
             QVERIFY(area.contains(at));
             QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());

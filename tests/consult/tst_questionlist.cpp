@@ -201,7 +201,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(list->emptyView()->isVisible(), kWaitMs);
         QStringList texts;
         for (QLabel *label : list->emptyView()->findChildren<QLabel *>())
-            texts << label->text();
+            if (label->isVisibleTo(list->emptyView()))
+                texts << label->text();
         QCOMPARE(texts, (QStringList{QStringLiteral("那位敢于第一个提问的大侠，"), QStringLiteral("你人呢？")}));
         QCOMPARE(list->tableView()->numberOfRows(), 0);
 
@@ -233,7 +234,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
         QVERIFY(!list->isLoading());
         QCOMPARE(ids(list), PageIds::range(1, 10));
-        QCOMPARE(list->currentPage(), 2);
+        QCOMPARE(list->currentPage(), 1);
         QCOMPARE(f->noticeShows(QStringLiteral("网络数据请求失败！")), !networkUp);
         QCOMPARE(ConsultFixture::alertShows(QStringLiteral("你的网络好像有问题，请重试！")), !networkUp);
     }
@@ -430,6 +431,86 @@ private Q_SLOTS:
             kWaitMs);
         QTest::qWait(1000);
         QCOMPARE(ids(list), PageIds::range(1, 10));
+    }
+
+    // A question sent while the next page loads abandons that page; the next
+    // pull-up asks for the same page instead of skipping it.
+    void abandonedPageIsAskedForAgain()
+    {
+        openWithFirstPage();
+        f->route(QStringLiteral("page=2&"), ConsultFixture::questionPage(11, 10), 800);
+        f->route(QStringLiteral("a=question_add"), ConsultFixture::envelope(0, QStringLiteral("收到")));
+        pull(list, -61);
+        QVERIFY(list->isPull());
+        QCOMPARE(list->currentPage(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f->requestsFor(QStringLiteral("page=2&")), 1, kWaitMs);
+        list->showKeyboard();
+        QTest::keyClicks(list->textField(), QStringLiteral("q"));
+        QTest::mouseClick(list->inputBar()->okButton(), Qt::LeftButton);
+        QVERIFY(!list->isPull());
+        QCOMPARE(list->currentPage(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(f->noticeShows(QStringLiteral("收到")), kWaitMs);
+
+        f->route(QStringLiteral("page=2&"), ConsultFixture::questionPage(11, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
+        pull(list, -61);
+        QCOMPARE(list->currentPage(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20, kWaitMs);
+        QCOMPARE(ids(list), PageIds::range(1, 20));
+        QCOMPARE(f->requestsFor(QStringLiteral("page=3&")), 0);
+    }
+
+    // A refused question sent before page 1 arrived abandoned it: the list
+    // asks for it again rather than staying blank.
+    void refusedQuestionBeforeTheFirstPage()
+    {
+        f->route(QStringLiteral("page=1&"), ConsultFixture::questionPage(0, 0), 600);
+        f->route(QStringLiteral("a=question_add"), ConsultFixture::envelope(0, QStringLiteral("提问内容包含敏感词")));
+        open();
+        QTRY_COMPARE_WITH_TIMEOUT(f->requestsFor(kList), 1, kWaitMs);
+        list->showKeyboard();
+        QTest::keyClicks(list->textField(), QStringLiteral("q"));
+        QTest::mouseClick(list->inputBar()->okButton(), Qt::LeftButton);
+        QVERIFY(askingNow());
+        QTRY_VERIFY_WITH_TIMEOUT(f->noticeShows(QStringLiteral("提问内容包含敏感词")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(list->emptyView()->isVisible(), kWaitMs);
+        QCOMPARE(f->requestsFor(kList), 2);
+        QVERIFY(!list->emptyView()->findChildren<QLabel *>().isEmpty());
+    }
+
+    // With no questions because the first load failed, the placeholder tells
+    // of the failure, not that nobody has asked yet; a refresh that brings an
+    // empty page brings the invitation back.
+    void failedFirstLoadShowsTheFailure_data()
+    {
+        QTest::addColumn<bool>("networkUp");
+        QTest::newRow("server error") << true;
+        QTest::newRow("no network") << false;
+    }
+
+    void failedFirstLoadShowsTheFailure()
+    {
+        QFETCH(bool, networkUp);
+        f->home->setNetworkUp(networkUp);
+        f->stub.route(QString::fromLatin1(ConsultFixture::kApi), QStringLiteral("page=1&"),
+                      ConsultFixture::json("oops", 0, 500));
+        open();
+        auto shownTexts = [this] {
+            QStringList texts;
+            for (QLabel *label : list->emptyView()->findChildren<QLabel *>())
+                if (label->isVisibleTo(list->emptyView()))
+                    texts << label->text();
+            return texts;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(list->emptyView()->isVisible(), kWaitMs);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("网络数据请求失败！")});
+
+        f->home->setNetworkUp(true);
+        f->route(QStringLiteral("page=1&"), ConsultFixture::questionPage(0, 0));
+        pull(list, 80);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
+        QVERIFY(list->emptyView()->isVisible());
+        QCOMPARE(shownTexts(), (QStringList{QStringLiteral("那位敢于第一个提问的大侠，"), QStringLiteral("你人呢？")}));
     }
 
     // The placeholder is cleared on the first showing of the keyboard only;

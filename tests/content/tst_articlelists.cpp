@@ -103,7 +103,6 @@ private Q_SLOTS:
         QCOMPARE(ids(list.get()), PageIds::range(1, 20));
         QVERIFY(!list->isPull());
         QVERIFY(!list->isLoading());
-        QCOMPARE(list->modelAt(13)->indexPathRow(), 13);
 
         pull(list.get(), -61);
         QCOMPARE(list->currentPage(), 20);
@@ -196,7 +195,6 @@ private Q_SLOTS:
                  qPrintable(target));
         // Offset 1 was asked for, yet rows count from 0 and the next page is 10.
         QCOMPARE(list->currentPage(), 0);
-        QCOMPARE(list->modelAt(0)->indexPathRow(), 0);
         pull(list, -61);
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 14, kWaitMs);
         QVERIFY(list->isHasMore()); // a short page does not end the list
@@ -279,7 +277,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
         QCOMPARE(list->count(), 10);
         QVERIFY(!list->isLoading());
-        QCOMPARE(list->currentPage(), 10);
+        QCOMPARE(list->currentPage(), 0);
     }
 
     void failure_data()
@@ -289,8 +287,8 @@ private Q_SLOTS:
         QTest::newRow("no network") << false;
     }
 
-    // A failed page keeps the entries and the advanced offset; the notice
-    // (and the alert) come only without a network.
+    // A failed page keeps the entries and the offset of the last page shown;
+    // the notice (and the alert) come only without a network.
     void failure()
     {
         QFETCH(bool, networkUp);
@@ -303,10 +301,75 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
         QVERIFY(!list->isLoading());
         QCOMPARE(list->count(), 10);
-        QCOMPARE(list->currentPage(), 10);
+        QCOMPARE(list->currentPage(), 0);
         QCOMPARE(f->noticeShows(QStringLiteral("网络数据请求失败！")), !networkUp);
         QCOMPARE(ContentFixture::alertShows(QStringLiteral("你的网络好像有问题，请重试！")), !networkUp);
         QVERIFY(!list->emptyView()->isVisible());
+    }
+
+    // A failed refresh leaves the list and its offset: the next pull-up asks
+    // for the page after the last one shown, not for the second page again.
+    void failedRefreshThenPullUp()
+    {
+        for (int start : {0, 10, 20, 30})
+            f->stub.route(kApi, QStringLiteral("start=%1&").arg(start),
+                          ContentFixture::json(ContentFixture::page(start + 1, 10)));
+        auto list = openNewest();
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
+        for (int shown : {20, 30}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
+            pull(list.get(), -61);
+            QTRY_COMPARE_WITH_TIMEOUT(list->count(), shown, kWaitMs);
+        }
+        f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json("{}", 0, 500));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
+        list->tableView()->setContentOffsetY(0);
+        pull(list.get(), 61);
+        QCOMPARE(list->currentPage(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
+        QCOMPARE(ids(list.get()), PageIds::range(1, 30));
+        QCOMPARE(list->currentPage(), 20);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
+        pull(list.get(), -61);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 40, kWaitMs);
+        QCOMPARE(ids(list.get()), PageIds::range(1, 40));
+    }
+
+    // A failed page is asked for again by the next pull-up: none is skipped.
+    void failedPageIsAskedForAgain()
+    {
+        f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(1, 10)));
+        f->stub.route(kApi, QStringLiteral("start=10&"), ContentFixture::json("{}", 0, 500));
+        auto list = openNewest();
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
+        pull(list.get(), -61);
+        QCOMPARE(list->currentPage(), 10);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isPull(), kWaitMs);
+        QCOMPARE(list->currentPage(), 0);
+
+        f->stub.route(kApi, QStringLiteral("start=10&"), ContentFixture::json(ContentFixture::page(11, 10)));
+        f->stub.route(kApi, QStringLiteral("start=20&"), ContentFixture::json(ContentFixture::page(21, 10)));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
+        pull(list.get(), -61);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20, kWaitMs);
+        QCOMPARE(ids(list.get()), PageIds::range(1, 20));
+        QCOMPARE(requestsFor(QStringLiteral("start=10&")), 2);
+        QCOMPARE(requestsFor(QStringLiteral("start=20&")), 0);
+    }
+
+    // A refresh keeps the entries on screen until its answer is in.
+    void refreshReplacesOnlyWhenItsAnswerArrives()
+    {
+        f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(1, 10)));
+        auto list = openNewest();
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
+        f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(101, 10), 400));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isReturning(), kWaitMs);
+        pull(list.get(), 61);
+        QVERIFY(list->isLoading());
+        QCOMPARE(ids(list.get()), PageIds::range(1, 10));
+        QTRY_COMPARE_WITH_TIMEOUT(ids(list.get()), PageIds::range(101, 10), kWaitMs);
     }
 
     // A list destroyed while its request runs hears nothing of it.

@@ -11,14 +11,12 @@
 #include "content/VTSiteCategoryModel.h"
 #include "service/HttpRequest.h"
 #include "util/CommUtils.h"
-#include "widgets/ScrollTableView.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -109,18 +107,6 @@ private Q_SLOTS:
         QFETCH(qreal, textWidth);
         QFETCH(bool, redraws);
 
-        // A list of three rows; the entry sits in row 1.
-        QHash<int, int> made;
-        ScrollTableView table;
-        table.resize(320, 400);
-        table.setDataSource({[] { return 3; }, [](int) { return 80; },
-                             [&made](int row, QWidget *reusable) -> QWidget * {
-                                 ++made[row];
-                                 return reusable ? reusable : new QLabel;
-                             },
-                             nullptr});
-        made.clear();
-
         QJsonObject d{{QStringLiteral("id"), QStringLiteral("7")}, {QStringLiteral("title"), QStringLiteral("标题")}};
         if (!summary.isNull())
             d.insert(QStringLiteral("summary"), summary);
@@ -132,8 +118,7 @@ private Q_SLOTS:
         }
         std::unique_ptr<Company_Aryicle_Model> m = Company_Aryicle_Model::initWithDictionary(d);
         QVERIFY(m);
-        m->setTalbeView(&table);
-        m->setIndexPath(0, 1);
+        QSignalSpy changed(m.get(), &Company_Aryicle_Model::imageChanged);
         // Before any picture: the summary at the full width.
         QCOMPARE(m->imageWidth(), 0.0f);
         QCOMPARE(m->imageHeight(), Company_Aryicle_Model::summaryHeight(summary, 300));
@@ -142,11 +127,12 @@ private Q_SLOTS:
             QVERIFY(!m->request());
             QCOMPARE(m_stub->requests().size(), 0);
         } else {
-            QVERIFY(m->request());
-            QTRY_VERIFY_WITH_TIMEOUT(m->request()->isFinished(), kWaitMs);
+            QPointer<HttpRequest> request = m->request();
+            QVERIFY(request);
+            // The ended download is released with its body.
+            QTRY_VERIFY_WITH_TIMEOUT(!m->request() && !request, kWaitMs);
             QCOMPARE(m_stub->countFor(path), 1);
         }
-        QTest::qWait(50); // the redraw is posted to the main thread
 
         const float t = Company_Aryicle_Model::summaryHeight(summary, textWidth);
         if (shown.isEmpty()) {
@@ -162,14 +148,11 @@ private Q_SLOTS:
         }
         if (summary.isNull() && !shown.isEmpty())
             QCOMPARE(m->imageHeight(), float(shown.height()));
-        // Only the entry's own row is drawn again, and only after a picture.
-        QCOMPARE(made.value(1), redraws ? 1 : 0);
-        QCOMPARE(made.value(0), 0);
-        QCOMPARE(made.value(2), 0);
+        // Its row is drawn again only after a picture.
+        QCOMPARE(changed.count(), redraws ? 1 : 0);
     }
 
-    // Without a row, the picture still lays out but nothing is redrawn; a
-    // destroyed entry's download is cancelled and calls nothing back.
+    // A destroyed entry's download is cancelled and calls nothing back.
     void entryWithoutRowAndDestroyedEntry()
     {
         StubServer::Reply slow = picture(png(200, 200));
@@ -181,10 +164,8 @@ private Q_SLOTS:
         QPointer<HttpRequest> droppedRequest = dropped->request();
         dropped.reset();
         QVERIFY(!droppedRequest || droppedRequest->isCancelled());
-        QTRY_VERIFY_WITH_TIMEOUT(kept->request()->isFinished(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!kept->request(), kWaitMs);
         QCOMPARE(kept->imageHeight(), 60.0f);
-        kept->refreshOnMainThread(); // no row: nothing happens
-        QVERIFY(!kept->hasIndexPath());
     }
 
     void constructorsRefuse_data()

@@ -47,7 +47,7 @@ Outcome outcomeOf(HttpRequest *request, bool finished)
 }
 }
 
-// A screen as the requests see it: the two named callback slots.
+// A screen as the requests see it: its two callbacks.
 class Receiver : public QObject
 {
     Q_OBJECT
@@ -94,13 +94,13 @@ private:
     std::unique_ptr<StubServer> m_stub;
     std::vector<std::unique_ptr<HttpRequest>> m_requests;
 
-    HttpRequest *start(const QUrl &url, QObject *delegate)
+    template <typename Delegate>
+    HttpRequest *start(const QUrl &url, Delegate *delegate)
     {
         auto request = std::make_unique<HttpRequest>(url);
-        request->setDelegate(delegate);
+        if (delegate)
+            request->setDelegate(delegate, &Delegate::RequestDiFinish, &Delegate::RequestDidFail);
         request->setDefaultResponseEncoding("UTF-8");
-        request->setDidFailSelector("RequestDidFail");
-        request->setDidFinishSelector("RequestDiFinish");
         request->startAsynchronous();
         m_requests.push_back(std::move(request));
         return m_requests.back().get();
@@ -160,8 +160,6 @@ private Q_SLOTS:
         HttpRequest *request = start(m_stub->url(QStringLiteral("/api.php?m=ask&a=qa_info")), &receiver);
         connect(request, &HttpRequest::finished, this, [&trace] { trace << QStringLiteral("finished"); });
         connect(request, &HttpRequest::failed, this, [&trace] { trace << QStringLiteral("failed"); });
-        request->setCompletionBlock([&trace](HttpRequest *) { trace << QStringLiteral("completion"); });
-        request->setFailedBlock([&trace](HttpRequest *) { trace << QStringLiteral("failure"); });
 
         QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
         const Outcome &o = receiver.last();
@@ -172,24 +170,23 @@ private Q_SLOTS:
             QCOMPARE(o.body, body);
             QCOMPARE(o.text, QStringLiteral(R"({"status":1,"msg":"好"})"));
             QVERIFY(!request->hasError());
-            QCOMPARE(trace, QStringList({"delegate", "finished", "completion"}));
+            QCOMPARE(trace, QStringList({"delegate", "finished"}));
         } else {
             QVERIFY(!o.finished);
             QCOMPARE(o.domain, QStringLiteral("服务端错误"));
             QCOMPARE(o.code, 11);
             QCOMPARE(o.description, QStringLiteral("错误代码 %1").arg(status));
-            QCOMPARE(trace, QStringList({"delegate", "failed", "failure"}));
+            QCOMPARE(trace, QStringList({"delegate", "failed"}));
         }
         QCOMPARE(m_stub->countFor(QStringLiteral("/api.php")), 1);
         QCOMPARE(m_stub->requests().first().method, QByteArray("GET"));
         QCOMPARE(m_stub->requests().first().target, QByteArray("/api.php?m=ask&a=qa_info"));
     }
 
-    void delegateWithoutTheSlotIsSkipped()
+    void requestWithoutDelegateStillSignals()
     {
         m_stub->route(QStringLiteral("/a"), StubServer::Reply{.body = "x"});
-        QObject plain; // has neither callback
-        HttpRequest *request = start(m_stub->url(QStringLiteral("/a")), &plain);
+        HttpRequest *request = start(m_stub->url(QStringLiteral("/a")), static_cast<Receiver *>(nullptr));
         QSignalSpy finished(request, &HttpRequest::finished);
         QVERIFY(finished.wait(kWaitMs));
         QCOMPARE(request->responseData(), QByteArray("x"));
@@ -575,12 +572,7 @@ private Q_SLOTS:
 
         Receiver receiver;
         auto request = std::make_unique<HttpRequest>(m_stub->url(QStringLiteral("/cancelled")));
-        request->setDelegate(&receiver);
-        request->setDidFinishSelector("RequestDiFinish");
-        request->setDidFailSelector("RequestDidFail");
-        int blocks = 0;
-        request->setCompletionBlock([&blocks](HttpRequest *) { ++blocks; });
-        request->setFailedBlock([&blocks](HttpRequest *) { ++blocks; });
+        request->setDelegate(&receiver, &Receiver::RequestDiFinish, &Receiver::RequestDidFail);
         QSignalSpy finished(request.get(), &HttpRequest::finished);
         QSignalSpy failed(request.get(), &HttpRequest::failed);
         request->startAsynchronous();
@@ -598,7 +590,6 @@ private Q_SLOTS:
         start(m_stub->url(QStringLiteral("/control")), &control);
         QTRY_COMPARE_WITH_TIMEOUT(control.count(), 1, kWaitMs);
         QCOMPARE(receiver.count(), 0);
-        QCOMPARE(blocks, 0);
         if (!destroy) {
             QCOMPARE(finished.count(), 0);
             QCOMPARE(failed.count(), 0);
@@ -616,8 +607,8 @@ private Q_SLOTS:
         HttpRequest *first = start(m_stub->url(QStringLiteral("/one?a")), &a);
         HttpRequest *second = start(m_stub->url(QStringLiteral("/one?b")), &b);
         auto cancelOther = [&](HttpRequest *done) { (done == first ? second : first)->clearDelegatesAndCancel(); };
-        first->setCompletionBlock(cancelOther);
-        second->setCompletionBlock(cancelOther);
+        connect(first, &HttpRequest::finished, this, cancelOther);
+        connect(second, &HttpRequest::finished, this, cancelOther);
         QTRY_COMPARE_WITH_TIMEOUT(a.count() + b.count(), 1, kWaitMs);
         Receiver control;
         m_stub->route(QStringLiteral("/control"), StubServer::Reply{.body = "c", .delayMs = 200});
@@ -648,11 +639,11 @@ private Q_SLOTS:
                       StubServer::Reply{.body = "second", .delayMs = 400});
         Receiver receiver;
         auto slot = std::make_unique<RequestSlot>();
-        HttpRequest *first = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=1")), "RequestDiFinish",
-                                         "RequestDidFail");
+        HttpRequest *first = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=1")), &Receiver::RequestDiFinish,
+                                         &Receiver::RequestDidFail);
         QPointer<HttpRequest> firstGuard(first);
-        HttpRequest *second = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=2")), "RequestDiFinish",
-                                          "RequestDidFail");
+        HttpRequest *second = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=2")), &Receiver::RequestDiFinish,
+                                          &Receiver::RequestDidFail);
         QVERIFY(second != first);
         QCOMPARE(slot->get(), second);
         QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
@@ -662,7 +653,8 @@ private Q_SLOTS:
         // Destroying the slot cancels what it holds.
         m_stub->route(QStringLiteral("/role"), QStringLiteral("n=3"),
                       StubServer::Reply{.body = "third", .delayMs = 50});
-        slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=3")), "RequestDiFinish", "RequestDidFail");
+        slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=3")), &Receiver::RequestDiFinish,
+                    &Receiver::RequestDidFail);
         slot.reset();
         m_stub->route(QStringLiteral("/control"), StubServer::Reply{.body = "c", .delayMs = 300});
         Receiver control;

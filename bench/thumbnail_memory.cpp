@@ -1,0 +1,141 @@
+// Memory an article list holds after 30 pages of thumbnails: 300 entries,
+// each fetching a 400 x 300 PNG of noise (about 360 kB) from a loopback stub
+// and showing it at most 100 x 60. Prints the bytes the entries still hold in
+// their downloads, the bytes of their scaled thumbnails, and the growth of
+// the process's resident set.
+//
+// --keep-downloads measures the former conduct for comparison: every entry's
+// picture is fetched by a request that stays with the entry once it ended,
+// body and all, as the entries used to keep theirs.
+#include "support/StubServer.h"
+#include "support/TestHome.h"
+
+#include "content/Company_Aryicle_Model.h"
+#include "service/HttpRequest.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kPages = 30;
+constexpr int kPageSize = 10;
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+QByteArray noisePng()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+void waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestHome::initProcess();
+    TestHome home;
+    StubServer stub;
+    const QByteArray png = noisePng();
+    StubServer::Reply reply;
+    reply.body = png;
+    reply.header("Content-Type", "image/png").header("Cache-Control", "no-store");
+    stub.route(QStringLiteral("/thumb.png"), reply);
+
+    const bool keepDownloads = app.arguments().contains(QStringLiteral("--keep-downloads"));
+    const qint64 rssStart = residentKiB();
+    std::vector<std::unique_ptr<Company_Aryicle_Model>> entries;
+    std::vector<std::unique_ptr<HttpRequest>> kept;
+    for (int page = 0; page < kPages; ++page) {
+        for (int i = 0; i < kPageSize; ++i) {
+            const int n = page * kPageSize + i;
+            const QUrl url = stub.url(QStringLiteral("/thumb.png?n=%1").arg(n));
+            const QJsonObject d{{QStringLiteral("id"), QString::number(n)},
+                                {QStringLiteral("title"), QStringLiteral("文章%1").arg(n)},
+                                {QStringLiteral("summary"), QStringLiteral("摘要")},
+                                {QStringLiteral("image_url"), keepDownloads ? QString() : url.toString()}};
+            entries.push_back(Company_Aryicle_Model::initWithDictionary(d));
+            if (keepDownloads) {
+                auto request = std::make_unique<HttpRequest>(url);
+                Company_Aryicle_Model *entry = entries.back().get();
+                QObject::connect(request.get(), &HttpRequest::finished, entry, [entry](HttpRequest *done) {
+                    entry->compareSizeWithImage(QImage::fromData(done->responseData()));
+                });
+                request->startAsynchronous();
+                kept.push_back(std::move(request));
+            }
+        }
+        // A page's thumbnails arrive before the next page is pulled in.
+        waitFor([&] {
+            for (size_t k = entries.size() - kPageSize; k < entries.size(); ++k)
+                if (entries[k]->image().isNull())
+                    return false;
+            return true;
+        }, 20000);
+    }
+    // Let released requests go.
+    waitFor([] { return false; }, 200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    qint64 downloadBytes = 0;
+    qint64 thumbnailBytes = 0;
+    int shown = 0;
+    for (const auto &request : kept)
+        downloadBytes += request->responseData().size();
+    for (const auto &entry : entries) {
+        if (HttpRequest *request = entry->request())
+            downloadBytes += request->responseData().size();
+        thumbnailBytes += entry->image().sizeInBytes();
+        shown += entry->image().isNull() ? 0 : 1;
+    }
+    const qint64 rssEnd = residentKiB();
+    std::printf("%s\n", keepDownloads ? "entries keep their downloads (former conduct)" : "entries as they are");
+    std::printf("picture %lld bytes; entries %zu, thumbnails shown %d\n", qlonglong(png.size()), entries.size(), shown);
+    std::printf("held in downloads %lld bytes (%.1f MB)\n", qlonglong(downloadBytes), downloadBytes / 1e6);
+    std::printf("held in thumbnails %lld bytes (%.1f MB)\n", qlonglong(thumbnailBytes), thumbnailBytes / 1e6);
+    std::printf("resident set grew by %lld KiB (%.1f MB), now %lld KiB\n", qlonglong(rssEnd - rssStart),
+                (rssEnd - rssStart) * 1024 / 1e6, qlonglong(rssEnd));
+    return shown == kPages * kPageSize ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+#include "consult/AnswerThreadModel.h"
+
+#include "service/ResponseEnvelope.h"
+
+#include <QJsonArray>
+
+AnswerThreadModel::AnswerThreadModel(QObject *parent)
+    : PagedList(1, 1, kPageSize, parent)
+{
+    setMoreAfterRefresh(MoreAfterRefresh::WhenFull);
+}
+
+std::optional<AnswerThreadModel::Page> AnswerThreadModel::readPage(const QJsonValue &root, Load load)
+{
+    // Only a body that does not parse (or is no object or array) leaves the
+    // thread alone; an empty answer empties it.
+    if (!root.isObject() && !root.isArray())
+        return std::nullopt;
+    const QJsonValue value = ResponseEnvelope(root).value();
+    Page page;
+    if (load == Load::Refresh) {
+        m_modela = QuestionInfoModel::initWithDictionary(value);
+        if (m_modela)
+            page.assign(m_modela->answerlist().cbegin(), m_modela->answerlist().cend());
+        return page;
+    }
+    for (const QJsonValue &element : value.toArray()) {
+        if (std::unique_ptr<AnswerDetail> answer = AnswerDetail::initWithDictionary(element))
+            page.push_back(*answer);
+    }
+    return page;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "content/Company_Aryicle_Model.h"
+#include "service/PagedList.h"
+
+#include <memory>
+
+// The entries of an article list, ten a page by list offset (0, 10, 20, ...),
+// read from "value" -> "articlelist". A thumbnail arriving changes its row.
+class ArticleListModel : public PagedList<std::unique_ptr<Company_Aryicle_Model>>
+{
+public:
+    static constexpr int kPageSize = 10;
+
+    explicit ArticleListModel(QObject *parent = nullptr);
+
+    Company_Aryicle_Model *entryAt(int row) const;
+    // The row of an entry of this list; -1 when it is none of them.
+    int rowOf(const Company_Aryicle_Model *entry) const;
+
+protected:
+    std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+};
