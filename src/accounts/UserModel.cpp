@@ -52,6 +52,16 @@ using Setter = void (UserModel::*)(const QString &);
 constexpr const char *kPasswordKey = "KpassWord";
 constexpr const char *kDateKey = "lastUpDateTime";
 
+// A logged-out session with no titles yet, written at once.
+void startNewSession(UserModel &user)
+{
+    user.setLastUpDateTime(QDateTime::currentDateTime());
+    user.setCityName(QStringLiteral(""));
+    user.initName();
+    user.initData();
+    user.saveData();
+}
+
 QString textOf(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -71,11 +81,7 @@ UserModel::UserModel()
         readData();
         return;
     }
-    m_lastUpDateTime = QDateTime::currentDateTime();
-    m_cityName = QStringLiteral("");
-    initName();
-    initData();
-    saveData();
+    startNewSession(*this);
 }
 
 QString UserModel::sessionFileName()
@@ -114,10 +120,14 @@ void UserModel::readData()
     if (!QFileInfo::exists(path))
         return;
     const std::optional<QVariant> root = Plist::readFile(path);
-    const bool readable = root && root->typeId() == QMetaType::QVariantMap;
-    if (!readable)
+    if (!root || root->typeId() != QMetaType::QVariantMap) {
+        // Logged out, with a readable file in its place (a folder there is
+        // left alone and the session lives in memory only).
         qWarning("session file is not a readable dictionary: %s", qPrintable(path));
-    const QVariantMap dict = readable ? root->toMap() : QVariantMap();
+        startNewSession(*this);
+        return;
+    }
+    const QVariantMap dict = root->toMap();
 
     forEachField([this, &dict](const char *key, Getter, Setter set) {
         const QVariant value = dict.value(QString::fromLatin1(key));

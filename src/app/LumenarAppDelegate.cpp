@@ -320,7 +320,10 @@ void LumenarAppDelegate::cleanCache(const QDateTime &now)
     const QDateTime last = m_userModel->lastUpDateTime();
     // Seconds from now to the last cleaning (negative in the past), truncated.
     const qint64 distance = last.isValid() ? qint64(double(now.msecsTo(last)) / 1000.0) : 0;
-    if (distance < -kCacheCleanSeconds) {
+    // A last cleaning further ahead than a week cannot be true (a clock set
+    // wrong, a damaged file): clean once and start counting from now, rather
+    // than never cleaning again.
+    if (distance < -kCacheCleanSeconds || distance > kCacheCleanSeconds) {
         CommUtils::cleanWebCache();
         m_userModel->setLastUpDateTime(now);
         m_userModel->saveData();

@@ -6,6 +6,7 @@
 #include "util/CommUtils.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -15,12 +16,15 @@ ModelManager *g_current = nullptr;
 constexpr const char *kMenuFile = "menulist.json";
 constexpr const char *kCalculatorFile = "calculator.dat";
 
+// Our JSON files are a few kilobytes; anything far past that is not one.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes)
         return {};
-    return f.readAll();
+    return f.read(kMaxFileBytes);
 }
 
 // Copies a packaged file into the documents folder. A copy of a built-in
@@ -89,9 +93,18 @@ void ModelManager::getMenuListJson()
 
 void ModelManager::initCalculModel()
 {
+    const QString resource = AppPaths::resourcePath(QLatin1String(kCalculatorFile));
     const QString copy = CommUtils::filePath(QLatin1String(kCalculatorFile));
     // An existing documents copy is kept: it is the one read.
     if (!QFile::exists(copy))
-        copyResource(AppPaths::resourcePath(QLatin1String(kCalculatorFile)), copy);
+        copyResource(resource, copy);
     m_calcuatorModel = CalculatorModel::initWithDictionary(CommUtils::parseJson(readAll(copy)));
+    if (m_calcuatorModel)
+        return;
+    // A damaged copy: the shipped factors serve, and replace the copy (a
+    // folder in its place is left alone).
+    qWarning("calculator factors unusable, using the shipped ones: %s", qPrintable(copy));
+    m_calcuatorModel = CalculatorModel::initWithDictionary(CommUtils::parseJson(readAll(resource)));
+    if (m_calcuatorModel && !QFileInfo(copy).isDir() && QFile::remove(copy))
+        copyResource(resource, copy);
 }

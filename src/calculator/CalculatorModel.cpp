@@ -4,11 +4,35 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 float rateOf(const QString &text)
 {
     return CommUtils::floatValue(QJsonValue(text));
+}
+
+// Every factor a finite, non-negative number: anything else is a damaged
+// document, which must not turn into "inf元" or "-inf元".
+bool hasUsableFactors(const CalculatorModel &model)
+{
+    QList<float> factors{model.compulsory(),    model.license(),    model.vehicle(),
+                         model.purchase_rate(), model.vat_rate(),   model.person(),
+                         model.lossValue(),     model.pilferValue(), model.natureValue(),
+                         model.non_deductibleValue(), model.iabilityValue()};
+    for (const Base_Two_Model &item : model.glass_breakage())
+        factors << item.type();
+    for (const Base_Two_Model &item : model.third())
+        factors << item.type();
+    for (const ScratchesModel &scratch : model.scratches()) {
+        factors << scratch.payout_amount();
+        for (const Base_Two_Model &item : scratch.interval())
+            factors << item.type();
+    }
+    for (const Base_0ne_Model &item : model.loan())
+        factors << rateOf(item.type());
+    return std::all_of(factors.cbegin(), factors.cend(), [](float f) { return std::isfinite(f) && f >= 0.0f; });
 }
 }
 
@@ -70,8 +94,11 @@ std::optional<CalculatorModel> CalculatorModel::initWithDictionary(const QJsonVa
         loan.append(item);
     }
     model.setLoan(loan);
+    if (!hasUsableFactors(model))
+        return std::nullopt;
     return model;
 }
+
 
 float CalculatorModel::lossValue() const { return rateOf(m_loss); }
 float CalculatorModel::pilferValue() const { return rateOf(m_pilfer); }

@@ -12,6 +12,7 @@
 #include <QNetworkDiskCache>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -68,10 +69,11 @@ QNetworkAccessManager *HttpRequest::sharedManager()
 {
     if (!s_manager) {
         s_manager = new QNetworkAccessManager;
+        // Not handed to the manager: the network layer would substitute
+        // stored bodies for 5xx answers and on 304s without a stored body.
         s_cache = new ResponseCache(s_manager);
         s_cache->setCacheDirectory(cacheDirectory());
         s_cache->setMaximumCacheSize(kCacheMaximumBytes);
-        s_manager->setCache(s_cache);
     }
     return s_manager;
 }
@@ -102,6 +104,14 @@ void HttpRequest::removeStoredResponses()
     }
 }
 
+int HttpRequest::timeoutSeconds()
+{
+    const int seconds = Defaults::integer(QStringLiteral("REQUEST_TIMEOUT"), kDefaultTimeoutSeconds);
+    if (seconds <= 0)
+        return kDefaultTimeoutSeconds;
+    return std::clamp(seconds, kMinimumTimeoutSeconds, kMaximumTimeoutSeconds);
+}
+
 void HttpRequest::startAsynchronous()
 {
     if (m_started || m_cancelled)
@@ -111,15 +121,39 @@ void HttpRequest::startAsynchronous()
 
     LogMask::logRequestUrl(m_url);
 
+    m_cacheable = m_usesCache && !ResponseCache::isPrivate(m_url);
+    if (m_cacheable) {
+        m_stored = static_cast<ResponseCache *>(sharedCache())->storedEntry(m_url);
+        if (m_stored && ResponseCache::isFresh(m_stored->metaData)) {
+            // Answered as if from the network: later, on the main thread.
+            QTimer::singleShot(0, this, &HttpRequest::serveFreshEntry);
+            return;
+        }
+    }
+    sendToNetwork(m_stored.has_value());
+}
+
+void HttpRequest::serveFreshEntry()
+{
+    if (m_cancelled || m_finished)
+        return;
+    serveBody(m_stored->metaData, m_stored->body);
+    reportHttpAnswer();
+}
+
+void HttpRequest::sendToNetwork(bool withValidators)
+{
     QNetworkRequest request(m_url);
     // Accept-Encoding is left to the network layer: it then asks for gzip
     // and inflates the body itself (it would not if we set the header).
-    if (m_usesCache) {
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-    } else {
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    m_sentValidators = false;
+    if (withValidators && m_stored) {
+        for (const auto &[name, value] : ResponseCache::validatorsOf(m_stored->metaData)) {
+            request.setRawHeader(name, value);
+            m_sentValidators = true;
+        }
     }
 
     QNetworkReply *reply = sharedManager()->get(request);
@@ -129,10 +163,7 @@ void HttpRequest::startAsynchronous()
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::restartTimer);
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::restartTimer);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpRequest::restartTimer);
-    int seconds = Defaults::integer(QStringLiteral("REQUEST_TIMEOUT"), kDefaultTimeoutSeconds);
-    if (seconds <= 0)
-        seconds = kDefaultTimeoutSeconds;
-    m_timer.setInterval(seconds * 1000);
+    m_timer.setInterval(timeoutSeconds() * 1000);
     m_timer.start();
 }
 
@@ -196,10 +227,31 @@ void HttpRequest::onReplyFinished()
         failTransport(kConnectionFailureCode, reply->errorString());
         return;
     }
-    m_statusCode = status.toInt();
-    m_body = reply->readAll();
-    m_headers = reply->rawHeaderPairs();
-    m_fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
+    const int statusCode = status.toInt();
+    const QList<QNetworkReply::RawHeaderPair> headers = reply->rawHeaderPairs();
+    const QByteArray body = reply->readAll();
+    ResponseCache *cache = static_cast<ResponseCache *>(sharedCache());
+
+    if (statusCode == kHttpNotModified && m_sentValidators && m_stored) {
+        cache->refreshAnswer(m_url, *m_stored, headers);
+        serveBody(m_stored->metaData, m_stored->body);
+        reportHttpAnswer();
+        return;
+    }
+    if (statusCode == kHttpNotModified && m_cacheable && !m_refetched) {
+        // Nothing stored to stand behind the 304: ask again, unconditionally.
+        m_refetched = true;
+        m_stored.reset();
+        cache->remove(m_url);
+        sendToNetwork(false);
+        return;
+    }
+    m_statusCode = statusCode;
+    m_body = body;
+    m_headers = headers;
+    m_fromCache = false;
+    if (m_cacheable && statusCode == kHttpOk)
+        cache->storeAnswer(m_url, headers, body);
     reportHttpAnswer();
 }
 
@@ -224,20 +276,22 @@ void HttpRequest::failTransport(int code, const QString &description)
 
 bool HttpRequest::serveStoredResponse()
 {
-    if (!s_cache)
+    if (!m_cacheable)
         return false;
-    const QNetworkCacheMetaData meta = s_cache->metaData(m_url);
-    if (!meta.isValid())
+    if (!m_stored)
+        m_stored = static_cast<ResponseCache *>(sharedCache())->storedEntry(m_url);
+    if (!m_stored)
         return false;
-    std::unique_ptr<QIODevice> data(s_cache->data(m_url));
-    if (!data)
-        return false;
-    m_body = data->readAll();
-    m_headers = meta.rawHeaders();
-    const QVariant status = meta.attributes().value(QNetworkRequest::HttpStatusCodeAttribute);
-    m_statusCode = status.isValid() ? status.toInt() : kHttpOk;
-    m_fromCache = true;
+    serveBody(m_stored->metaData, m_stored->body);
     return true;
+}
+
+void HttpRequest::serveBody(const QNetworkCacheMetaData &metaData, const QByteArray &body)
+{
+    m_body = body;
+    m_headers = metaData.rawHeaders();
+    m_statusCode = kHttpOk; // only answers of 200 are stored
+    m_fromCache = true;
 }
 
 void HttpRequest::reportHttpAnswer()

@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <optional>
 #include <type_traits>
+
+#include "service/ResponseCache.h"
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
@@ -16,8 +20,13 @@ class QNetworkDiskCache;
 // REQUEST_TIMEOUT, 20 s), UTF-8 as the default body encoding, gzip, and the
 // permanent response cache in Library/Caches/ASIHTTPRequestCache:
 //  - a fresh stored response is used without asking the server,
-//  - a stale one is revalidated with its validators,
-//  - a failed request falls back to the stored response.
+//  - a stale one is revalidated with its validators (its body is held from
+//    the start, so emptying the cache meanwhile does not lose it); a 304
+//    with nothing stored behind it is fetched again in full,
+//  - a request that gets no HTTP answer at all falls back to the stored
+//    response; an HTTP answer other than 200 always fails.
+// Only answers of HTTP 200 are stored, and never those of private requests
+// (ResponseCache::isPrivate).
 // Every HTTP answer (a stored one included) runs the network check first,
 // for its alert. Success is HTTP 200 only; anything else fails with
 // "错误代码 %d". Transport failures fail without the check. A cancelled
@@ -38,6 +47,11 @@ public:
     static constexpr int kConnectionFailureCode = 1;
     static constexpr int kTimedOutCode = 2;
     static constexpr int kCancelledCode = 4;
+    static constexpr int kHttpNotModified = 304;
+    // REQUEST_TIMEOUT is clamped to this range (seconds).
+    static constexpr int kMinimumTimeoutSeconds = 1;
+    static constexpr int kMaximumTimeoutSeconds = 600;
+    static int timeoutSeconds();
 
     explicit HttpRequest(const QUrl &url, QObject *parent = nullptr);
     ~HttpRequest() override;
@@ -97,6 +111,8 @@ Q_SIGNALS:
     void failed(HttpRequest *request);
 
 private:
+    void sendToNetwork(bool withValidators);
+    void serveFreshEntry();
     void onReplyFinished();
     void onTimeout();
     void restartTimer();
@@ -106,6 +122,7 @@ private:
     void reportSuccess();
     void reportFailure();
     bool serveStoredResponse();
+    void serveBody(const QNetworkCacheMetaData &metaData, const QByteArray &body);
     void setError(const QString &domain, int code, const QString &description);
 
     QUrl m_url;
@@ -116,6 +133,12 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
     bool m_usesCache = false;
+    // Uses the cache and is not private.
+    bool m_cacheable = false;
+    // The stored answer this request is revalidating.
+    std::optional<ResponseCache::Entry> m_stored;
+    bool m_sentValidators = false;
+    bool m_refetched = false;
     bool m_started = false;
     bool m_finished = false;
     bool m_cancelled = false;

@@ -50,25 +50,37 @@ QString LogMask::maskedUrl(const QString &urlText)
     return out;
 }
 
-QJsonValue LogMask::maskedValue(const QJsonValue &value)
+namespace {
+// Deeper than any answer of the services; containers below are masked whole
+// rather than walked.
+constexpr int kMaxDepth = 64;
+
+QJsonValue maskedAt(const QJsonValue &value, int depth)
 {
+    if (!value.isObject() && !value.isArray())
+        return value;
+    if (depth >= kMaxDepth)
+        return QLatin1String(LogMask::kMask);
     if (value.isObject()) {
         QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (isSecretKey(it.key()))
-                it.value() = QLatin1String(kMask);
+            if (LogMask::isSecretKey(it.key()))
+                it.value() = QLatin1String(LogMask::kMask);
             else
-                it.value() = maskedValue(it.value());
+                it.value() = maskedAt(it.value(), depth + 1);
         }
         return object;
     }
-    if (value.isArray()) {
-        QJsonArray array;
-        for (const QJsonValue &item : value.toArray())
-            array.append(maskedValue(item));
-        return array;
-    }
-    return value;
+    QJsonArray array;
+    for (const QJsonValue &item : value.toArray())
+        array.append(maskedAt(item, depth + 1));
+    return array;
+}
+}
+
+QJsonValue LogMask::maskedValue(const QJsonValue &value)
+{
+    return maskedAt(value, 0);
 }
 
 QString LogMask::maskedText(const QJsonValue &value)

@@ -212,8 +212,20 @@ private slots:
         QTest::newRow("broken binary") << QByteArrayLiteral("bplist00\xd1\x01\x02\x55");
         QTest::newRow("array root") << Plist::toXml(QVariant(QVariantList{QStringLiteral("Kuduser"), QStringLiteral("tok")}));
         QTest::newRow("string root") << Plist::toXml(QVariant(QStringLiteral("tok")));
+        // Deep enough to overflow the stack of a recursive reader.
+        QTest::newRow("100000 nested arrays")
+            << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Kuduser</key><string>tok</string>"
+                          "<key>x</key>")
+                   + QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000)
+                   + QByteArray("</dict></plist>");
+        QTest::newRow("32 MB value")
+            << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Kuduser</key><string>tok</string>"
+                          "<key>KuserNick</key><string>")
+                   + QByteArray(32 * 1024 * 1024, 'a') + QByteArray("</string></dict></plist>");
     }
 
+    // An unreadable session is a logged-out new session, and the file is
+    // written again readable.
     void unreadableFile()
     {
         QFETCH(QByteArray, bytes);
@@ -222,12 +234,13 @@ private slots:
         QVERIFY(!user.hadRegist());
         QVERIFY(user.kvuser().isEmpty());
         QVERIFY(user.userId().isEmpty());
-        QVERIFY(user.VIPstatus().isEmpty());
-        QVERIFY(user.Offer_Name().isEmpty());
-        // The session still saves over it.
-        user.initData();
-        user.saveData();
-        QCOMPARE(savedDict().value(QStringLiteral("VIPstatus")).toString(), QStringLiteral("4"));
+        QVERIFY(user.userNick().isEmpty());
+        QCOMPARE(user.VIPstatus(), QStringLiteral("4"));
+        QVERIFY(user.lastUpDateTime().isValid());
+        const QVariantMap saved = savedDict();
+        QCOMPARE(saved.value(QStringLiteral("VIPstatus")).toString(), QStringLiteral("4"));
+        QVERIFY(!saved.contains(QStringLiteral("Kuduser")));
+        QVERIFY(fileBytes().size() < 4096);
     }
 
     void valuesOfOtherTypes()

@@ -5,10 +5,12 @@
 #include "app/CodeName.h"
 #include "app/FirstMenuModel.h"
 #include "app/ModelManager.h"
+#include "calculator/CalculatorModel.h"
 #include "app/ModuleCode.h"
 #include "platform/Plist.h"
 #include "util/CommUtils.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -480,7 +482,7 @@ private slots:
         QTest::newRow("resource empty") << QByteArray("") << QByteArray();
         QTest::newRow("resource an array") << QByteArray("[{\"compulsory\":950}]") << QByteArray();
         QTest::newRow("resource an empty string") << QByteArray("\"\"") << QByteArray();
-        QTest::newRow("copy broken, resource fine") << QByteArray("{\"compulsory\":950}") << QByteArray("{\"comp");
+        QTest::newRow("both broken") << QByteArray("{\"comp") << QByteArray("[]");
     }
 
     void calculatorWithoutRecord()
@@ -498,6 +500,47 @@ private slots:
         QVERIFY(!store.calcuatorModel().has_value());
         // The menu still loads.
         QVERIFY(store.startModel().has_value());
+    }
+
+    void damagedFactorCopy_data()
+    {
+        QTest::addColumn<QByteArray>("copy"); // null: a folder in its place
+        QTest::newRow("garbage") << QByteArray("\x00\x7f compulsory=950");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("truncated") << ModelFixture::read(QStringLiteral(":/resources/calculator.dat")).left(200);
+        QTest::newRow("an array") << QByteArray(R"([{"compulsory":950}])");
+        QTest::newRow("infinite factor") << QByteArray(R"({"compulsory":"1e999","license":500})");
+        QTest::newRow("past float range") << QByteArray(R"({"compulsory":950,"vehicle":1e39})");
+        QTest::newRow("negative infinite rate") << QByteArray(R"({"compulsory":950,"loss":"-1e999"})");
+        QTest::newRow("negative premium") << QByteArray(R"({"compulsory":950,"third":[{"price":-1,"base":"5万"}]})");
+        QTest::newRow("infinite loan rate") << QByteArray(R"({"compulsory":950,"loan":[{"month_rate":"9e99","year":"1"}]})");
+        QTest::newRow("deeply nested") << QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000);
+        QTest::newRow("huge") << QByteArray(R"({"compulsory":950,"pad":")") + QByteArray(8 * 1024 * 1024, 'x')
+                                     + QByteArray(R"("})");
+        QTest::newRow("a folder") << QByteArray();
+    }
+
+    // The shipped factors serve and the documents copy is repaired.
+    void damagedFactorCopy()
+    {
+        QFETCH(QByteArray, copy);
+        const QString path = m_fx->documentPath(QStringLiteral("calculator.dat"));
+        const QByteArray shipped = ModelFixture::read(m_fx->resourcePath(QStringLiteral("calculator.dat")));
+        const auto expected = CalculatorModel::initWithDictionary(CommUtils::parseJson(shipped));
+        QVERIFY(expected && expected->compulsory() > 0);
+        if (copy.isNull())
+            QVERIFY(QDir().mkpath(path));
+        else
+            ModelFixture::write(path, copy);
+
+        ModelManager store;
+        QVERIFY(store.calcuatorModel().has_value());
+        QCOMPARE(store.calcuatorModel()->compulsory(), expected->compulsory());
+        QCOMPARE(store.calcuatorModel()->loan().size(), expected->loan().size());
+        if (copy.isNull())
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(ModelFixture::read(path), shipped);
     }
 };
 LUMENAR_TEST(ModelManagerTest)

@@ -163,6 +163,86 @@ private Q_SLOTS:
         QCOMPARE(f.user()->lastUpDateTime(), cleaned ? now : last);
     }
 
+    // The launch that cleans the cache has the first screen's requests
+    // already revalidating: their answers must not be lost with the cache.
+    void cleaningLaunchKeepsTheFirstAnswers()
+    {
+        ShellFixture f;
+        f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
+        StubServer::Reply category = ShellFixture::json(R"({"status":1,"msg":"","value":[
+            {"id":"11","parent_id":"0","category_name":"新闻","vanta_id":"1024"},
+            {"id":"13","parent_id":"0","category_name":"导购","vanta_id":"1024"}]})");
+        category.etag = "\"c1\"";
+        category.delayMs = 200;
+        f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), category);
+        f.launch();
+        ReruRightViewController *pane = f.delegate->rightController();
+        pane->loadViewIfNeeded();
+        QTRY_COMPARE(pane->columnLists().size(), 2);
+
+        const QDateTime weekAgo = QDateTime::currentDateTime().addDays(-8);
+        f.user()->setLastUpDateTime(weekAgo);
+        f.user()->saveData();
+        f.delegate.reset();
+        HttpRequest::resetSharedCache();
+        f.stub.clearRequests();
+
+        f.launch();
+        QVERIFY(f.user()->lastUpDateTime() > weekAgo.addDays(7)); // cleaned at this launch
+        pane = f.delegate->rightController();
+        pane->loadViewIfNeeded();
+        QTRY_COMPARE(pane->columnLists().size(), 2);
+        bool revalidated = false;
+        for (const StubServer::Request &request : f.stub.requests()) {
+            if (request.target.contains("m=category"))
+                revalidated = revalidated || request.header("If-None-Match") == "\"c1\"";
+        }
+        QVERIFY(revalidated);
+    }
+
+    // Dates a session file may carry, however odd: one cleaning, then the
+    // next launch counts from it.
+    void cleaningDateFromSessionFile_data()
+    {
+        QTest::addColumn<QByteArray>("date");
+        QTest::newRow("year 1") << QByteArray("0001-01-01T00:00:00Z");
+        QTest::newRow("year 9999") << QByteArray("9999-12-31T23:59:59Z");
+        QTest::newRow("eight days ago")
+            << QDateTime::currentDateTimeUtc().addDays(-8).toString(Qt::ISODate).toLatin1();
+    }
+
+    void cleaningDateFromSessionFile()
+    {
+        QFETCH(QByteArray, date);
+        ShellFixture f;
+        f.writeMenu({});
+        const QString cache = HttpRequest::cacheDirectory();
+        const QString marker = cache + QStringLiteral("/marker");
+        const auto putMarker = [&] {
+            QDir().mkpath(cache);
+            QFile file(marker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        {
+            QFile session(UserModel::sessionFilePath());
+            QVERIFY(session.open(QIODevice::WriteOnly));
+            session.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                          "<key>KuserNick</key><string>小鹿</string><key>lastUpDateTime</key><date>"
+                          + date + "</date></dict></plist>\n");
+        }
+        putMarker();
+        f.launch();
+        QVERIFY(!QFile::exists(marker));
+        f.delegate.reset();
+
+        for (int launch = 0; launch < 2; ++launch) {
+            putMarker();
+            f.launch();
+            QVERIFY2(QFile::exists(marker), qPrintable(f.user()->lastUpDateTime().toString(Qt::ISODate)));
+            f.delegate.reset();
+        }
+    }
+
     void sessionWithoutCleaningDateIsNeverCleaned()
     {
         ShellFixture f;

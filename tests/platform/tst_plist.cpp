@@ -5,11 +5,18 @@
 #include "platform/Plist.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimeZone>
 
 #include <memory>
+
+namespace {
+// The reader's bounds: deeper than any file of ours, larger than any.
+constexpr int kMaxDepth = 64;
+constexpr int kMaxFileBytes = 1024 * 1024;
+}
 
 class TestPlist : public QObject
 {
@@ -17,6 +24,44 @@ class TestPlist : public QObject
     std::unique_ptr<TestHome> m_home;
 
     QString path(const char *name) const { return m_home->path() + QLatin1Char('/') + QLatin1String(name); }
+
+    // Arrays inside arrays, `depth` levels in all.
+    static QByteArray nestedXml(int depth)
+    {
+        return QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\">") + QByteArray("<array>").repeated(depth)
+            + QByteArray("</array>").repeated(depth) + QByteArray("</plist>");
+    }
+
+    // The same as a binary property list: object i is an array holding
+    // object i + 1 (or `badRef` from the last but one level, if given).
+    static QByteArray nestedBinary(int depth, int badRef = -1)
+    {
+        const auto be = [](quint64 v, int width) {
+            QByteArray out(width, '\0');
+            for (int i = width - 1; i >= 0; --i, v >>= 8)
+                out[i] = char(v & 0xff);
+            return out;
+        };
+        QByteArray data("bplist00");
+        QList<quint64> offsets;
+        for (int i = 0; i < depth; ++i) {
+            offsets << quint64(data.size());
+            if (i == depth - 1) {
+                data += char(0xA0);
+            } else {
+                data += char(0xA1);
+                data += be(badRef >= 0 && i == depth - 2 ? quint64(depth + badRef) : quint64(i + 1), 4);
+            }
+        }
+        const quint64 table = quint64(data.size());
+        for (quint64 offset : offsets)
+            data += be(offset, 4);
+        data += QByteArray(6, '\0');
+        data += char(4);
+        data += char(4);
+        data += be(quint64(depth), 8) + be(0, 8) + be(table, 8);
+        return data;
+    }
 
     void writeRaw(const QString &file, const QByteArray &bytes)
     {
@@ -113,6 +158,44 @@ private Q_SLOTS:
         writeRaw(file, bytes);
         QVERIFY(!Plist::readFile(file).has_value());
         QVERIFY(!Plist::fromData(bytes).has_value());
+    }
+
+    // Nesting past 64 levels is refused before anything walks it (either
+    // reader would overflow the stack); ordinary depths still read.
+    void nesting_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("xml, 10 levels") << nestedXml(10) << true;
+        QTest::newRow("xml, 64 levels") << nestedXml(kMaxDepth) << true;
+        QTest::newRow("xml, 65 levels") << nestedXml(kMaxDepth + 1) << false;
+        QTest::newRow("xml, 100000 levels") << nestedXml(100000) << false;
+        QTest::newRow("binary, 10 levels") << nestedBinary(10) << true;
+        QTest::newRow("binary, 64 levels") << nestedBinary(kMaxDepth) << true;
+        QTest::newRow("binary, 65 levels") << nestedBinary(kMaxDepth + 1) << false;
+        QTest::newRow("binary, 100000 levels") << nestedBinary(100000) << false;
+        QTest::newRow("binary, a reference out of the table") << nestedBinary(3, 7) << false;
+    }
+
+    void nesting()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        const std::optional<QVariant> read = Plist::fromData(bytes);
+        QCOMPARE(read.has_value(), readable);
+        if (readable)
+            QCOMPARE(read->typeId(), int(QMetaType::QVariantList));
+    }
+
+    void oversizedOrNotAFile()
+    {
+        const QString huge = path("huge.plist");
+        writeRaw(huge, QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><string>")
+                           + QByteArray(kMaxFileBytes, 'x') + QByteArray("</string></plist>"));
+        QVERIFY(!Plist::readFile(huge).has_value());
+        const QString folder = path("folder.plist");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!Plist::readFile(folder).has_value());
     }
 
     void missingFile()

@@ -2,12 +2,17 @@
 #include "platform/Defaults.h"
 #include "service/HttpRequest.h"
 #include "service/LogMask.h"
+#include "service/NetURL.h"
 #include "service/RequestSlot.h"
+#include "service/ResponseCache.h"
+#include "util/MD5.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QUrlQuery>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDiskCache>
@@ -459,6 +464,274 @@ private Q_SLOTS:
         QCOMPARE(o.body, body);
         QCOMPARE(o.text, QString::fromUtf8(body));
         QVERIFY(o.fromCache);
+    }
+
+    // Only a missing HTTP answer falls back: a server error fails with its
+    // code even with an answer stored for the address.
+    void serverErrorWithStoredAnswerFails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("500") << 500;
+        QTest::newRow("502") << 502;
+        QTest::newRow("503") << 503;
+        QTest::newRow("404") << 404;
+    }
+
+    void serverErrorWithStoredAnswerFails()
+    {
+        QFETCH(int, status);
+        beginRun();
+        const QByteArray stored = R"({"status":1,"value":[{"title":"存着的"}]})";
+        StubServer::Reply reply = stale(stored);
+        reply.etag = "\"v1\"";
+        reply.header("Cache-Control", "no-cache");
+        m_stub->route(QStringLiteral("/list"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/list?page=1"));
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+
+        const QByteArray errorBody = "<html>Internal Server Error</html>";
+        m_stub->route(QStringLiteral("/list"), StubServer::Reply{.status = status, .body = errorBody});
+        for (int round = 0; round < 3; ++round) {
+            Receiver failing;
+            start(url, &failing);
+            QTRY_COMPARE_WITH_TIMEOUT(failing.count(), 1, kWaitMs);
+            const Outcome &o = failing.last();
+            QVERIFY(!o.finished);
+            QCOMPARE(o.status, status);
+            QVERIFY(!o.fromCache);
+            QCOMPARE(o.description, QStringLiteral("错误代码 %1").arg(status));
+            QCOMPARE(o.body, errorBody);
+        }
+
+        // The stored answer is still there for a line that is down.
+        m_stub->route(QStringLiteral("/list"), StubServer::Reply{.drop = true});
+        Receiver offline;
+        start(url, &offline);
+        QTRY_COMPARE_WITH_TIMEOUT(offline.count(), 1, kWaitMs);
+        QVERIFY(offline.last().finished);
+        QCOMPARE(offline.last().body, stored);
+    }
+
+    // A 304 needs the body it stands for. The stored body is held from the
+    // start of the request, so emptying the cache meanwhile does not lose it;
+    // with nothing held at all the address is fetched again in full.
+    void notModifiedNeedsAStoredBody_data()
+    {
+        QTest::addColumn<bool>("storedFirst");
+        QTest::newRow("cache emptied while revalidating") << true;
+        QTest::newRow("304 to a request without validators") << false;
+    }
+
+    void notModifiedNeedsAStoredBody()
+    {
+        QFETCH(bool, storedFirst);
+        beginRun();
+        const QByteArray body = R"({"status":1,"value":[{"title":"最新"}]})";
+        const QUrl url = m_stub->url(QStringLiteral("/newest?start=0"));
+        if (storedFirst) {
+            StubServer::Reply reply = stale(body);
+            reply.etag = "\"v1\"";
+            m_stub->route(QStringLiteral("/newest"), reply);
+            Receiver store;
+            start(url, &store);
+            QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+            reply.delayMs = 200;
+            m_stub->route(QStringLiteral("/newest"), reply);
+        } else {
+            // A server (or proxy) that answers 304 to anything, once.
+            m_stub->route(QStringLiteral("/newest"), StubServer::Reply{.status = 304});
+            connect(m_stub.get(), &StubServer::requestReceived, this, [this, body] {
+                m_stub->route(QStringLiteral("/newest"), StubServer::Reply{.body = body});
+            });
+        }
+        m_stub->clearRequests();
+
+        Receiver receiver;
+        start(url, &receiver);
+        if (storedFirst) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub->countFor(QStringLiteral("/newest")), 1, kWaitMs);
+            HttpRequest::removeStoredResponses();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        const Outcome &o = receiver.last();
+        QVERIFY2(o.finished, qPrintable(o.description));
+        QCOMPARE(o.status, 200);
+        QCOMPARE(o.body, body);
+        if (storedFirst) {
+            QCOMPARE(m_stub->countFor(QStringLiteral("/newest")), 1);
+            QVERIFY(o.fromCache);
+        } else {
+            QCOMPARE(m_stub->countFor(QStringLiteral("/newest")), 2);
+            QVERIFY(!m_stub->lastFor(QStringLiteral("/newest")).hasHeader("If-None-Match"));
+        }
+        // Stored (again) for the next time.
+        QVERIFY(HttpRequest::sharedCache()->metaData(url).isValid());
+    }
+
+    // A stored entry whose body was damaged on disk is dropped and fetched
+    // again without validators, instead of being revalidated for good.
+    void damagedEntryIsFetchedAgain_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut in half") << QStringLiteral("half");
+        QTest::newRow("last byte changed") << QStringLiteral("flip");
+        QTest::newRow("emptied") << QStringLiteral("empty");
+    }
+
+    void damagedEntryIsFetchedAgain()
+    {
+        QFETCH(QString, damage);
+        beginRun();
+        QByteArray body = R"({"status":1,"value":[)";
+        for (int i = 0; i < 100; ++i)
+            body += QStringLiteral(R"({"title":"文章 %1"},)").arg(i).toUtf8();
+        body += R"({}]})";
+        StubServer::Reply reply{.body = body};
+        reply.header("Cache-Control", "no-cache");
+        reply.header("Content-Type", "text/html; charset=utf-8");
+        reply.etag = "\"v1\"";
+        reply.gzip = true;
+        m_stub->route(QStringLiteral("/cat"), reply);
+        const QUrl url = m_stub->url(QStringLiteral("/cat?id=11"));
+        Receiver store;
+        start(url, &store);
+        QTRY_COMPARE_WITH_TIMEOUT(store.count(), 1, kWaitMs);
+
+        int damaged = 0;
+        QDirIterator it(HttpRequest::cacheDirectory(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray bytes = f.readAll();
+            if (damage == QLatin1String("half")) {
+                QVERIFY(f.resize(bytes.size() / 2));
+            } else if (damage == QLatin1String("empty")) {
+                QVERIFY(f.resize(0));
+            } else {
+                f.seek(bytes.size() - 1);
+                f.putChar(char(bytes.back() ^ 0x55));
+            }
+            ++damaged;
+        }
+        QCOMPARE(damaged, 1);
+
+        for (int round = 0; round < 2; ++round) {
+            Receiver again;
+            start(url, &again);
+            QTRY_COMPARE_WITH_TIMEOUT(again.count(), 1, kWaitMs);
+            QVERIFY(again.last().finished);
+            QCOMPARE(again.last().body, body);
+            if (round == 0) {
+                QVERIFY(!m_stub->lastFor(QStringLiteral("/cat")).hasHeader("If-None-Match"));
+                QVERIFY(!again.last().fromCache);
+            } else {
+                // Stored whole again: revalidated as usual.
+                QCOMPARE(m_stub->lastFor(QStringLiteral("/cat")).header("If-None-Match"), QByteArray("\"v1\""));
+                QVERIFY(again.last().fromCache);
+            }
+        }
+    }
+
+    // Secrets must never reach the disk, whatever the server's headers (here:
+    // none at all), and a private address is never answered from the cache.
+    void privateRequestsAreNeverStored()
+    {
+        beginRun();
+        const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_stub->port());
+        for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN"})
+            Defaults::setValue(QLatin1String(key), origin);
+        const QByteArray token = "KVUSER-TOKEN-7f3a";
+        const QByteArray answer = R"({"status":1,"msg":"","value":{"userId":"42","kvuser":")" + token + R"("}})";
+        for (const char *path : {"/mobile/login.do", "/mobile/registerAndLogin.do", "/mobile/mobilecapcha.do",
+                                 "/mobile/getPwd.do", "/mobile/autoLogin.do", "/mobile/logout.do"})
+            m_stub->route(QLatin1String(path), StubServer::Reply{.body = answer});
+        m_stub->route(QStringLiteral("/api.php"), StubServer::Reply{.body = R"({"status":1,"msg":"PUBLIC-ANSWER-9c1"})"});
+
+        const QString password = QStringLiteral("Clear-Pass-5521");
+        const QString capcha = QStringLiteral("836291");
+        const QList<QUrl> privateUrls{
+            NetURL::VantaGetLoginWithEmail(QStringLiteral("a@b.cn"), password),
+            NetURL::VantaGetRegistWithEmail(QStringLiteral("a@b.cn"), password, QStringLiteral("nick"), capcha),
+            NetURL::VantaGetRegistWithEmail(QStringLiteral("a@b.cn"), password, QStringLiteral("nick")),
+            NetURL::GetMobilecapchaWithPhoneNaber(QStringLiteral("13800138000"), QStringLiteral("1")),
+            NetURL::ChangePasswordWithPhoneNaber(QStringLiteral("13800138000"), capcha, password),
+            NetURL::VantaAutoLoginByKVuser(QString::fromLatin1(token)),
+            NetURL::VantaOutLoginWithId(QStringLiteral("42")),
+            NetURL::VantaAmswerWithUserId(QStringLiteral("42"), QStringLiteral("7"), QStringLiteral("回答")),
+            NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("t"), QStringLiteral("问题")),
+        };
+        QStringList secrets{password, capcha, QString::fromLatin1(token), MD5(password)};
+        for (const QUrl &url : privateUrls) {
+            const QString sign = QUrlQuery(url).queryItemValue(QStringLiteral("sign"));
+            if (!sign.isEmpty())
+                secrets << sign;
+            QVERIFY2(ResponseCache::isPrivate(url), qPrintable(url.toString()));
+            Receiver receiver;
+            start(url, &receiver);
+            QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+            QVERIFY(receiver.last().finished);
+        }
+        const QUrl publicUrl = NetURL::VantaGetQustionPage(1, QStringLiteral("PUBLIC-QUERY-41d"));
+        QVERIFY(!ResponseCache::isPrivate(publicUrl));
+        Receiver publicReceiver;
+        start(publicUrl, &publicReceiver);
+        QTRY_COMPARE_WITH_TIMEOUT(publicReceiver.count(), 1, kWaitMs);
+
+        // Every file of the app home, in the encodings a file may use.
+        QByteArray everything;
+        QDirIterator it(m_home->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                everything += f.readAll();
+        }
+        const auto found = [&everything](const QString &text) {
+            return everything.contains(text.toUtf8()) || everything.contains(QUrl::toPercentEncoding(text))
+                || everything.contains(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+        };
+        // The search does see what the cache stores.
+        QVERIFY(found(QStringLiteral("PUBLIC-ANSWER-9c1")));
+        QVERIFY(found(QStringLiteral("PUBLIC-QUERY-41d")));
+        for (const QString &secret : secrets)
+            QVERIFY2(!found(secret), qPrintable(secret));
+
+        // Nor answered from the cache when the line is down.
+        m_stub->stop();
+        Receiver offline;
+        start(privateUrls.first(), &offline);
+        QTRY_COMPARE_WITH_TIMEOUT(offline.count(), 1, kWaitMs);
+        QVERIFY(!offline.last().finished);
+    }
+
+    // Time-outs read from the preferences are clamped: a huge one neither
+    // overflows into an instant time-out nor disables it.
+    void timeoutSettingIsClamped_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("3,000,000") << QVariant(3000000) << HttpRequest::kMaximumTimeoutSeconds;
+        QTest::newRow("INT_MAX as text") << QVariant(QStringLiteral("2147483647")) << HttpRequest::kMaximumTimeoutSeconds;
+        QTest::newRow("past int") << QVariant(QStringLiteral("99999999999")) << HttpRequest::kDefaultTimeoutSeconds;
+        QTest::newRow("negative") << QVariant(-5) << HttpRequest::kDefaultTimeoutSeconds;
+        QTest::newRow("zero") << QVariant(0) << HttpRequest::kDefaultTimeoutSeconds;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << HttpRequest::kDefaultTimeoutSeconds;
+        QTest::newRow("7") << QVariant(7) << 7;
+    }
+
+    void timeoutSettingIsClamped()
+    {
+        QFETCH(QVariant, setting);
+        QFETCH(int, seconds);
+        Defaults::setValue(QStringLiteral("REQUEST_TIMEOUT"), setting);
+        QCOMPARE(HttpRequest::timeoutSeconds(), seconds);
+
+        m_stub->route(QStringLiteral("/slowish"), StubServer::Reply{.body = "ok", .delayMs = 150});
+        Receiver receiver;
+        start(m_stub->url(QStringLiteral("/slowish")), &receiver);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
+        QVERIFY2(receiver.last().finished, qPrintable(receiver.last().description));
     }
 
     void transportFailureWithoutStoredResponseFails_data()
