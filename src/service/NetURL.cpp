@@ -34,14 +34,19 @@ QString origin(const char *key)
     return Defaults::string(QString::fromLatin1(key));
 }
 
+// The paths after each service's origin.
+constexpr QStringView kContentPath = u"/api.php?";
+constexpr QStringView kAccountPath = u"/mobile/";
+constexpr QStringView kCertificationPath = u"/dataModuleApiByDocIden.do?";
+
 QueryBuilder contentQuery()
 {
-    return QueryBuilder(NetURL::contentBase());
+    return QueryBuilder(origin("CONTENT_ORIGIN"), kContentPath);
 }
 
 QueryBuilder accountQuery(QStringView path)
 {
-    QueryBuilder b(NetURL::accountBase());
+    QueryBuilder b(origin("ACCOUNT_ORIGIN"), kAccountPath);
     b.appendLiteral(path);
     return b;
 }
@@ -332,24 +337,24 @@ QUrl NetURL::VantaAutoLoginByKVuser(const QString &kvuser)
 
 QUrl NetURL::VantaGetEnterpriseCertification(const QString &docIden)
 {
-    return QueryBuilder(certificationBase()).append(u"dociden=%@", {docIden}).url();
+    return QueryBuilder(origin("CERT_ORIGIN"), kCertificationPath).append(u"dociden=%@", {docIden}).url();
 }
 
 // ---- bases and addresses built around the catalogue ----
 
 QString NetURL::contentBase()
 {
-    return origin("CONTENT_ORIGIN") + QStringLiteral("/api.php?");
+    return origin("CONTENT_ORIGIN") + kContentPath.toString();
 }
 
 QString NetURL::accountBase()
 {
-    return origin("ACCOUNT_ORIGIN") + QStringLiteral("/mobile/");
+    return origin("ACCOUNT_ORIGIN") + kAccountPath.toString();
 }
 
 QString NetURL::certificationBase()
 {
-    return origin("CERT_ORIGIN") + QStringLiteral("/dataModuleApiByDocIden.do?");
+    return origin("CERT_ORIGIN") + kCertificationPath.toString();
 }
 
 QString NetURL::signSuffix()
@@ -392,5 +397,5 @@ QUrl NetURL::mapDirectionsURL(double fromLatitude, double fromLongitude, double 
 {
     const QString query =
         QString::asprintf("maps?saddr=%f,%f&daddr=%f,%f", fromLatitude, fromLongitude, toLatitude, toLongitude);
-    return QueryBuilder(origin("MAP_ORIGIN") + u'/').appendLiteral(query).url();
+    return QueryBuilder(origin("MAP_ORIGIN"), u"/").appendLiteral(query).url();
 }
