@@ -1,10 +1,9 @@
 #include "service/NetURL.h"
 
-#include "accounts/UserModel.h"
-#include "app/KVConfig.h"
 #include "platform/Defaults.h"
 #include "platform/Device.h"
 #include "service/QueryBuilder.h"
+#include "util/AppContext.h"
 #include "util/CommUtils.h"
 #include "util/MD5.h"
 
@@ -25,8 +24,14 @@ QString deviceId()
 
 QString currentUserId()
 {
-    UserModel *user = CommUtils::userModel();
-    return user ? user->userId() : QString();
+    AppContext *app = AppContext::current();
+    return app ? app->currentUserId() : QString();
+}
+
+// The enterprise, read as the configuration reads it.
+int vantaId()
+{
+    return CommUtils::intSetting(QStringLiteral("VANTA_ID"));
 }
 
 QString origin(const char *key)
@@ -167,7 +172,7 @@ QUrl NetURL::GetAdvisorHistoryWithPage(int page)
 {
     return contentQuery()
         .append(u"m=vanta&a=get_reserve_history&vanta_id=%d&datatype=json&userid=%@&uuid=%@&count=10&page=%d",
-                {num(KVConfig::getVantaID()), currentUserId(), deviceId(), num(page)})
+                {num(vantaId()), currentUserId(), deviceId(), num(page)})
         .url();
 }
 
@@ -224,7 +229,7 @@ QUrl NetURL::VantaGetVIPStatusWithId(int vantaId, const QString &userid)
 QUrl NetURL::GetCar_factorRequest()
 {
     return contentQuery()
-        .append(u"m=app_car&a=get_car_factor&vantaid=%d&datatype=json", {num(KVConfig::getVantaID())})
+        .append(u"m=app_car&a=get_car_factor&vantaid=%d&datatype=json", {num(vantaId())})
         .url();
 }
 
@@ -377,14 +382,14 @@ QUrl NetURL::articleReaderURL(const QString &vantaId, const QString &articleId)
 QUrl NetURL::reserveTipsURL()
 {
     return contentQuery()
-        .append(u"m=app_reserve&a=get_reserve_tips&vantaid=%d&datatype=json", {num(KVConfig::getVantaID())})
+        .append(u"m=app_reserve&a=get_reserve_tips&vantaid=%d&datatype=json", {num(vantaId())})
         .url();
 }
 
 QUrl NetURL::reserveTypeURL()
 {
     return contentQuery()
-        .append(u"m=app_reserve&a=get_reserve_type&vantaid=%d&datatype=json", {num(KVConfig::getVantaID())})
+        .append(u"m=app_reserve&a=get_reserve_type&vantaid=%d&datatype=json", {num(vantaId())})
         .url();
 }
 
