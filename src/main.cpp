@@ -1,6 +1,6 @@
 #include "app/LaunchTimeline.h"
 #include "app/LumenarAppDelegate.h"
-#include "app/TourRunner.h"
+#include "tour/TourRunner.h"
 #include "platform/AppPaths.h"
 
 #include <QApplication>

@@ -16,11 +16,7 @@ QString configString(const char *key)
 
 int KVConfig::getVantaID()
 {
-    const QVariant v = Defaults::value(QStringLiteral("VANTA_ID"));
-    if (!v.isValid())
-        return 0;
-    // Stored as a string or a number; both read with the leading-number parse.
-    return CommUtils::intValue(QJsonValue(v.toString()));
+    return CommUtils::intSetting(QStringLiteral("VANTA_ID"));
 }
 
 QString KVConfig::getVantaName() { return configString("VANTA_NAME"); }

@@ -6,7 +6,9 @@
 #include "app/LaunchTimeline.h"
 #include "app/ModelManager.h"
 #include "app/ModuleCode.h"
+#include "app/MenuType.h"
 #include "app/ModuleScreens.h"
+#include "app/NoModuleViewController.h"
 #include "app/NavigationController.h"
 #include "app/PhoneWindow.h"
 #include "app/ReruLeft_ViewController.h"
@@ -186,115 +188,129 @@ void LumenarAppDelegate::stopWiting()
 
 void LumenarAppDelegate::StartFistViewController()
 {
-    const QRect paneFrame(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
     m_rightController = new ReruRightViewController;
-    m_rightController->setGeometry(paneFrame);
+    m_rightController->setGeometry(paneFrame());
     // Laid out means loaded: the categories are asked for at launch, whether
     // or not the first module shows them.
     m_rightController->loadViewIfNeeded();
     m_cityRightVc = ModuleScreens::createPane(ModuleScreens::Pane::Cities);
     if (m_cityRightVc)
-        m_cityRightVc->setGeometry(paneFrame);
+        m_cityRightVc->setGeometry(paneFrame());
     m_weatherRightVc = ModuleScreens::createPane(ModuleScreens::Pane::Weather);
     if (m_weatherRightVc)
-        m_weatherRightVc->setGeometry(paneFrame);
+        m_weatherRightVc->setGeometry(paneFrame());
 
     const std::optional<FirstMenuModel> entry = m_modelManager->startModel();
     m_leftController = new ReruLeft_ViewController;
     m_leftController->resetCurrentIndexPath(ReruLeft_ViewController::IndexPath{0, 0});
-    m_leftController->setGeometry(paneFrame);
+    m_leftController->setGeometry(paneFrame());
 
     if (entry) {
-        switch (entry->type()) {
-        case 3:
+        switch (MenuType(entry->type())) {
+        case MenuType::Category:
             StartFistWithArticlListWithModel(*entry);
             break;
-        case 2:
+        case MenuType::Article:
             StartFistArticlWithModel(*entry);
             break;
-        case 1:
+        case MenuType::Module:
             StartFistWithCode(entry->code());
             break;
         default:
             break;
         }
     }
+    if (!m_swipeViewController) {
+        // The first entry opens nothing: rather than a blank window, a bare
+        // frame whose menu button leads to the menu, no row highlighted.
+        m_leftController->clearHighlight();
+        startModule([] { return new NoModuleViewController(KVConfig::getVantaName()); }, 1, ModuleScreens::Pane::None);
+    }
     stopWiting();
+}
+
+QRect LumenarAppDelegate::paneFrame()
+{
+    return QRect(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
 }
 
 void LumenarAppDelegate::StartFistWithCode(const QString &code)
 {
-    switch (code.toInt()) {
-    case ModuleCode::Offer: StartWithOffer(); break;
-    case ModuleCode::Article: StartWithArticl(); break;
-    case ModuleCode::ReAdvisory: StartWithReAdvisory(); break;
-    case ModuleCode::WantAdvisor: StartWithWantAdvisor(); break;
-    case ModuleCode::TelList: StartWithTelList(); break;
-    case ModuleCode::Introduction: StartWithIntroduc(); break;
-    case ModuleCode::StoresInfo: StartWithStoresInfo(); break;
-    case ModuleCode::Certification: StartWithCertification(); break;
-    default: break;
-    }
+    startRoute(code.toInt());
 }
 
-void LumenarAppDelegate::StartWithOffer() { startModuleWithCode(ModuleCode::Offer, 1, RightPane::None); }
-void LumenarAppDelegate::StartWithArticl() { startModuleWithCode(ModuleCode::Article, 0, RightPane::Categories); }
-void LumenarAppDelegate::StartWithReAdvisory() { startModuleWithCode(ModuleCode::ReAdvisory, 1, RightPane::Categories); }
-void LumenarAppDelegate::StartWithWantAdvisor() { startModuleWithCode(ModuleCode::WantAdvisor, 1, RightPane::Categories); }
-void LumenarAppDelegate::StartWithTelList() { startModuleWithCode(ModuleCode::TelList, 0, RightPane::Cities, 0); }
-void LumenarAppDelegate::StartWithIntroduc() { startModuleWithCode(ModuleCode::Introduction, 1, RightPane::Categories); }
-void LumenarAppDelegate::StartWithStoresInfo() { startModuleWithCode(ModuleCode::StoresInfo, 0, RightPane::Cities, 1); }
-void LumenarAppDelegate::StartWithCertification() { startModuleWithCode(ModuleCode::Certification, 1, RightPane::Categories); }
+void LumenarAppDelegate::StartWithOffer() { startRoute(ModuleCode::Offer); }
+void LumenarAppDelegate::StartWithArticl() { startRoute(ModuleCode::Article); }
+void LumenarAppDelegate::StartWithReAdvisory() { startRoute(ModuleCode::ReAdvisory); }
+void LumenarAppDelegate::StartWithWantAdvisor() { startRoute(ModuleCode::WantAdvisor); }
+void LumenarAppDelegate::StartWithTelList() { startRoute(ModuleCode::TelList); }
+void LumenarAppDelegate::StartWithIntroduc() { startRoute(ModuleCode::Introduction); }
+void LumenarAppDelegate::StartWithStoresInfo() { startRoute(ModuleCode::StoresInfo); }
+void LumenarAppDelegate::StartWithCertification() { startRoute(ModuleCode::Certification); }
 
 void LumenarAppDelegate::StartFistWithArticlListWithModel(const FirstMenuModel &entry)
 {
     startModule([&entry] { return ModuleScreens::createCategoryList(KVConfig::vantaIdText(), entry.category_id(),
                                                                     entry.name(), 0); },
-                0, RightPane::Categories);
+                0, ModuleScreens::Pane::Categories);
 }
 
 void LumenarAppDelegate::StartFistArticlWithModel(const FirstMenuModel &entry)
 {
     startModule([&entry] { return ModuleScreens::createArticle(entry.article_id(), entry.name()); }, 1,
-                RightPane::None);
+                ModuleScreens::Pane::None);
 }
 
-void LumenarAppDelegate::startModuleWithCode(int code, int panType, RightPane pane, int typeRigt)
+bool LumenarAppDelegate::startRoute(int code)
 {
+    const ModuleScreens::Route *route = ModuleScreens::route(code);
+    if (!route || !route->launchPane)
+        return false;
     // At start-up the screen takes its title from the session's module titles.
-    startModule([code] { return ModuleScreens::create(code, QString()); }, panType, pane, typeRigt);
+    return startModule([code] { return ModuleScreens::create(code, QString()); }, route->panType,
+                       *route->launchPane, route->typeRigt);
 }
 
-void LumenarAppDelegate::startModule(const std::function<ViewController *()> &makeScreen, int panType,
-                                     RightPane pane, int typeRigt)
+bool LumenarAppDelegate::startModule(const std::function<ViewController *()> &makeScreen, int panType,
+                                     ModuleScreens::Pane pane, int typeRigt)
 {
+    const int previousTypeRigt = m_modelManager ? m_modelManager->typeRigt() : 0;
     if (typeRigt >= 0 && m_modelManager)
         m_modelManager->setTypeRigt(typeRigt);
     ViewController *screen = makeScreen();
-    if (!screen)
-        return;
+    if (!screen) {
+        if (m_modelManager)
+            m_modelManager->setTypeRigt(previousTypeRigt);
+        return false;
+    }
     auto *navigation = new NavigationController(screen);
     navigation->setNavigationBarHidden(true);
     auto *container = new RSwipeViewController;
     container->setPanType(panType);
     container->setDelegate(this);
-    if (pane != RightPane::None)
+    if (pane != ModuleScreens::Pane::None)
         container->setRightViewController(this->pane(pane));
     container->setLeftViewController(m_leftController);
     m_swipeViewController = container;
     m_window->setRootViewController(container);
     container->setRootViewController(navigation, 1, true);
+    return true;
 }
 
-ViewController *LumenarAppDelegate::pane(RightPane pane) const
+ViewController *LumenarAppDelegate::pane(ModuleScreens::Pane pane) const
 {
     switch (pane) {
-    case RightPane::Categories: return m_rightController;
-    case RightPane::Cities: return m_cityRightVc;
-    case RightPane::Weather: return m_weatherRightVc;
-    case RightPane::None: break;
+    case ModuleScreens::Pane::Categories: return m_rightController;
+    case ModuleScreens::Pane::Cities: return m_cityRightVc;
+    case ModuleScreens::Pane::Weather: return m_weatherRightVc;
+    case ModuleScreens::Pane::None: break;
     }
     return nullptr;
+}
+
+QString LumenarAppDelegate::currentUserId() const
+{
+    return m_userModel ? m_userModel->userId() : QString();
 }
 
 void LumenarAppDelegate::autoLogin()

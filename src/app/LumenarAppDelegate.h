@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/ModuleScreens.h"
 #include "app/RSwipeViewControllerDelegate.h"
 #include "service/RequestSlot.h"
+#include "util/AppContext.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <memory>
 
 class FirstMenuModel;
@@ -23,7 +26,7 @@ class WaitingView;
 // The application delegate: runs the launch sequence, owns the window, the
 // session, the shared store and the long-lived panes, and turns "a side pane
 // is about to show" into refresh notifications.
-class LumenarAppDelegate : public QObject, public RSwipeViewControllerDelegate
+class LumenarAppDelegate : public QObject, public RSwipeViewControllerDelegate, public AppContext
 {
     Q_OBJECT
 public:
@@ -77,7 +80,9 @@ public:
 
     PhoneWindow *window() const;
     RSwipeViewController *swipeViewController() const;
-    UserModel *userModel() const { return m_userModel.get(); }
+    LumenarAppDelegate *appDelegate() override { return this; }
+    UserModel *userModel() const override { return m_userModel.get(); }
+    QString currentUserId() const override;
     void setUserModel(std::unique_ptr<UserModel> model);
     ModelManager *modelManager() const { return m_modelManager.get(); }
     void setModelManager(std::unique_ptr<ModelManager> manager);
@@ -87,22 +92,25 @@ public:
     ViewController *weatherRightVc() const;
     HttpRequest *telRequest() const { return m_telRequest.get(); }
     WaitingView *waitView() const;
-    MessageView *messageView() const;
+    MessageView *messageView() const override;
     void setMessageView(MessageView *view);
 
     // Builds a module in a new container that becomes the window's root.
-    // `typeRigt` >= 0 is stored in the shared store before the screen is made.
-    enum class RightPane { None, Categories, Cities, Weather };
-    void startModule(const std::function<ViewController *()> &makeScreen, int panType, RightPane pane,
+    // `typeRigt` >= 0 is stored in the shared store before the screen is
+    // made (and put back when no screen comes). False when there is no screen.
+    bool startModule(const std::function<ViewController *()> &makeScreen, int panType, ModuleScreens::Pane pane,
                      int typeRigt = -1);
-    ViewController *pane(RightPane pane) const;
+    ViewController *pane(ModuleScreens::Pane pane) const;
+    // Where every side pane lies: the window below the status strip.
+    static QRect paneFrame();
 
 public Q_SLOTS:
     void RequestDiFinish(HttpRequest *request);
     void RequestDidFail(HttpRequest *request);
 
 private:
-    void startModuleWithCode(int code, int panType, RightPane pane, int typeRigt = -1);
+    // The start-up row of the route table, when the code has one.
+    bool startRoute(int code);
 
     QString m_configPath;
     std::unique_ptr<UserModel> m_userModel;

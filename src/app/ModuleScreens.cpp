@@ -1,76 +1,68 @@
 #include "app/ModuleScreens.h"
 
-#include "app/KVConfig.h"
-#include "app/ModuleCode.h"
-#include "app/ViewController.h"
-#include "calculator/VTCalculatorViewController.h"
-#include "consult/VT_ReAdvisory_ViewController.h"
-#include "content/Company_Article_ViewController.h"
-#include "content/RWebViewController.h"
-#include "content/VTCategoryListViewController.h"
+#include "app/TourStops.h"
 
 #include <QHash>
+#include <QMap>
 
 namespace {
 
 struct Table
 {
-    QHash<int, ModuleScreens::CodeFactory> codes;
-    QHash<int, ModuleScreens::ScreenFactory> screens;
+    QMap<int, ModuleScreens::Route> routes;
+    QHash<int, ModuleScreens::NamedFactory> screens;
     QHash<int, ModuleScreens::PaneFactory> panes;
     ModuleScreens::ArticleFactory article;
     ModuleScreens::CategoryFactory category;
+    void (*registrar)() = nullptr;
 };
-
-// The modules the client offers. One line per module.
-Table shippedTable()
-{
-    Table t;
-    t.codes.insert(ModuleCode::Calculator, [](const QString &name) { return new VTCalculatorViewController(name); });
-    t.codes.insert(ModuleCode::Article, [](const QString &name) { return new Company_Article_ViewController(name); });
-    t.codes.insert(ModuleCode::ReAdvisory, [](const QString &name) { return new VT_ReAdvisory_ViewController(name); });
-    t.article = [](const QString &articleId, const QString &name) {
-        auto *reader = new RWebViewController(
-            {{{QStringLiteral("articleId"), articleId}, {QStringLiteral("vantaId"), KVConfig::vantaIdText()}}}, 0,
-            RWebViewController::StyleModule);
-        reader->setTitleText(name);
-        return reader;
-    };
-    t.category = [](const QString &vantaId, const QString &categoryId, const QString &name, int start) {
-        auto *list = new VTCategoryListViewController;
-        list->setId(vantaId);
-        list->setCategoryId(categoryId);
-        list->setTitleString(name);
-        list->requestModelat(start);
-        return list;
-    };
-    return t;
-}
 
 Table &table()
 {
-    static Table t = shippedTable();
+    static Table t;
     return t;
+}
+
+template <typename Map, typename... Args>
+ViewController *make(const Map &map, int key, Args &&...args)
+{
+    const auto it = map.constFind(key);
+    return it == map.cend() || !*it ? nullptr : (*it)(std::forward<Args>(args)...);
 }
 
 } // namespace
 
+void ModuleScreens::addRoute(Route route)
+{
+    const int code = route.code;
+    table().routes.insert(code, std::move(route));
+}
+
+const ModuleScreens::Route *ModuleScreens::route(int code)
+{
+    const auto it = table().routes.constFind(code);
+    return it == table().routes.cend() ? nullptr : &*it;
+}
+
+QList<int> ModuleScreens::routedCodes()
+{
+    return table().routes.keys();
+}
+
 ViewController *ModuleScreens::create(int code, const QString &name)
 {
-    const auto it = table().codes.constFind(code);
-    return it == table().codes.cend() || !*it ? nullptr : (*it)(name);
+    const Route *row = route(code);
+    return row && row->screen ? row->screen(name, row->argument) : nullptr;
 }
 
 ViewController *ModuleScreens::create(Screen screen, const QString &name)
 {
-    const auto it = table().screens.constFind(int(screen));
-    return it == table().screens.cend() || !*it ? nullptr : (*it)(name);
+    return make(table().screens, int(screen), name);
 }
 
 ViewController *ModuleScreens::createPane(Pane pane)
 {
-    const auto it = table().panes.constFind(int(pane));
-    return it == table().panes.cend() || !*it ? nullptr : (*it)();
+    return make(table().panes, int(pane));
 }
 
 ViewController *ModuleScreens::createArticle(const QString &articleId, const QString &name)
@@ -84,15 +76,37 @@ ViewController *ModuleScreens::createCategoryList(const QString &vantaId, const 
     return table().category ? table().category(vantaId, categoryId, name, start) : nullptr;
 }
 
-void ModuleScreens::setFactory(int code, CodeFactory factory) { table().codes.insert(code, std::move(factory)); }
-void ModuleScreens::setFactory(Screen screen, ScreenFactory factory)
+bool ModuleScreens::hasCategoryList()
+{
+    return bool(table().category);
+}
+
+void ModuleScreens::setFactory(Screen screen, NamedFactory factory)
 {
     table().screens.insert(int(screen), std::move(factory));
 }
+
 void ModuleScreens::setFactory(Pane pane, PaneFactory factory)
 {
     table().panes.insert(int(pane), std::move(factory));
 }
+
 void ModuleScreens::setArticleFactory(ArticleFactory factory) { table().article = std::move(factory); }
 void ModuleScreens::setCategoryFactory(CategoryFactory factory) { table().category = std::move(factory); }
-void ModuleScreens::reset() { table() = shippedTable(); }
+
+bool ModuleScreens::setRegistrar(void (*registerModules)())
+{
+    table().registrar = registerModules;
+    reset();
+    return true;
+}
+
+void ModuleScreens::reset()
+{
+    void (*registrar)() = table().registrar;
+    table() = Table();
+    table().registrar = registrar;
+    TourStops::clear();
+    if (registrar)
+        registrar();
+}

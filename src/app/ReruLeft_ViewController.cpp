@@ -6,10 +6,10 @@
 #include "app/KVConfig.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
+#include "app/MenuType.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
-#include "app/PhoneWindow.h"
 #include "app/RSwipeViewController.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
@@ -105,59 +105,63 @@ void ReruLeft_ViewController::resetCurrentIndexPath(const IndexPath &indexPath)
     m_table->selectRow(indexPath.section, indexPath.row);
 }
 
+void ReruLeft_ViewController::clearHighlight()
+{
+    m_currentIndexPath = {-1, -1};
+    m_table->clearSelection();
+}
+
 void ReruLeft_ViewController::didSelectRow(int section, int row)
 {
     const auto &menu = store()->MenuArray();
     if (section < 0 || section >= menu.size())
         return;
+    const IndexPath previous = m_currentIndexPath;
     m_currentIndexPath = {section, row};
     const FirstMenuModel entry = menu.at(section);
-    switch (entry.type()) {
-    case 2:
-        gotoWebWithModelId(entry.article_id(), entry.name());
+    bool opened = false;
+    switch (MenuType(entry.type())) {
+    case MenuType::Article:
+        opened = openArticle(entry.article_id(), entry.name());
         break;
-    case 3:
-        gotoCategoryWithModelId(entry.category_id(), entry.name());
+    case MenuType::Category:
+        opened = openCategory(entry.category_id(), entry.name());
         break;
-    case 4:
-        if (!entry.childrenArray().isEmpty() && row >= 1 && row <= entry.childrenArray().size())
-            gotoViewControllerWithModel(entry.childrenArray().at(row - 1));
+    case MenuType::Group:
+        if (row >= 1 && row <= entry.childrenArray().size())
+            opened = openChild(entry.childrenArray().at(row - 1));
         break;
-    case 1:
-        dispatchCode(entry.code().toInt(), entry.name(), &entry, row);
+    case MenuType::Module:
+        opened = dispatchCode(entry.code().toInt(), entry.name(), &entry, row);
         break;
-    default:
-        break;
+    }
+    if (!opened && m_currentIndexPath == IndexPath{section, row}) {
+        // Nothing opened: the highlight stays with the module on screen.
+        m_currentIndexPath = previous;
+        m_table->selectRow(previous.section, previous.row);
     }
 }
 
-void ReruLeft_ViewController::dispatchCode(int code, const QString &name, const FirstMenuModel *group, int row)
+bool ReruLeft_ViewController::dispatchCode(int code, const QString &name, const FirstMenuModel *group, int row)
 {
     switch (code) {
-    case ModuleCode::Offer: gotoOfferWithName(name); break;
-    case ModuleCode::Article: gotoArticlViewWithName(name); break;
-    case ModuleCode::StoreMap: gotoMapViewWuthName(name); break;
-    case ModuleCode::ReAdvisory: gotoReAdvisoryWithName(name); break;
-    case ModuleCode::WantAdvisor: gotoWantAdvisorWithName(name); break;
-    case ModuleCode::TelList: gotoTelListWithName(name); break;
-    case ModuleCode::Introduction: gotoIntroducWithName(name); break;
-    case ModuleCode::StoresInfo: gotoStoresInfoWithName(name); break;
-    case ModuleCode::Certification: gotoCertificationWithName(name); break;
-    case ModuleCode::Vip: gotoVipWithName(name); break;
-    case ModuleCode::Login: gotoLoginWithName(name); break;
-    case ModuleCode::Feedback: gotoFeedWithName(name); break;
-    case ModuleCode::About: gotoAboutWithName(name); break;
-    case ModuleCode::Weather: gotoWeatherCarWithName(name); break;
-    case ModuleCode::Calculator: gotoCalculatorWithName(name); break;
-    case ModuleCode::InsuranceTel: gotoInsureTelWithName(name); break;
+    case ModuleCode::StoreMap:
+        gotoMapViewWuthName(name);
+        return false;
+    case ModuleCode::Vip:
+        gotoVipWithName(name);
+        return true;
+    case ModuleCode::Login:
+        gotoLoginWithName(name);
+        return true;
     case ModuleCode::GroupService:
     case ModuleCode::GroupCompany:
     case ModuleCode::GroupTools:
-        if (group && !group->childrenArray().isEmpty() && row >= 1 && row <= group->childrenArray().size())
-            gotoViewControllerWithModel(group->childrenArray().at(row - 1));
-        break;
+        if (group && row >= 1 && row <= group->childrenArray().size())
+            return openChild(group->childrenArray().at(row - 1));
+        return false;
     default:
-        break;
+        return showRoute(code, name);
     }
 }
 
@@ -168,13 +172,12 @@ bool ReruLeft_ViewController::showModule(ViewController *screen, int panType, in
     LumenarAppDelegate *app = CommUtils::appDeletegate();
     RSwipeViewController *container = app ? app->swipeViewController() : nullptr;
     if (!container) {
-        // No container yet (the first module had no screen): start one.
+        // No container yet (the menu is used before launch ends): start one.
         if (!app) {
             delete screen;
             return false;
         }
-        app->startModule([screen] { return screen; }, panType, LumenarAppDelegate::RightPane::None);
-        return true;
+        return app->startModule([screen] { return screen; }, panType, ModuleScreens::Pane::None);
     }
     auto *navigation = new NavigationController(screen);
     navigation->setNavigationBarHidden(true);
@@ -183,131 +186,103 @@ bool ReruLeft_ViewController::showModule(ViewController *screen, int panType, in
     return true;
 }
 
-namespace {
-void setRightPane(LumenarAppDelegate::RightPane pane)
+void ReruLeft_ViewController::setRightPane(ModuleScreens::Pane pane)
 {
     LumenarAppDelegate *app = CommUtils::appDeletegate();
-    if (app && app->swipeViewController())
-        app->swipeViewController()->setRightViewController(app->pane(pane));
-}
-}
-
-void ReruLeft_ViewController::gotoOfferWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::Offer, name), 1);
+    if (!app || !app->swipeViewController())
+        return;
+    ViewController *view = app->pane(pane);
+    if (view)
+        view->setGeometry(LumenarAppDelegate::paneFrame());
+    app->swipeViewController()->setRightViewController(view);
 }
 
-void ReruLeft_ViewController::gotoArticlViewWithName(const QString &name)
+bool ReruLeft_ViewController::showRoute(int code, const QString &name)
 {
-    if (showModule(ModuleScreens::create(ModuleCode::Article, name), 0))
-        setRightPane(LumenarAppDelegate::RightPane::Categories);
+    const ModuleScreens::Route *route = ModuleScreens::route(code);
+    if (!route || !route->screen)
+        return false;
+    const ModuleScreens::Route row = *route;
+    // The city pane reads typeRigt when the screen is built; a module
+    // without a screen leaves the current one's value alone.
+    const int previousTypeRigt = store()->typeRigt();
+    if (row.typeRigt >= 0)
+        store()->setTypeRigt(row.typeRigt);
+    if (!showModule(row.screen(name, row.argument), row.panType)) {
+        store()->setTypeRigt(previousTypeRigt);
+        return false;
+    }
+    if (row.pane != ModuleScreens::Pane::None)
+        setRightPane(row.pane);
+    return true;
 }
+
+bool ReruLeft_ViewController::openArticle(const QString &articleId, const QString &name)
+{
+    return showModule(ModuleScreens::createArticle(articleId, name), 1);
+}
+
+bool ReruLeft_ViewController::openCategory(const QString &categoryId, const QString &name)
+{
+    if (!ModuleScreens::hasCategoryList())
+        return false;
+    // The category pane goes in first, so the list can offer it at once.
+    setRightPane(ModuleScreens::Pane::Categories);
+    return showModule(ModuleScreens::createCategoryList(KVConfig::vantaIdText(), categoryId, name, 0), 0);
+}
+
+bool ReruLeft_ViewController::openChild(const ChildrenModel &entry)
+{
+    switch (MenuType(entry.type())) {
+    case MenuType::Category:
+        return openCategory(entry.category_id(), entry.name());
+    case MenuType::Article:
+        return openArticle(entry.article_id(), entry.name());
+    case MenuType::Module:
+        // As the first-level dispatch, but group codes lead nowhere here.
+        return dispatchCode(entry.code().toInt(), entry.name(), nullptr, 0);
+    default:
+        return false;
+    }
+}
+
+void ReruLeft_ViewController::gotoOfferWithName(const QString &name) { showRoute(ModuleCode::Offer, name); }
+void ReruLeft_ViewController::gotoArticlViewWithName(const QString &name) { showRoute(ModuleCode::Article, name); }
 
 void ReruLeft_ViewController::gotoMapViewWuthName(const QString &)
 {
     // The store map has no screen of its own.
 }
 
-void ReruLeft_ViewController::gotoReAdvisoryWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::ReAdvisory, name), 1);
-}
-
-void ReruLeft_ViewController::gotoWantAdvisorWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::WantAdvisor, name), 1);
-}
-
-void ReruLeft_ViewController::gotoTelListWithName(const QString &name)
-{
-    store()->setTypeRigt(0);
-    if (showModule(ModuleScreens::create(ModuleCode::TelList, name), 0))
-        setRightPane(LumenarAppDelegate::RightPane::Cities);
-}
-
-void ReruLeft_ViewController::gotoIntroducWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::Introduction, name), 1);
-}
-
-void ReruLeft_ViewController::gotoStoresInfoWithName(const QString &name)
-{
-    store()->setTypeRigt(1);
-    if (showModule(ModuleScreens::create(ModuleCode::StoresInfo, name), 0)) {
-        LumenarAppDelegate *app = CommUtils::appDeletegate();
-        if (ViewController *cities = app->pane(LumenarAppDelegate::RightPane::Cities))
-            cities->setGeometry(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
-        setRightPane(LumenarAppDelegate::RightPane::Cities);
-    }
-}
-
-void ReruLeft_ViewController::gotoCertificationWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::Certification, name), 1);
-}
-
-void ReruLeft_ViewController::gotoFeedWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::Feedback, name), 1);
-}
-
-void ReruLeft_ViewController::gotoAboutWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::About, name), 1);
-}
-
-void ReruLeft_ViewController::gotoWeatherCarWithName(const QString &name)
-{
-    if (showModule(ModuleScreens::create(ModuleCode::Weather, name), 0)) {
-        LumenarAppDelegate *app = CommUtils::appDeletegate();
-        if (ViewController *weather = app->pane(LumenarAppDelegate::RightPane::Weather))
-            weather->setGeometry(0, 0, PhoneWindow::kWidth, PhoneWindow::kHeight - PhoneWindow::kStatusHeight);
-        setRightPane(LumenarAppDelegate::RightPane::Weather);
-    }
-}
-
-void ReruLeft_ViewController::gotoCalculatorWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::Calculator, name), 1);
-}
-
-void ReruLeft_ViewController::gotoInsureTelWithName(const QString &name)
-{
-    showModule(ModuleScreens::create(ModuleCode::InsuranceTel, name), 1);
-}
+void ReruLeft_ViewController::gotoReAdvisoryWithName(const QString &name) { showRoute(ModuleCode::ReAdvisory, name); }
+void ReruLeft_ViewController::gotoWantAdvisorWithName(const QString &name) { showRoute(ModuleCode::WantAdvisor, name); }
+void ReruLeft_ViewController::gotoTelListWithName(const QString &name) { showRoute(ModuleCode::TelList, name); }
+void ReruLeft_ViewController::gotoIntroducWithName(const QString &name) { showRoute(ModuleCode::Introduction, name); }
+void ReruLeft_ViewController::gotoStoresInfoWithName(const QString &name) { showRoute(ModuleCode::StoresInfo, name); }
+void ReruLeft_ViewController::gotoCertificationWithName(const QString &name) { showRoute(ModuleCode::Certification, name); }
+void ReruLeft_ViewController::gotoFeedWithName(const QString &name) { showRoute(ModuleCode::Feedback, name); }
+void ReruLeft_ViewController::gotoAboutWithName(const QString &name) { showRoute(ModuleCode::About, name); }
+void ReruLeft_ViewController::gotoWeatherCarWithName(const QString &name) { showRoute(ModuleCode::Weather, name); }
+void ReruLeft_ViewController::gotoCalculatorWithName(const QString &name) { showRoute(ModuleCode::Calculator, name); }
+void ReruLeft_ViewController::gotoInsureTelWithName(const QString &name) { showRoute(ModuleCode::InsuranceTel, name); }
 
 void ReruLeft_ViewController::gotoWebWithModelId(const QString &articleId, const QString &name)
 {
-    showModule(ModuleScreens::createArticle(articleId, name), 1);
+    openArticle(articleId, name);
 }
 
 void ReruLeft_ViewController::gotoCategoryWithModelId(const QString &categoryId, const QString &name)
 {
-    // The category pane goes in first, so the list can offer it at once.
-    setRightPane(LumenarAppDelegate::RightPane::Categories);
-    showModule(ModuleScreens::createCategoryList(KVConfig::vantaIdText(), categoryId, name, 0), 0);
+    openCategory(categoryId, name);
 }
 
 void ReruLeft_ViewController::gotoViewControllerWithModel(const ChildrenModel &entry)
 {
-    switch (entry.type()) {
-    case 3:
-        gotoCategoryWithModelId(entry.category_id(), entry.name());
-        break;
-    case 2:
-        gotoWebWithModelId(entry.article_id(), entry.name());
-        break;
-    case 1:
-        gotoFirstMenuWithCode(entry.code().toInt(), entry.name());
-        break;
-    default:
-        break;
-    }
+    openChild(entry);
 }
 
 void ReruLeft_ViewController::gotoFirstMenuWithCode(int code, const QString &name)
 {
-    // As the first-level dispatch, but group codes lead nowhere here.
     dispatchCode(code, name, nullptr, 0);
 }
 

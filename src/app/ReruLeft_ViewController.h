@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LeftViewController.h"
+#include "app/ModuleScreens.h"
 #include "service/RequestSlot.h"
 
 #include <QString>
@@ -37,6 +38,8 @@ public:
     void viewDidLoad() override;
     void initVantaColumnData();
     void resetCurrentIndexPath(const IndexPath &indexPath);
+    // No row highlighted (the first entry opened nothing).
+    void clearHighlight();
     IndexPath currentIndexPath() const { return m_currentIndexPath; }
     ExpandableTableView *categoryTableView() const { return m_table; }
     int vipType() const { return _vipType; }
@@ -87,12 +90,19 @@ public Q_SLOTS:
 private:
     // Every account entry gets this title.
     void setAccountTitle(const QString &title);
-    // The code dispatch of a type-1 entry; group codes open child `row - 1`
-    // when `groupRow` is given.
-    void dispatchCode(int code, const QString &name, const FirstMenuModel *group, int row);
+    // The dispatch of the menu: each is true when the choice did something,
+    // false when it opened nothing (no row, no screen) and the centre stays.
+    // Group codes open child `row - 1` of `group` when it is given.
+    bool dispatchCode(int code, const QString &name, const FirstMenuModel *group, int row);
+    bool showRoute(int code, const QString &name);
+    bool openArticle(const QString &articleId, const QString &name);
+    bool openCategory(const QString &categoryId, const QString &name);
+    bool openChild(const ChildrenModel &entry);
     // Replaces the container's centre with a new stack holding `screen`
     // (nothing when there is no screen) and sets the pan type.
     bool showModule(ViewController *screen, int panType, int slideMode = 1);
+    // Sized to the pane frame and set as the container's right pane.
+    void setRightPane(ModuleScreens::Pane pane);
     void showSignIn();
     void vipSteps(const QString &name, bool fromLogin);
     void logout();

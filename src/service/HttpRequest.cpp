@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "service/LogMask.h"
 #include "util/CheckNetwork.h"
+#include "util/CommUtils.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -92,6 +93,11 @@ void HttpRequest::resetSharedCache()
     s_manager = nullptr;
     s_cache = nullptr;
     s_cacheIsDefault = false;
+}
+
+namespace {
+// The shared helpers' weekly cleaning empties this cache.
+const bool kCleanerHandedIn = (CommUtils::setWebCacheCleaner(&HttpRequest::removeStoredResponses), true);
 }
 
 void HttpRequest::removeStoredResponses()

@@ -1,10 +1,9 @@
 #include "service/NetURL.h"
 
-#include "accounts/UserModel.h"
-#include "app/KVConfig.h"
 #include "platform/Defaults.h"
 #include "platform/Device.h"
 #include "service/QueryBuilder.h"
+#include "util/AppContext.h"
 #include "util/CommUtils.h"
 #include "util/MD5.h"
 
@@ -25,8 +24,14 @@ QString deviceId()
 
 QString currentUserId()
 {
-    UserModel *user = CommUtils::userModel();
-    return user ? user->userId() : QString();
+    AppContext *app = AppContext::current();
+    return app ? app->currentUserId() : QString();
+}
+
+// The enterprise, read as the configuration reads it.
+int vantaId()
+{
+    return CommUtils::intSetting(QStringLiteral("VANTA_ID"));
 }
 
 QString origin(const char *key)
@@ -34,14 +39,19 @@ QString origin(const char *key)
     return Defaults::string(QString::fromLatin1(key));
 }
 
+// The paths after each service's origin.
+constexpr QStringView kContentPath = u"/api.php?";
+constexpr QStringView kAccountPath = u"/mobile/";
+constexpr QStringView kCertificationPath = u"/dataModuleApiByDocIden.do?";
+
 QueryBuilder contentQuery()
 {
-    return QueryBuilder(NetURL::contentBase());
+    return QueryBuilder(origin("CONTENT_ORIGIN"), kContentPath);
 }
 
 QueryBuilder accountQuery(QStringView path)
 {
-    QueryBuilder b(NetURL::accountBase());
+    QueryBuilder b(origin("ACCOUNT_ORIGIN"), kAccountPath);
     b.appendLiteral(path);
     return b;
 }
@@ -162,7 +172,7 @@ QUrl NetURL::GetAdvisorHistoryWithPage(int page)
 {
     return contentQuery()
         .append(u"m=vanta&a=get_reserve_history&vanta_id=%d&datatype=json&userid=%@&uuid=%@&count=10&page=%d",
-                {num(KVConfig::getVantaID()), currentUserId(), deviceId(), num(page)})
+                {num(vantaId()), currentUserId(), deviceId(), num(page)})
         .url();
 }
 
@@ -219,7 +229,7 @@ QUrl NetURL::VantaGetVIPStatusWithId(int vantaId, const QString &userid)
 QUrl NetURL::GetCar_factorRequest()
 {
     return contentQuery()
-        .append(u"m=app_car&a=get_car_factor&vantaid=%d&datatype=json", {num(KVConfig::getVantaID())})
+        .append(u"m=app_car&a=get_car_factor&vantaid=%d&datatype=json", {num(vantaId())})
         .url();
 }
 
@@ -332,24 +342,24 @@ QUrl NetURL::VantaAutoLoginByKVuser(const QString &kvuser)
 
 QUrl NetURL::VantaGetEnterpriseCertification(const QString &docIden)
 {
-    return QueryBuilder(certificationBase()).append(u"dociden=%@", {docIden}).url();
+    return QueryBuilder(origin("CERT_ORIGIN"), kCertificationPath).append(u"dociden=%@", {docIden}).url();
 }
 
 // ---- bases and addresses built around the catalogue ----
 
 QString NetURL::contentBase()
 {
-    return origin("CONTENT_ORIGIN") + QStringLiteral("/api.php?");
+    return origin("CONTENT_ORIGIN") + kContentPath.toString();
 }
 
 QString NetURL::accountBase()
 {
-    return origin("ACCOUNT_ORIGIN") + QStringLiteral("/mobile/");
+    return origin("ACCOUNT_ORIGIN") + kAccountPath.toString();
 }
 
 QString NetURL::certificationBase()
 {
-    return origin("CERT_ORIGIN") + QStringLiteral("/dataModuleApiByDocIden.do?");
+    return origin("CERT_ORIGIN") + kCertificationPath.toString();
 }
 
 QString NetURL::signSuffix()
@@ -372,14 +382,14 @@ QUrl NetURL::articleReaderURL(const QString &vantaId, const QString &articleId)
 QUrl NetURL::reserveTipsURL()
 {
     return contentQuery()
-        .append(u"m=app_reserve&a=get_reserve_tips&vantaid=%d&datatype=json", {num(KVConfig::getVantaID())})
+        .append(u"m=app_reserve&a=get_reserve_tips&vantaid=%d&datatype=json", {num(vantaId())})
         .url();
 }
 
 QUrl NetURL::reserveTypeURL()
 {
     return contentQuery()
-        .append(u"m=app_reserve&a=get_reserve_type&vantaid=%d&datatype=json", {num(KVConfig::getVantaID())})
+        .append(u"m=app_reserve&a=get_reserve_type&vantaid=%d&datatype=json", {num(vantaId())})
         .url();
 }
 
@@ -392,5 +402,5 @@ QUrl NetURL::mapDirectionsURL(double fromLatitude, double fromLongitude, double 
 {
     const QString query =
         QString::asprintf("maps?saddr=%f,%f&daddr=%f,%f", fromLatitude, fromLongitude, toLatitude, toLongitude);
-    return QueryBuilder(origin("MAP_ORIGIN") + u'/').appendLiteral(query).url();
+    return QueryBuilder(origin("MAP_ORIGIN"), u"/").appendLiteral(query).url();
 }

@@ -29,7 +29,7 @@ public:
     static QUrl VantaAmswerWithquestionid(const QString &questionId, const QString &content);
     static QUrl GetpromotionWithVantaId(int vantaId, int page);
     static QUrl GetOldpromotionWithVantaId(int vantaId, int page);
-    // Enterprise from KVConfig, user from the current session.
+    // Enterprise from the configuration, user from the current session.
     static QUrl GetAdvisorHistoryWithPage(int page);
     // Appointment save without an item (unsigned).
     static QUrl WantAdvisorRequestWithTime(const QString &time, int vantaId, const QString &name,

@@ -2,42 +2,22 @@
 
 #include "util/MD5.h"
 
-#include <cstring>
-
 namespace {
-bool isAsciiAlnum(uchar c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-QByteArray escape(QStringView text, const char *keep)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() * 3);
-    for (const char ch : utf8) {
-        const uchar c = uchar(ch);
-        if (isAsciiAlnum(c) || (c < 0x80 && c != 0 && std::strchr(keep, ch))) {
-            out.append(ch);
-        } else {
-            out.append('%');
-            out.append(hex[c >> 4]);
-            out.append(hex[c & 0xF]);
-        }
-    }
-    return out;
-}
-
-// The characters the standard URL escaping leaves alone.
-constexpr const char kTemplateKeep[] = "-_.!~*'();/?:@&=+$,";
+// Beside letters, digits and - . _ ~, the characters the standard URL
+// escaping leaves alone.
+constexpr char kTemplateKeep[] = "!*'();/?:@&=+$,";
 // In a value, the query delimiters are escaped too.
-constexpr const char kValueKeep[] = "-_.!~*'();/:@$,";
+constexpr char kValueKeep[] = "!*'();/:@$,";
 }
 
-QueryBuilder::QueryBuilder(const QString &base)
+QueryBuilder::QueryBuilder(const QString &origin, QStringView path)
+    : m_text(origin)
 {
-    appendLiteral(base);
+    // The origin is an address already ("http://[::1]:8700" included): it is
+    // taken as it stands, never escaped.
+    const QUrl parsed(origin, QUrl::StrictMode);
+    m_encoded = parsed.isValid() ? parsed.toEncoded() : origin.toUtf8();
+    appendLiteral(path);
 }
 
 QueryBuilder &QueryBuilder::append(QStringView pattern, const QStringList &values)
@@ -87,12 +67,12 @@ QUrl QueryBuilder::url() const
 
 QByteArray QueryBuilder::escapeTemplate(QStringView text)
 {
-    return escape(text, kTemplateKeep);
+    return text.toUtf8().toPercentEncoding(kTemplateKeep);
 }
 
 QByteArray QueryBuilder::escapeValue(QStringView text)
 {
-    return escape(text, kValueKeep);
+    return text.toUtf8().toPercentEncoding(kValueKeep);
 }
 
 QString QueryBuilder::nullText()

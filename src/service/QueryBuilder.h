@@ -18,7 +18,9 @@
 class QueryBuilder
 {
 public:
-    explicit QueryBuilder(const QString &base = QString());
+    // Starts with an origin (scheme://host[:port]), which is not escaped, and
+    // the template text of the path that follows it.
+    explicit QueryBuilder(const QString &origin = QString(), QStringView path = {});
 
     // Appends a template; every "%@" or "%d" in it takes the next value, in
     // order. A null value is written "(null)", an empty one as nothing.

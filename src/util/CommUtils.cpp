@@ -1,8 +1,8 @@
 #include "util/CommUtils.h"
 
-#include "app/LumenarAppDelegate.h"
 #include "platform/AppPaths.h"
-#include "service/HttpRequest.h"
+#include "platform/Defaults.h"
+#include "util/AppContext.h"
 #include "util/MessageView.h"
 
 #include <QDir>
@@ -104,13 +104,14 @@ QString appendedTo(const QString &dir, const QString &name)
 
 LumenarAppDelegate *CommUtils::appDeletegate()
 {
-    return LumenarAppDelegate::instance();
+    AppContext *app = AppContext::current();
+    return app ? app->appDelegate() : nullptr;
 }
 
 UserModel *CommUtils::userModel()
 {
-    LumenarAppDelegate *delegate = appDeletegate();
-    return delegate ? delegate->userModel() : nullptr;
+    AppContext *app = AppContext::current();
+    return app ? app->userModel() : nullptr;
 }
 
 QString CommUtils::documentPath(const QString &name)
@@ -128,10 +129,29 @@ QString CommUtils::filePath(const QString &name)
     return documentPath(name);
 }
 
+namespace {
+void (*s_webCacheCleaner)() = nullptr;
+}
+
 void CommUtils::cleanWebCache()
 {
-    // Keeps requests in flight and the cache itself usable.
-    HttpRequest::removeStoredResponses();
+    // Without a request layer there is no response cache to clean.
+    if (s_webCacheCleaner)
+        s_webCacheCleaner();
+}
+
+void CommUtils::setWebCacheCleaner(void (*cleaner)())
+{
+    s_webCacheCleaner = cleaner;
+}
+
+int CommUtils::intSetting(const QString &key)
+{
+    const QVariant v = Defaults::value(key);
+    if (!v.isValid())
+        return 0;
+    // Stored as a string or a number; both read with the leading-number parse.
+    return intValue(QJsonValue(v.toString()));
 }
 
 bool CommUtils::isEmpty(const QString &text)
@@ -346,8 +366,8 @@ bool CommUtils::validateTel(const QString &text)
 
 void CommUtils::showMessageWithStr(const QString &text)
 {
-    LumenarAppDelegate *delegate = appDeletegate();
-    MessageView *view = delegate ? delegate->messageView() : nullptr;
+    AppContext *app = AppContext::current();
+    MessageView *view = app ? app->messageView() : nullptr;
     if (!view)
         return; // launch has not finished yet
     const int w = int(std::ceil(autoSizeString(text, systemFont(kNoticeFontPx))));

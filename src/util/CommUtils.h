@@ -24,6 +24,10 @@ public:
     static QString filePath(const QString &name);
     // Drops the HTTP response cache folder; failures are ignored.
     static void cleanWebCache();
+    // The request layer hands in how its cache is emptied.
+    static void setWebCacheCleaner(void (*cleaner)());
+    // A setting read as the services' numbers are (leading number; 0 when unset).
+    static int intSetting(const QString &key);
 
     // YES for anything that is not a non-empty string other than "null" and
     // "(null)": absent values, numbers, arrays, objects and JSON null count as empty.

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 // A screen that only says which module it stands for.
 class MarkerScreen : public BaseViewController
@@ -127,12 +128,40 @@ public:
     std::unique_ptr<LumenarAppDelegate> delegate;
 
 private:
+    // Stand-ins for every module, with the rows of the start-up and menu
+    // tables: code, pan type, menu pane, start-up pane, typeRigt, argument.
     static void installFactories()
     {
-        for (int code : {100, 200, 401, 402, 403, 501, 502, 503, 800, 900, 1101, 1102, 1103})
-            ModuleScreens::setFactory(code, [code](const QString &name) {
-                return new MarkerScreen(QStringLiteral("code%1:%2").arg(code).arg(name));
-            });
+        using P = ModuleScreens::Pane;
+        struct Row { int code; int panType; P pane; std::optional<P> launchPane; int typeRigt; QString argument; };
+        const Row rows[] = {
+            {100, 1, P::None, P::None, -1, {}},
+            {200, 0, P::Categories, P::Categories, -1, {}},
+            {401, 1, P::None, P::Categories, -1, {}},
+            {402, 1, P::None, P::Categories, -1, {}},
+            {403, 0, P::Cities, P::Cities, 0, {}},
+            {501, 1, P::None, P::Categories, -1, {}},
+            {502, 0, P::Cities, P::Cities, 1, {}},
+            {503, 1, P::None, P::Categories, -1, {}},
+            {800, 1, P::None, std::nullopt, -1, {}},
+            {900, 1, P::None, std::nullopt, -1, {}},
+            {1101, 0, P::Weather, std::nullopt, -1, QStringLiteral("北京")},
+            {1102, 1, P::None, std::nullopt, -1, {}},
+            {1103, 1, P::None, std::nullopt, -1, {}},
+        };
+        for (const Row &row : rows)
+            ModuleScreens::addRoute({.code = row.code,
+                                     .screen = [code = row.code](const QString &name, const QString &argument) {
+                                         QString marker = QStringLiteral("code%1:%2").arg(code).arg(name);
+                                         if (!argument.isEmpty())
+                                             marker += QLatin1Char(':') + argument;
+                                         return new MarkerScreen(marker);
+                                     },
+                                     .argument = row.argument,
+                                     .panType = row.panType,
+                                     .pane = row.pane,
+                                     .launchPane = row.launchPane,
+                                     .typeRigt = row.typeRigt});
         ModuleScreens::setFactory(ModuleScreens::Screen::SignIn, [](const QString &) { return new MarkerScreen(QStringLiteral("signin")); });
         ModuleScreens::setFactory(ModuleScreens::Screen::VIPCard,
                                   [](const QString &name) { return new MarkerScreen(QStringLiteral("vipcard:") + name); });

@@ -4,6 +4,7 @@
 
 #include "app/ReruLeft_ViewController.h"
 #include "app/ReruRightViewController.h"
+#include "app/PhoneWindow.h"
 #include "platform/AlertView.h"
 #include "platform/Analytics.h"
 #include "platform/NotificationCenter.h"
@@ -14,6 +15,7 @@
 #include "widgets/ExpandableTableView.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -53,12 +55,14 @@ private Q_SLOTS:
         QTest::newRow("503 certification") << e("503") << "code503:" << 1 << "CategoryPane" << 0;
         QTest::newRow("type 3 category") << e("0", 3) << "category:1024:c0:名0:0" << 0 << "CategoryPane" << 0;
         QTest::newRow("type 2 article") << e("0", 2) << "article:a0:名0" << 1 << "none" << 0;
+        // The menu-only modules, the special entries and unknown codes start
+        // no module: a bare frame keeps the menu reachable.
         for (const char *code : {"600", "700", "800", "900", "1101", "1102", "1103", "300", "12345"})
             QTest::newRow(qPrintable(QStringLiteral("%1 starts nothing").arg(QLatin1String(code))))
-                << e(code) << "" << -1 << "" << -1;
+                << e(code) << "NoModule" << 1 << "none" << -1;
         QTest::newRow("type 4 starts nothing")
-            << ShellFixture::entry(QStringLiteral("400"), 4, {}, {ShellFixture::entry(QStringLiteral("401"), 1)}) << ""
-            << -1 << "" << -1;
+            << ShellFixture::entry(QStringLiteral("400"), 4, {}, {ShellFixture::entry(QStringLiteral("401"), 1)})
+            << "NoModule" << 1 << "none" << -1;
     }
 
     void startTable()
@@ -74,15 +78,13 @@ private Q_SLOTS:
         f.launch();
 
         QCOMPARE(f.centre(), centre);
-        if (centre.isEmpty()) {
-            QVERIFY(!f.delegate->swipeViewController());
-        } else {
-            RSwipeViewController *c = f.delegate->swipeViewController();
-            QCOMPARE(c->panType(), panType);
-            QCOMPARE(paneName(c->rightViewController()), rightPane);
-            QCOMPARE(c->leftViewController(), static_cast<ViewController *>(f.delegate->leftController()));
+        RSwipeViewController *c = f.delegate->swipeViewController();
+        QVERIFY(c);
+        QCOMPARE(c->panType(), panType);
+        QCOMPARE(paneName(c->rightViewController()), rightPane);
+        QCOMPARE(c->leftViewController(), static_cast<ViewController *>(f.delegate->leftController()));
+        if (typeRigtWhenBuilt >= 0)
             QCOMPARE(f.centreScreen()->typeRigtWhenBuilt, typeRigtWhenBuilt);
-        }
         // Either way the waiting view is gone and the notice view is ready.
         QVERIFY(!f.delegate->waitView());
         QVERIFY(f.delegate->messageView());
@@ -90,13 +92,60 @@ private Q_SLOTS:
         QVERIFY(f.delegate->messageView()->isHidden());
     }
 
-    void emptyMenuStartsNothing()
+    // A first entry that opens nothing leaves no blank window: the frame
+    // carries the enterprise's name and a menu button that opens the menu,
+    // and no menu row is lit.
+    void noFirstModuleKeepsTheMenuReachable_data()
+    {
+        QTest::addColumn<QJsonArray>("menu");
+        QTest::addColumn<bool>("shipped");
+        QTest::newRow("empty menu") << QJsonArray() << false;
+        QTest::newRow("300") << QJsonArray{ShellFixture::entry(QStringLiteral("300"), 1)} << false;
+        // The modules start-up names but no folder provides yet.
+        for (const char *code : {"100", "402", "403", "501", "502", "503"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 without its module").arg(QLatin1String(code))))
+                << QJsonArray{ShellFixture::entry(QLatin1String(code), 1), ShellFixture::entry(QStringLiteral("200"), 1)}
+                << true;
+    }
+
+    void noFirstModuleKeepsTheMenuReachable()
+    {
+        QFETCH(QJsonArray, menu);
+        QFETCH(bool, shipped);
+        ShellFixture f;
+        if (shipped)
+            ModuleScreens::reset();
+        f.writeMenu(menu);
+        f.launch();
+        QVERIFY(!f.delegate->waitView());
+        QCOMPARE(f.centre(), QStringLiteral("NoModule"));
+        RSwipeViewController *c = f.delegate->swipeViewController();
+        QCOMPARE(f.delegate->window()->rootViewController(), static_cast<QWidget *>(c));
+        QCOMPARE(c->panType(), 1);
+        QCOMPARE(f.store()->typeRigt(), 0);
+        QCOMPARE(f.delegate->leftController()->categoryTableView()->selectedSection(), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(!c->isSliding(), 5000);
+        auto *nav = qobject_cast<NavigationController *>(c->rootViewController());
+        auto *frame = qobject_cast<BaseViewController *>(nav->rootViewController());
+        QCOMPARE(frame->titleText(), QStringLiteral("鹿鸣汽车集团"));
+        frame->menuBtn()->click();
+        QVERIFY(c->showLeft());
+    }
+
+    // A start-up row whose module makes no screen leaves typeRigt as it was.
+    void startRowWithoutScreenLeavesTypeRigt()
     {
         ShellFixture f;
-        f.writeMenu({});
+        ModuleScreens::addRoute({.code = 502,
+                                 .screen = [](const QString &, const QString &) { return nullptr; },
+                                 .panType = 0,
+                                 .pane = ModuleScreens::Pane::Cities,
+                                 .launchPane = ModuleScreens::Pane::Cities,
+                                 .typeRigt = 1});
+        f.writeMenu({ShellFixture::entry(QStringLiteral("502"), 1)});
         f.launch();
-        QVERIFY(!f.delegate->swipeViewController());
-        QVERIFY(!f.delegate->waitView());
+        QCOMPARE(f.centre(), QStringLiteral("NoModule"));
+        QCOMPARE(f.store()->typeRigt(), 0);
     }
 
     void firstModuleWaitsThenSlides()
@@ -429,7 +478,7 @@ private Q_SLOTS:
         QTest::newRow("503") << 12 << 0 << "code503:名503" << 1 << "none";
         QTest::newRow("800") << 13 << 0 << "code800:名800" << 1 << "none";
         QTest::newRow("900") << 14 << 0 << "code900:名900" << 1 << "none";
-        QTest::newRow("1101") << 15 << 0 << "code1101:名1101" << 0 << "weather";
+        QTest::newRow("1101 with its city") << 15 << 0 << "code1101:名1101:北京" << 0 << "weather";
         QTest::newRow("1102") << 16 << 0 << "code1102:名1102" << 1 << "none";
         QTest::newRow("1103") << 17 << 0 << "code1103:名1103" << 1 << "none";
         QTest::newRow("unknown code") << 19 << 0 << "code100:" << 1 << "none";
@@ -465,6 +514,60 @@ private Q_SLOTS:
         f->store()->setTypeRigt(typeRigt == 0 ? 1 : 0);
         menu()->didSelectRow(section, 0);
         QCOMPARE(f->centreScreen()->typeRigtWhenBuilt, typeRigt);
+    }
+
+    // A choice that opens nothing keeps the centre, its pane, typeRigt and
+    // the highlight where they were; a choice that opens a module lights it.
+    void highlightFollowsWhatOpens_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("shipped");
+        QTest::addColumn<QString>("centre");
+
+        QTest::newRow("403 opens") << 9 << 0 << false << "code403:名403";
+        QTest::newRow("group child opens") << 1 << 1 << false << "code401:名401";
+        QTest::newRow("300") << 5 << 0 << false << "";
+        QTest::newRow("group code as child") << 1 << 5 << false << "";
+        QTest::newRow("child of type 4") << 1 << 6 << false << "";
+        QTest::newRow("unknown code") << 19 << 0 << false << "";
+        QTest::newRow("unknown type") << 20 << 0 << false << "";
+        // The modules the menu names but no folder provides yet.
+        for (int section : {8, 9, 10, 11, 12, 13, 14, 15, 17})
+            QTest::newRow(qPrintable(QStringLiteral("section %1 without its module").arg(section)))
+                << section << 0 << true << "";
+    }
+
+    void highlightFollowsWhatOpens()
+    {
+        QFETCH(int, section);
+        QFETCH(int, row);
+        QFETCH(bool, shipped);
+        QFETCH(QString, centre);
+        if (shipped)
+            ModuleScreens::reset();
+        RSwipeViewController *c = f->delegate->swipeViewController();
+        ExpandableTableView *table = menu()->categoryTableView();
+        f->store()->setTypeRigt(1);
+        const int panType = c->panType();
+        ViewController *pane = c->rightViewController();
+
+        if (row > 0)
+            table->openSection(section, false);
+        table->tapRow(section, row);
+
+        const bool opens = !centre.isEmpty();
+        QCOMPARE(f->centre(), opens ? centre : QStringLiteral("code100:"));
+        const ReruLeft_ViewController::IndexPath lit = opens ? ReruLeft_ViewController::IndexPath{section, row}
+                                                             : ReruLeft_ViewController::IndexPath{0, 0};
+        QCOMPARE(menu()->currentIndexPath(), lit);
+        QCOMPARE(table->selectedSection(), lit.section);
+        QCOMPARE(table->selectedRow(), lit.row);
+        if (!opens) {
+            QCOMPARE(c->panType(), panType);
+            QCOMPARE(c->rightViewController(), pane);
+            QCOMPARE(f->store()->typeRigt(), 1);
+        }
     }
 
     void choosingSlidesFromTheRight()

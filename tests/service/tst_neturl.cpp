@@ -481,6 +481,51 @@ private Q_SLOTS:
                  QByteArray("https://127.0.0.1:8701/mobile/logout.do?userId=u&sourceId=corvina&id=1111&mobileType=iphone"));
     }
 
+    // An origin is an address already: it reaches the wire as it stands,
+    // brackets of an IPv6 host included, and the signature covers it raw.
+    void originIsNotEscaped_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<UrlMaker>("make");
+        QTest::addColumn<QByteArray>("path");
+
+        QTest::newRow("content, signed") << "CONTENT_ORIGIN"
+                                         << UrlMaker([] { return NetURL::VantaAmswerWithquestionid("9", "ok"); })
+                                         << QByteArray("/api.php?m=ask&a=answering&sid=TEST-DEVICE-0001"
+                                                       "&product_code=4003&content=ok&questionid=9&datatype=json");
+        QTest::newRow("account") << "ACCOUNT_ORIGIN" << UrlMaker([] { return NetURL::VantaOutLoginWithId("u"); })
+                                 << QByteArray("/mobile/logout.do?userId=u&sourceId=corvina&id=1111&mobileType=iphone");
+        QTest::newRow("certification") << "CERT_ORIGIN"
+                                       << UrlMaker([] { return NetURL::VantaGetEnterpriseCertification("QY-001"); })
+                                       << QByteArray("/dataModuleApiByDocIden.do?dociden=QY-001");
+        QTest::newRow("weather") << "WEATHER_ORIGIN" << UrlMaker([] { return NetURL::weatherURL("101010100"); })
+                                 << QByteArray("/data/101010100.html");
+        QTest::newRow("map") << "MAP_ORIGIN" << UrlMaker([] { return NetURL::mapDirectionsURL(1, 2, 3, 4); })
+                             << QByteArray("/maps?saddr=1.000000,2.000000&daddr=3.000000,4.000000");
+    }
+
+    void originIsNotEscaped()
+    {
+        QFETCH(QString, key);
+        QFETCH(UrlMaker, make);
+        QFETCH(QByteArray, path);
+        for (const QByteArray origin : {QByteArray("http://[::1]:8700"), QByteArray("http://127.0.0.1:8700"),
+                                        QByteArray("https://[2001:db8::7]")}) {
+            Defaults::setValue(key, QString::fromLatin1(origin));
+            const QUrl url = make();
+            QVERIFY2(url.isValid(), origin.constData());
+            QByteArray wire = url.toEncoded();
+            QByteArray expected = origin + path;
+            // The signed request carries its signature last; it is made over the raw text.
+            if (wire.contains("&sign=")) {
+                const qsizetype at = wire.indexOf("&sign=");
+                QCOMPARE(wire.mid(at + 6), md5(expected + kSuffix));
+                wire.truncate(at);
+            }
+            QCOMPARE(wire, expected);
+        }
+    }
+
     void articleReaderTextIsNotEscaped()
     {
         QCOMPARE(NetURL::articleReaderText(utf8("20 46"), QString()),

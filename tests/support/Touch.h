@@ -1,22 +1,4 @@
 #pragma once
 
-#include <QEvent>
-#include <QPointF>
-
-class QWidget;
-class ScrollTableView;
-
-// A finger on a widget, as mouse events sent straight to it: taps, drags and
-// the pulls of the paged lists.
-class Touch
-{
-public:
-    static void send(QWidget *target, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons);
-    static void tap(QWidget *target, const QPoint &pos);
-    // A drag of dy points after the drag-start distance, from (160, startY), released.
-    static void drag(QWidget *target, qreal dy, qreal startY = 150);
-    // The list pulled past its top (pulled > 0) or past its end (pulled < 0) by that many points.
-    static void pull(ScrollTableView *table, int pulled, qreal startY = 150);
-    // A finger moving up from the foot of a list scrolled to its end.
-    static void pullUpFromEnd(ScrollTableView *table);
-};
+// The tests and the tour share one finger.
+#include "widgets/Touch.h"

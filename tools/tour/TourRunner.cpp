@@ -1,4 +1,4 @@
-#include "app/TourRunner.h"
+#include "tour/TourRunner.h"
 
 #include "app/FirstMenuModel.h"
 #include "app/LumenarAppDelegate.h"

@@ -1,8 +1,9 @@
-#include "support/Touch.h"
+#include "widgets/Touch.h"
 
 #include "widgets/ScrollTableView.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -43,4 +44,15 @@ void Touch::pullUpFromEnd(ScrollTableView *table)
     for (int dy = 8; dy <= 8 + 2 * 70; dy += 20)
         send(table, QEvent::MouseMove, start - QPointF(0, dy), Qt::LeftButton);
     send(table, QEvent::MouseButtonRelease, start - QPointF(0, 8 + 2 * 70), Qt::NoButton);
+}
+
+void Touch::type(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : int(c.unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &release);
+    }
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+// Registers this folder's route rows and tour stops (called once from the
+// build's list of module folders).
+class ConsultModule
+{
+public:
+    static void registerModule();
+};

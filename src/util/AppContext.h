@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class LumenarAppDelegate;
+class MessageView;
+class UserModel;
+
+// What the lower layers may ask of the running application without linking
+// to it. The application delegate is one and registers itself on creation.
+class AppContext
+{
+public:
+    // The most recently created context still alive; nullptr outside a run.
+    static AppContext *current();
+
+    virtual LumenarAppDelegate *appDelegate() = 0;
+    virtual UserModel *userModel() const = 0;
+    // The session's user identifier; null when there is no session.
+    virtual QString currentUserId() const = 0;
+    virtual MessageView *messageView() const = 0;
+
+protected:
+    AppContext();
+    virtual ~AppContext();
+    AppContext(const AppContext &) = delete;
+    AppContext &operator=(const AppContext &) = delete;
+};
