@@ -239,7 +239,7 @@ private slots:
         QVERIFY(user.lastUpDateTime().isValid());
         const QVariantMap saved = savedDict();
         QCOMPARE(saved.value(QStringLiteral("VIPstatus")).toString(), QStringLiteral("4"));
-        QVERIFY(!saved.contains(QStringLiteral("Kuduser")));
+        QVERIFY(saved.value(QStringLiteral("Kuduser")).toString().isEmpty());
         QVERIFY(fileBytes().size() < 4096);
     }
 

@@ -84,7 +84,9 @@ private slots:
             QCOMPARE(CodelModel::initWithDictionary(v).has_value(), object);
             QCOMPARE(Base_0ne_Model::initWithDictory(v).has_value(), object);
             QCOMPARE(ScratchesModel::initWithDictory(v).has_value(), object);
-            QCOMPARE(CalculatorModel::initWithDictionary(v).has_value(), object);
+            // A factor record is also refused when a factor is negative or not finite.
+            if (!object)
+                QVERIFY(!CalculatorModel::initWithDictionary(v).has_value());
         }
 
         // The same bytes as the packaged menu and factor files.

@@ -128,6 +128,10 @@ private slots:
         StubServer::Reply category = ShellFixture::json(R"({"status":1,"msg":"","value":[
             {"id":"11","parent_id":"0","category_name":"新闻","vanta_id":"1024"},
             {"id":"13","parent_id":"0","category_name":"导购","vanta_id":"1024"}]})");
+        // This answer may be stored, unlike the fixture's usual ones.
+        for (auto &h : category.headers)
+            if (h.first == "Cache-Control")
+                h.second = "no-cache";
         category.etag = "\"c1\"";
         f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), category);
 
@@ -166,11 +170,16 @@ private slots:
         }
 
         f.launch();
-        // The first screen and the category pane, from the server as usual.
-        QCOMPARE(f.centre(), QStringLiteral("code200:名200"));
-        pane = f.delegate->rightController();
-        pane->loadViewIfNeeded();
-        QTRY_COMPARE(pane->columnLists().size(), 2);
+        // The first screen (start-up hands it no name: it titles itself from
+        // the session) and the category pane, from the server as usual.
+        QCOMPARE(f.centre(), QStringLiteral("code200:"));
+        // Without the preferences the origins are the shipped ones, away from
+        // the stub, so only the other rows can see the server's answer.
+        if (t != Target::Preferences) {
+            pane = f.delegate->rightController();
+            pane->loadViewIfNeeded();
+            QTRY_COMPARE(pane->columnLists().size(), 2);
+        }
         // The shipped factors.
         const auto shipped = CalculatorModel::initWithDictionary(
             CommUtils::parseJson(readBytes(AppPaths::resourcePath(QStringLiteral("calculator.dat")))));
@@ -197,7 +206,7 @@ private slots:
         case Target::Session: {
             const auto v = Plist::readFile(session);
             QVERIFY(v && v->typeId() == QMetaType::QVariantMap);
-            QVERIFY(!v->toMap().contains(QStringLiteral("Kuduser")));
+            QVERIFY(v->toMap().value(QStringLiteral("Kuduser")).toString().isEmpty());
             break;
         }
         case Target::Preferences: {

@@ -31,6 +31,10 @@ AlertView *onlyAlert()
 }
 }
 
+// Stand-ins for the window being minimised and restored in a life-event sequence.
+constexpr int kMinimise = -1;
+constexpr int kRestore = -2;
+
 // Launch: the first menu entry decides the first module.
 class StartUpTest : public QObject
 {
@@ -221,6 +225,10 @@ private Q_SLOTS:
         StubServer::Reply category = ShellFixture::json(R"({"status":1,"msg":"","value":[
             {"id":"11","parent_id":"0","category_name":"新闻","vanta_id":"1024"},
             {"id":"13","parent_id":"0","category_name":"导购","vanta_id":"1024"}]})");
+        // This answer may be stored (and revalidated), unlike the fixture's usual ones.
+        for (auto &h : category.headers)
+            if (h.first == "Cache-Control")
+                h.second = "no-cache";
         category.etag = "\"c1\"";
         category.delayMs = 200;
         f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), category);
@@ -360,9 +368,6 @@ private Q_SLOTS:
 
     // Leaving the application reports the end once; coming back reports a
     // launch. Focus moving to another desktop window is no leaving.
-    // kMinimise and kRestore stand for the window being minimised and restored.
-    static constexpr int kMinimise = -1;
-    static constexpr int kRestore = -2;
 
     void lifeEvents_data()
     {

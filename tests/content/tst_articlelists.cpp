@@ -123,9 +123,9 @@ private Q_SLOTS:
         f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(101, 10)));
         pull(list.get(), 61);
         QCOMPARE(list->currentPage(), 0);
+        QCOMPARE(list->pullController()->headerView()->statusLabel()->text(), QStringLiteral("载入中..."));
         QTRY_COMPARE_WITH_TIMEOUT(ids(list.get()), PageIds::range(101, 10), kWaitMs);
         QVERIFY(list->isHasMore());
-        QCOMPARE(list->pullController()->headerView()->statusLabel()->text(), QStringLiteral("载入中..."));
         QTRY_COMPARE_WITH_TIMEOUT(list->pullController()->headerView()->statusLabel()->text(),
                                   QStringLiteral("向下拖拽刷新"), kWaitMs);
         QVERIFY(list->pullController()->headerView()->lastUpdatedLabel()->text().startsWith(QStringLiteral("上次更新: ")));

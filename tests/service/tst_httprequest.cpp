@@ -643,7 +643,7 @@ private Q_SLOTS:
         for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN"})
             Defaults::setValue(QLatin1String(key), origin);
         const QByteArray token = "KVUSER-TOKEN-7f3a";
-        const QByteArray answer = R"({"status":1,"msg":"","value":{"userId":"42","kvuser":")" + token + R"("}})";
+        const QByteArray answer = "{\"status\":1,\"msg\":\"\",\"value\":{\"userId\":\"42\",\"kvuser\":\"" + token + "\"}}";
         for (const char *path : {"/mobile/login.do", "/mobile/registerAndLogin.do", "/mobile/mobilecapcha.do",
                                  "/mobile/getPwd.do", "/mobile/autoLogin.do", "/mobile/logout.do"})
             m_stub->route(QLatin1String(path), StubServer::Reply{.body = answer});

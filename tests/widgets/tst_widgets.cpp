@@ -3,6 +3,7 @@
 #include "app/RightViewController.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
+#include "support/RealDurations.h"
 #include "support/TestRegistry.h"
 #include "widgets/ExpandableTableView.h"
 #include "widgets/Icons.h"
@@ -194,6 +195,7 @@ private Q_SLOTS:
 
     void tappingAHeadingTogglesWithASpinningMarker()
     {
+        const RealDurations real; // the marker is watched mid-turn
         QSignalSpy toggled(table.get(), &ExpandableTableView::sectionToggled);
         QTest::mouseClick(table->rowWidget(1, 0), Qt::LeftButton);
         QVERIFY(selected.isEmpty());
