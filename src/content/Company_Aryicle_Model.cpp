@@ -2,6 +2,7 @@
 
 #include "service/HttpRequest.h"
 #include "util/CommUtils.h"
+#include "widgets/ImageDecoder.h"
 #include "widgets/ImageScale.h"
 #include "widgets/WrappedText.h"
 
@@ -85,10 +86,11 @@ void Company_Aryicle_Model::startThumbnail()
 
 void Company_Aryicle_Model::requestFinished(HttpRequest *request)
 {
-    const QImage picture = QImage::fromData(request->responseData());
+    const QByteArray bytes = request->responseData();
     // Only the scaled thumbnail stays: the request goes with its body.
     m_request.cancel();
-    compareSizeWithImage(picture);
+    // Decoded on the pool, so a page of pictures never stalls scrolling.
+    ImageDecoder::decode(bytes, this, [this](const QImage &picture) { compareSizeWithImage(picture); });
 }
 
 void Company_Aryicle_Model::requestFailed(HttpRequest *)
