@@ -75,6 +75,20 @@ public:
 
     static StubServer::Reply json(const char *body) { return JsonReply::make(QByteArray(body)); }
 
+    // Two top-level categories, in an answer the cache may keep and
+    // revalidate (ETag "c1"), unlike the fixture's usual answers.
+    static StubServer::Reply storableCategories()
+    {
+        StubServer::Reply category = json(R"({"status":1,"msg":"","value":[
+            {"id":"11","parent_id":"0","category_name":"新闻","vanta_id":"1024"},
+            {"id":"13","parent_id":"0","category_name":"导购","vanta_id":"1024"}]})");
+        for (auto &h : category.headers)
+            if (h.first == "Cache-Control")
+                h.second = "no-cache";
+        category.etag = "\"c1\"";
+        return category;
+    }
+
     void writeMenu(const QJsonArray &entries)
     {
         const QJsonObject root{{QStringLiteral("value"), QJsonObject{{QStringLiteral("value"), entries}}}};

@@ -125,14 +125,7 @@ private slots:
         const Target t = Target(target);
         ShellFixture f;
         f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
-        StubServer::Reply category = ShellFixture::json(R"({"status":1,"msg":"","value":[
-            {"id":"11","parent_id":"0","category_name":"新闻","vanta_id":"1024"},
-            {"id":"13","parent_id":"0","category_name":"导购","vanta_id":"1024"}]})");
-        // This answer may be stored, unlike the fixture's usual ones.
-        for (auto &h : category.headers)
-            if (h.first == "Cache-Control")
-                h.second = "no-cache";
-        category.etag = "\"c1\"";
+        StubServer::Reply category = ShellFixture::storableCategories();
         f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), category);
 
         // A first run leaves every file behind, intact: a logged-in session,

@@ -273,11 +273,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!reader.waitAIView()->isAnimating(), kWaitMs);
         QCOMPARE(f->stub.countFor(QStringLiteral("/api.php")), 1);
 
+        // A refused tap is no failed load: even with the network check
+        // saying "down", no failure notice, and the spinner ends. (The
+        // picture's own download still runs the check, so its alert may show.)
+        f->home->setNetworkUp(false);
         reader.rWebView()->runJavaScript(QStringLiteral("document.getElementById('pic').click()"));
         QTRY_VERIFY_WITH_TIMEOUT(reader.articleView(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(reader.articleView()->imageView()->isVisible(), kWaitMs);
         QCOMPARE(reader.articleView()->imageView()->geometry(), QRect(130, 210, 60, 40));
         QCOMPARE(reader.rWebView()->url(), reader.currentUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.waitAIView()->isAnimating(), kWaitMs);
+        QVERIFY(!f->noticeShows(QStringLiteral("网络数据请求失败！")));
     }
 
     void pageFailureWithoutNetwork()
