@@ -13,9 +13,9 @@ bool DemoPlatformRun::start(const QString &db, const QStringList &extraArguments
     stop();
     m_process.setProgram(QStringLiteral(LUMENAR_DEMO_BINARY));
     m_process.setArguments(QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                       QStringLiteral("0"), QStringLiteral("--data"), QStringLiteral(LUMENAR_DEMO_DATA_DIR),
-                                       QStringLiteral("--db"), db}
-                           + extraArguments);
+                                       QStringLiteral("0"), QStringLiteral("--data"),
+                                       QStringLiteral(LUMENAR_DEMO_DATA_DIR), QStringLiteral("--db"), db} +
+                           extraArguments);
     // Its request log would only slow it down.
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start();

@@ -15,11 +15,12 @@ public:
     // Whether the answer to request number index is a success.
     using Check = std::function<bool(int index, int httpStatus, const QByteArray &body)>;
 
-    struct Result {
+    struct Result
+    {
         int sent = 0;
         int errors = 0;
         double seconds = 0;
-        QList<double> latenciesMs;  // of every answered request
+        QList<double> latenciesMs; // of every answered request
 
         double throughput() const { return seconds > 0 ? latenciesMs.size() / seconds : 0; }
         // The p-th percentile latency (nearest rank), p in [0, 100].

@@ -28,7 +28,8 @@ constexpr const char *kSignSuffix = "@qolpe&tarvin*";
 constexpr const char *kDeviceId = "BENCH-LOAD-0001";
 constexpr const char *kSeededQuestion = "3024";
 
-struct Bound {
+struct Bound
+{
     const char *name;
     int fallback;
     int max;
@@ -38,19 +39,22 @@ struct Bound {
 // unescaped text before "&sign=", the values escaped on the wire.
 QByteArray signedQuestion(const QString &hostPort, const QString &text)
 {
-    const QList<std::pair<QString, QString>> pieces{
-        {QStringLiteral("m"), QStringLiteral("ask")},        {QStringLiteral("a"), QStringLiteral("question_add")},
-        {QStringLiteral("question"), text},                  {QStringLiteral("tags"), QStringLiteral("压测")},
-        {QStringLiteral("vantaid"), QStringLiteral("1024")}, {QStringLiteral("sid"), QString::fromLatin1(kDeviceId)},
-        {QStringLiteral("product_code"), QStringLiteral("4003")}, {QStringLiteral("datatype"), QStringLiteral("json")}};
+    const QList<std::pair<QString, QString>> pieces{{QStringLiteral("m"), QStringLiteral("ask")},
+                                                    {QStringLiteral("a"), QStringLiteral("question_add")},
+                                                    {QStringLiteral("question"), text},
+                                                    {QStringLiteral("tags"), QStringLiteral("压测")},
+                                                    {QStringLiteral("vantaid"), QStringLiteral("1024")},
+                                                    {QStringLiteral("sid"), QString::fromLatin1(kDeviceId)},
+                                                    {QStringLiteral("product_code"), QStringLiteral("4003")},
+                                                    {QStringLiteral("datatype"), QStringLiteral("json")}};
     QStringList raw;
     QList<QByteArray> wire;
     for (const auto &[key, value] : pieces) {
         raw << key + QLatin1Char('=') + value;
         wire << key.toUtf8() + '=' + QUrl::toPercentEncoding(value);
     }
-    const QString signedText = QStringLiteral("http://") + hostPort + QStringLiteral("/api.php?")
-        + raw.join(QLatin1Char('&')) + QString::fromLatin1(kSignSuffix);
+    const QString signedText = QStringLiteral("http://") + hostPort + QStringLiteral("/api.php?") +
+        raw.join(QLatin1Char('&')) + QString::fromLatin1(kSignSuffix);
     const QByteArray sign = QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex();
     return "/api.php?" + wire.join('&') + "&sign=" + sign;
 }
@@ -62,7 +66,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const Bound bounds[] = {{"requests", 4000, 100000}, {"clients", 16, 30}, {"seconds", 60, 600}, {"post-every", 4, 1000}};
+    const Bound bounds[] = {
+        {"requests", 4000, 100000}, {"clients", 16, 30}, {"seconds", 60, 600}, {"post-every", 4, 1000}};
     QList<QCommandLineOption> options;
     for (const Bound &bound : bounds) {
         options << QCommandLineOption(QString::fromLatin1(bound.name),
@@ -94,13 +99,14 @@ int main(int argc, char **argv)
             return signedQuestion(hostPort, questionText(index));
         if (index % postEvery == 1)
             return QByteArray("/api.php?m=ask&a=qa_info&questionid=") + kSeededQuestion + "&datatype=json";
-        return "/api.php?m=ask&a=question_list&vantaid=1024&page=" + QByteArray::number(index / postEvery % 3 + 1)
-            + "&count=10&datatype=json";
+        return "/api.php?m=ask&a=question_list&vantaid=1024&page=" + QByteArray::number(index / postEvery % 3 + 1) +
+            "&count=10&datatype=json";
     };
     QSet<QString> acknowledged;
     QSet<QString> posted;
     auto check = [&](int index, int status, const QByteArray &body) {
-        const bool ok = status == 200 && QJsonDocument::fromJson(body).object().value(QStringLiteral("status")).toInt() == 1;
+        const bool ok =
+            status == 200 && QJsonDocument::fromJson(body).object().value(QStringLiteral("status")).toInt() == 1;
         if (isPost(index)) {
             posted << questionText(index);
             if (ok)
@@ -124,7 +130,8 @@ int main(int argc, char **argv)
             return 2;
         }
         QSqlQuery query(sql);
-        query.prepare(QStringLiteral("SELECT question, COUNT(*) FROM ask_questions WHERE question LIKE ? GROUP BY question"));
+        query.prepare(
+            QStringLiteral("SELECT question, COUNT(*) FROM ask_questions WHERE question LIKE ? GROUP BY question"));
         query.addBindValue(QStringLiteral("压测 %1 %").arg(run));
         query.exec();
         QSet<QString> stored;
@@ -152,7 +159,7 @@ int main(int argc, char **argv)
                 " stored unacknowledged %d\n",
                 qlonglong(posted.size()), qlonglong(acknowledged.size()), exactlyOnce, duplicated, missing,
                 unacknowledged);
-    const bool sound = result.errors == 0 && exactlyOnce == acknowledged.size() && duplicated == 0 && missing == 0
-        && unacknowledged == 0;
+    const bool sound = result.errors == 0 && exactlyOnce == acknowledged.size() && duplicated == 0 && missing == 0 &&
+        unacknowledged == 0;
     return sound ? 0 : 1;
 }

@@ -58,7 +58,8 @@ bool fill(const QString &db, int total, QString *error)
     return ok;
 }
 
-struct Figures {
+struct Figures
+{
     int questions = 0;
     HttpLoad::Result result;
 };
@@ -76,8 +77,8 @@ bool measure(const QString &db, int questions, int requests, Figures *figures, Q
         return false;
 
     auto target = [](int index) {
-        return QByteArray("/api.php?m=ask&a=question_list&vantaid=1024&page=") + QByteArray::number(index % 5 + 1)
-            + "&count=10&datatype=json";
+        return QByteArray("/api.php?m=ask&a=question_list&vantaid=1024&page=") + QByteArray::number(index % 5 + 1) +
+            "&count=10&datatype=json";
     };
     int total = 0;
     auto check = [&total](int, int status, const QByteArray &body) {
@@ -94,8 +95,8 @@ bool measure(const QString &db, int questions, int requests, Figures *figures, Q
 void print(const char *label, const Figures &f)
 {
     std::printf("%-12s %7d questions  %6d requests  %8.0f req/s  p50 %6.2f ms  p99 %6.2f ms  errors %d\n", label,
-                f.questions, f.result.sent, f.result.throughput(), f.result.percentileMs(50),
-                f.result.percentileMs(99), f.result.errors);
+                f.questions, f.result.sent, f.result.throughput(), f.result.percentileMs(50), f.result.percentileMs(99),
+                f.result.errors);
 }
 
 } // namespace
@@ -108,18 +109,19 @@ int main(int argc, char **argv)
     QString error;
     Figures few;
     Figures many;
-    if (!measure(dir.filePath(QStringLiteral("few.sqlite")), 0, requests, &few, &error)
-        || !measure(dir.filePath(QStringLiteral("many.sqlite")), kManyQuestions, requests, &many, &error)) {
+    if (!measure(dir.filePath(QStringLiteral("few.sqlite")), 0, requests, &few, &error) ||
+        !measure(dir.filePath(QStringLiteral("many.sqlite")), kManyQuestions, requests, &many, &error)) {
         std::fprintf(stderr, "lumenar-bench-questions: %s\n", qPrintable(error));
         return 2;
     }
     print("near-empty", few);
     print("filled", many);
-    const double throughputFactor = many.result.throughput() > 0 ? few.result.throughput() / many.result.throughput() : 1e9;
-    const double medianFactor = few.result.percentileMs(50) > 0
-        ? many.result.percentileMs(50) / few.result.percentileMs(50) : 1e9;
-    const bool within = throughputFactor <= kAllowedFactor && medianFactor <= kAllowedFactor
-        && few.result.errors == 0 && many.result.errors == 0;
+    const double throughputFactor =
+        many.result.throughput() > 0 ? few.result.throughput() / many.result.throughput() : 1e9;
+    const double medianFactor =
+        few.result.percentileMs(50) > 0 ? many.result.percentileMs(50) / few.result.percentileMs(50) : 1e9;
+    const bool within = throughputFactor <= kAllowedFactor && medianFactor <= kAllowedFactor &&
+        few.result.errors == 0 && many.result.errors == 0;
     std::printf("slow-down: throughput x%.2f, median x%.2f (allowed x%.1f): %s\n", throughputFactor, medianFactor,
                 kAllowedFactor, within ? "within" : "EXCEEDED");
     return within ? 0 : 1;

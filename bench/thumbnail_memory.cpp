@@ -108,12 +108,14 @@ int main(int argc, char **argv)
             }
         }
         // A page's thumbnails arrive before the next page is pulled in.
-        waitFor([&] {
-            for (size_t k = entries.size() - kPageSize; k < entries.size(); ++k)
-                if (entries[k]->image().isNull())
-                    return false;
-            return true;
-        }, 20000);
+        waitFor(
+            [&] {
+                for (size_t k = entries.size() - kPageSize; k < entries.size(); ++k)
+                    if (entries[k]->image().isNull())
+                        return false;
+                return true;
+            },
+            20000);
     }
     // Let released requests go.
     waitFor([] { return false; }, 200);

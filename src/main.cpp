@@ -22,12 +22,10 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("App home folder."),
                                         QStringLiteral("DIR"));
-    const QCommandLineOption configOption(QStringLiteral("config"),
-                                          QStringLiteral("Configuration property list to use."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption tourOption(QStringLiteral("tour"),
-                                        QStringLiteral("Walk every screen and save PNGs into DIR."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption configOption(
+        QStringLiteral("config"), QStringLiteral("Configuration property list to use."), QStringLiteral("FILE"));
+    const QCommandLineOption tourOption(
+        QStringLiteral("tour"), QStringLiteral("Walk every screen and save PNGs into DIR."), QStringLiteral("DIR"));
     parser.addOptions({homeOption, configOption, tourOption});
     parser.process(app);
 

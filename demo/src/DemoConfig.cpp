@@ -32,14 +32,11 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port to listen on (0 = any free port)."),
                                         QStringLiteral("port"), QString::number(kDefaultPort));
-    const QCommandLineOption hostOption(QStringLiteral("host"),
-                                        QStringLiteral("Loopback address to listen on."),
+    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Loopback address to listen on."),
                                         QStringLiteral("host"), QString::fromLatin1(kDefaultHost));
-    const QCommandLineOption dataOption(QStringLiteral("data"),
-                                        QStringLiteral("Folder with the sample data files."),
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder with the sample data files."),
                                         QStringLiteral("dir"), defaultDataDir());
-    const QCommandLineOption dbOption(QStringLiteral("db"),
-                                      QStringLiteral("SQLite file with the platform's state."),
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite file with the platform's state."),
                                       QStringLiteral("file"), defaultDbPath());
     const QCommandLineOption suffixOption(QStringLiteral("sign-suffix"),
                                           QStringLiteral("Suffix the clients sign requests with."),
@@ -51,12 +48,11 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     const QCommandLineOption requestOption(QStringLiteral("request-timeout"),
                                            QStringLiteral("Milliseconds a request may take to arrive in full."),
                                            QStringLiteral("ms"), QString::number(defaults.requestTimeoutMs));
-    const QCommandLineOption perAddressOption(QStringLiteral("max-connections"),
-                                              QStringLiteral("Connections one client address may hold at once."),
-                                              QStringLiteral("count"),
-                                              QString::number(defaults.maxConnectionsPerAddress));
-    parser.addOptions({portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption,
-                       perAddressOption});
+    const QCommandLineOption perAddressOption(
+        QStringLiteral("max-connections"), QStringLiteral("Connections one client address may hold at once."),
+        QStringLiteral("count"), QString::number(defaults.maxConnectionsPerAddress));
+    parser.addOptions(
+        {portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption, perAddressOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -98,7 +94,8 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     config.dbPath = QFileInfo(parser.value(dbOption)).absoluteFilePath();
     config.signSuffix = parser.value(suffixOption);
 
-    struct Bound {
+    struct Bound
+    {
         const QCommandLineOption &option;
         int *value;
         int min;

@@ -14,7 +14,7 @@ public:
     static constexpr const char *kDefaultSignSuffix = "@qolpe&tarvin*";
 
     QString host = QString::fromLatin1(kDefaultHost);
-    quint16 port = kDefaultPort;   // 0 = any free port
+    quint16 port = kDefaultPort; // 0 = any free port
     QString dataDir;
     QString dbPath;
     QString signSuffix = QString::fromLatin1(kDefaultSignSuffix);

@@ -3,9 +3,9 @@
 #include "DemoRequest.h"
 
 DemoContext::DemoContext(const DemoConfig &config)
-    : m_config(config)
-    , m_data(config.dataDir)
-    , m_signature(config.signSuffix)
+    : m_config(config),
+      m_data(config.dataDir),
+      m_signature(config.signSuffix)
 {
 }
 

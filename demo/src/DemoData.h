@@ -30,7 +30,8 @@ public:
     bool exists(const QString &relativePath) const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QDateTime modified;
         qint64 size = -1;
         QByteArray bytes;

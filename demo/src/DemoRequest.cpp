@@ -4,9 +4,9 @@
 #include <QUrl>
 
 DemoRequest::DemoRequest(const QString &path, const QByteArray &rawQuery, const QString &host)
-    : m_path(path)
-    , m_rawQuery(rawQuery)
-    , m_host(host)
+    : m_path(path),
+      m_rawQuery(rawQuery),
+      m_host(host)
 {
     parseQuery();
 }

@@ -24,16 +24,35 @@ public:
     // revalidates (and gets 304 when nothing changed).
     static constexpr int kReadMaxAge = 0;
 
-    explicit DemoRoute(Handler handler = {}) : m_handler(std::move(handler)) {}
+    explicit DemoRoute(Handler handler = {})
+        : m_handler(std::move(handler))
+    {
+    }
 
     // The operation changes state: its answers are never cached.
-    DemoRoute &mutating() { m_mutating = true; return *this; }
+    DemoRoute &mutating()
+    {
+        m_mutating = true;
+        return *this;
+    }
     // A successful answer may be reused for this many seconds (read-only routes).
-    DemoRoute &maxAge(int seconds) { m_maxAge = seconds; return *this; }
+    DemoRoute &maxAge(int seconds)
+    {
+        m_maxAge = seconds;
+        return *this;
+    }
     // Checks "sign" with this scheme whenever the request carries one.
-    DemoRoute &signedWith(SignatureCheck::Scheme scheme) { m_scheme = scheme; return *this; }
+    DemoRoute &signedWith(SignatureCheck::Scheme scheme)
+    {
+        m_scheme = scheme;
+        return *this;
+    }
     // A request without a valid "sign" is refused even when it carries none.
-    DemoRoute &signatureRequired() { m_signatureRequired = true; return *this; }
+    DemoRoute &signatureRequired()
+    {
+        m_signatureRequired = true;
+        return *this;
+    }
     // Keys the catalogue itself places outside the signed text (registration's code
     // piece). A signed request with any other piece there is refused, and the handler
     // sees only the signed pieces and these.

@@ -81,7 +81,8 @@ DemoReply DemoRouter::unknownRequest()
 DemoReply DemoRouter::dispatch(DemoRequest request, DemoContext &context) const
 {
     if (request.path() == QLatin1String(kApiPath)) {
-        const auto it = m_api.find(std::make_pair(request.param(QStringLiteral("m")), request.param(QStringLiteral("a"))));
+        const auto it =
+            m_api.find(std::make_pair(request.param(QStringLiteral("m")), request.param(QStringLiteral("a"))));
         if (it == m_api.end())
             return unknownRequest();
         return run(it->second, request, context);

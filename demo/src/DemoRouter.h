@@ -57,7 +57,8 @@ public:
     static DemoReply unknownRequest();
 
 private:
-    struct PatternRoute {
+    struct PatternRoute
+    {
         QRegularExpression pattern;
         DemoRoute route;
     };
@@ -74,8 +75,7 @@ private:
     std::vector<SetupStep> m_setup;
 };
 
-#define DEMO_ROUTES(Name)                                                                  \
-    static void Name##_install(DemoRouter &router);                                        \
-    [[maybe_unused]] static const bool Name##_registered =                                 \
-        DemoRouter::registerInstaller(#Name, &Name##_install);                             \
+#define DEMO_ROUTES(Name)                                                                                         \
+    static void Name##_install(DemoRouter &router);                                                               \
+    [[maybe_unused]] static const bool Name##_registered = DemoRouter::registerInstaller(#Name, &Name##_install); \
     static void Name##_install(DemoRouter &router)

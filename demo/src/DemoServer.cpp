@@ -12,10 +12,10 @@
 #include <exception>
 
 DemoServer::DemoServer(const DemoConfig &config, QObject *parent)
-    : QObject(parent)
-    , m_context(config)
-    , m_router(DemoRouter::withAllModules())
-    , m_http(std::make_unique<QHttpServer>())
+    : QObject(parent),
+      m_context(config),
+      m_router(DemoRouter::withAllModules()),
+      m_http(std::make_unique<QHttpServer>())
 {
 }
 
@@ -35,8 +35,8 @@ bool DemoServer::start(QString *error)
                   [this](const QUrl &, const QHttpServerRequest &request) { return respond(request); });
 
     const DemoConfig &config = m_context.config();
-    auto tcp = std::make_unique<DemoTcpServer>(DemoTcpServer::Limits{
-        config.idleTimeoutMs, config.requestTimeoutMs, config.maxConnectionsPerAddress});
+    auto tcp = std::make_unique<DemoTcpServer>(
+        DemoTcpServer::Limits{config.idleTimeoutMs, config.requestTimeoutMs, config.maxConnectionsPerAddress});
     if (!tcp->listen(QHostAddress(config.host), config.port)) {
         *error = QStringLiteral("cannot listen on %1:%2").arg(config.host).arg(config.port);
         return false;
@@ -70,8 +70,8 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
         reply = DemoReply::failure(QStringLiteral("服务器内部错误"));
     }
 
-    const QByteArray cacheControl = reply.maxAge() > 0 ? "max-age=" + QByteArray::number(reply.maxAge())
-                                                        : QByteArray("no-cache");
+    const QByteArray cacheControl =
+        reply.maxAge() > 0 ? "max-age=" + QByteArray::number(reply.maxAge()) : QByteArray("no-cache");
     QByteArray etag;
     if (reply.maxAge() != DemoReply::kNoStore) {
         etag = '"' + QCryptographicHash::hash(reply.body(), QCryptographicHash::Md5).toHex() + '"';
@@ -94,7 +94,8 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
     // Only the route is logged: queries carry passwords, codes and signatures.
     QString route = demoRequest.path();
     if (route == QLatin1String(DemoRouter::kApiPath))
-        route += QStringLiteral(" m=%1 a=%2").arg(demoRequest.param(QStringLiteral("m")), demoRequest.param(QStringLiteral("a")));
+        route += QStringLiteral(" m=%1 a=%2")
+                     .arg(demoRequest.param(QStringLiteral("m")), demoRequest.param(QStringLiteral("a")));
     qInfo("GET %s -> %d", qPrintable(route), reply.httpStatus());
     return finish(std::move(response));
 }

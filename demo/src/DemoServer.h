@@ -33,6 +33,6 @@ private:
     DemoContext m_context;
     DemoRouter m_router;
     std::unique_ptr<QHttpServer> m_http;
-    QPointer<DemoTcpServer> m_tcp;  // owned by m_http once bound
+    QPointer<DemoTcpServer> m_tcp; // owned by m_http once bound
     quint16 m_port = 0;
 };

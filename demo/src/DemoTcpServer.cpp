@@ -9,15 +9,17 @@ constexpr const char *kCloseAfterAnswer = "demoCloseAfterAnswer";
 
 QByteArray plainAnswer(const QByteArray &statusLine, const QByteArray &text)
 {
-    return "HTTP/1.1 " + statusLine + "\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n"
-           "Content-Length: " + QByteArray::number(text.size()) + "\r\n\r\n" + text;
+    return "HTTP/1.1 " + statusLine +
+        "\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n"
+        "Content-Length: " +
+        QByteArray::number(text.size()) + "\r\n\r\n" + text;
 }
 
 } // namespace
 
 DemoTcpServer::DemoTcpServer(const Limits &limits, QObject *parent)
-    : QTcpServer(parent)
-    , m_limits(limits)
+    : QTcpServer(parent),
+      m_limits(limits)
 {
 }
 

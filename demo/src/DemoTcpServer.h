@@ -16,7 +16,8 @@ class DemoTcpServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    struct Limits {
+    struct Limits
+    {
         int idleTimeoutMs = 15000;
         int requestTimeoutMs = 10000;
         int maxPerAddress = 32;

@@ -45,14 +45,12 @@ qsizetype SignatureCheck::coveredPieces(Scheme scheme, const QByteArray &rawQuer
     if (signIndex < 0)
         return -1;
     switch (scheme) {
-    case Scheme::WholeUrl:
-        return signIndex;
+    case Scheme::WholeUrl: return signIndex;
     case Scheme::UpToId: {
         const qsizetype idIndex = indexOfKey(pieces, QStringLiteral("id"), signIndex);
         return idIndex < 0 ? -1 : idIndex + 1;
     }
-    case Scheme::PrivateKey:
-        return indexOfKey(pieces, QStringLiteral("ip"), signIndex);
+    case Scheme::PrivateKey: return indexOfKey(pieces, QStringLiteral("ip"), signIndex);
     }
     return -1;
 }
@@ -64,15 +62,14 @@ QString SignatureCheck::signedText(Scheme scheme, const QString &host, const QSt
     const qsizetype covered = coveredPieces(scheme, rawQuery);
     if (covered < 0)
         return {};
-    const QString text = QStringLiteral("http://") + host + path + QLatin1Char('?')
-        + joinDecoded(rawQuery.split('&'), covered);
+    const QString text =
+        QStringLiteral("http://") + host + path + QLatin1Char('?') + joinDecoded(rawQuery.split('&'), covered);
     if (scheme == Scheme::PrivateKey)
         return text + QStringLiteral("&privateKey=") + m_suffix;
     return text + m_suffix;
 }
 
-bool SignatureCheck::verify(Scheme scheme, const QString &host, const QString &path,
-                            const QByteArray &rawQuery) const
+bool SignatureCheck::verify(Scheme scheme, const QString &host, const QString &path, const QByteArray &rawQuery) const
 {
     const QString text = signedText(scheme, host, path, rawQuery);
     if (text.isNull())

@@ -22,8 +22,8 @@ int main(int argc, char **argv)
         return 1;
     }
     // Scripts and tests wait for this line before they send requests.
-    const QString host = config->host.contains(QLatin1Char(':')) ? QLatin1Char('[') + config->host + QLatin1Char(']')
-                                                                 : config->host;
+    const QString host =
+        config->host.contains(QLatin1Char(':')) ? QLatin1Char('[') + config->host + QLatin1Char(']') : config->host;
     std::printf("listening on http://%s:%u\n", qPrintable(host), unsigned(server.port()));
     std::fflush(stdout);
     return app.exec();

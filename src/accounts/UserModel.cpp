@@ -67,10 +67,8 @@ QString textOf(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value.toString();
-    default:
-        return QString(); // missing, or a date, list or dictionary
+    case QMetaType::Double: return value.toString();
+    default: return QString(); // missing, or a date, list or dictionary
     }
 }
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+// clang-format off
 #define LUMENAR_TEXT_FIELD(name, setter)                         \
 public:                                                          \
     QString name() const { return m_##name; }                    \
@@ -10,6 +11,7 @@ public:                                                          \
                                                                  \
 private:                                                         \
     QString m_##name;
+// clang-format on
 
 // The one user session: who is logged in, the VIP state, the user's city, the
 // last cache cleaning and the module titles of the menu. Kept in the session

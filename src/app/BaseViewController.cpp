@@ -72,7 +72,7 @@ void BaseViewController::setBackButtonVisible(bool visible)
     m_menuBtn->setVisible(!visible);
 }
 
-void BaseViewController::btnIsPressend() {}
+void BaseViewController::btnIsPressend() { }
 
 void BaseViewController::rightBtnPressed()
 {

@@ -19,10 +19,22 @@ int KVConfig::getVantaID()
     return CommUtils::intSetting(QStringLiteral("VANTA_ID"));
 }
 
-QString KVConfig::getVantaName() { return configString("VANTA_NAME"); }
-QString KVConfig::getUmengKey() { return configString("UMENG_KEY"); }
-QString KVConfig::getUmengChannel() { return configString("UMENG_CHANNEL"); }
-QString KVConfig::getAdTouchID() { return configString("ADTOUCH_ID"); }
+QString KVConfig::getVantaName()
+{
+    return configString("VANTA_NAME");
+}
+QString KVConfig::getUmengKey()
+{
+    return configString("UMENG_KEY");
+}
+QString KVConfig::getUmengChannel()
+{
+    return configString("UMENG_CHANNEL");
+}
+QString KVConfig::getAdTouchID()
+{
+    return configString("ADTOUCH_ID");
+}
 
 int KVConfig::registerConfigFile(const QString &path)
 {

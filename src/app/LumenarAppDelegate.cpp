@@ -76,15 +76,42 @@ void LumenarAppDelegate::applyAppearance()
         qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
 }
 
-PhoneWindow *LumenarAppDelegate::window() const { return m_window; }
-RSwipeViewController *LumenarAppDelegate::swipeViewController() const { return m_swipeViewController; }
-ReruLeft_ViewController *LumenarAppDelegate::leftController() const { return m_leftController; }
-ReruRightViewController *LumenarAppDelegate::rightController() const { return m_rightController; }
-ViewController *LumenarAppDelegate::cityRightVc() const { return m_cityRightVc; }
-ViewController *LumenarAppDelegate::weatherRightVc() const { return m_weatherRightVc; }
-WaitingView *LumenarAppDelegate::waitView() const { return m_waitView; }
-MessageView *LumenarAppDelegate::messageView() const { return m_messageView; }
-void LumenarAppDelegate::setMessageView(MessageView *view) { m_messageView = view; }
+PhoneWindow *LumenarAppDelegate::window() const
+{
+    return m_window;
+}
+RSwipeViewController *LumenarAppDelegate::swipeViewController() const
+{
+    return m_swipeViewController;
+}
+ReruLeft_ViewController *LumenarAppDelegate::leftController() const
+{
+    return m_leftController;
+}
+ReruRightViewController *LumenarAppDelegate::rightController() const
+{
+    return m_rightController;
+}
+ViewController *LumenarAppDelegate::cityRightVc() const
+{
+    return m_cityRightVc;
+}
+ViewController *LumenarAppDelegate::weatherRightVc() const
+{
+    return m_weatherRightVc;
+}
+WaitingView *LumenarAppDelegate::waitView() const
+{
+    return m_waitView;
+}
+MessageView *LumenarAppDelegate::messageView() const
+{
+    return m_messageView;
+}
+void LumenarAppDelegate::setMessageView(MessageView *view)
+{
+    m_messageView = view;
+}
 
 void LumenarAppDelegate::setUserModel(std::unique_ptr<UserModel> model)
 {
@@ -207,17 +234,10 @@ void LumenarAppDelegate::StartFistViewController()
 
     if (entry) {
         switch (MenuType(entry->type())) {
-        case MenuType::Category:
-            StartFistWithArticlListWithModel(*entry);
-            break;
-        case MenuType::Article:
-            StartFistArticlWithModel(*entry);
-            break;
-        case MenuType::Module:
-            StartFistWithCode(entry->code());
-            break;
-        default:
-            break;
+        case MenuType::Category: StartFistWithArticlListWithModel(*entry); break;
+        case MenuType::Article: StartFistArticlWithModel(*entry); break;
+        case MenuType::Module: StartFistWithCode(entry->code()); break;
+        default: break;
         }
     }
     if (!m_swipeViewController) {
@@ -239,20 +259,46 @@ void LumenarAppDelegate::StartFistWithCode(const QString &code)
     startRoute(code.toInt());
 }
 
-void LumenarAppDelegate::StartWithOffer() { startRoute(ModuleCode::Offer); }
-void LumenarAppDelegate::StartWithArticl() { startRoute(ModuleCode::Article); }
-void LumenarAppDelegate::StartWithReAdvisory() { startRoute(ModuleCode::ReAdvisory); }
-void LumenarAppDelegate::StartWithWantAdvisor() { startRoute(ModuleCode::WantAdvisor); }
-void LumenarAppDelegate::StartWithTelList() { startRoute(ModuleCode::TelList); }
-void LumenarAppDelegate::StartWithIntroduc() { startRoute(ModuleCode::Introduction); }
-void LumenarAppDelegate::StartWithStoresInfo() { startRoute(ModuleCode::StoresInfo); }
-void LumenarAppDelegate::StartWithCertification() { startRoute(ModuleCode::Certification); }
+void LumenarAppDelegate::StartWithOffer()
+{
+    startRoute(ModuleCode::Offer);
+}
+void LumenarAppDelegate::StartWithArticl()
+{
+    startRoute(ModuleCode::Article);
+}
+void LumenarAppDelegate::StartWithReAdvisory()
+{
+    startRoute(ModuleCode::ReAdvisory);
+}
+void LumenarAppDelegate::StartWithWantAdvisor()
+{
+    startRoute(ModuleCode::WantAdvisor);
+}
+void LumenarAppDelegate::StartWithTelList()
+{
+    startRoute(ModuleCode::TelList);
+}
+void LumenarAppDelegate::StartWithIntroduc()
+{
+    startRoute(ModuleCode::Introduction);
+}
+void LumenarAppDelegate::StartWithStoresInfo()
+{
+    startRoute(ModuleCode::StoresInfo);
+}
+void LumenarAppDelegate::StartWithCertification()
+{
+    startRoute(ModuleCode::Certification);
+}
 
 void LumenarAppDelegate::StartFistWithArticlListWithModel(const FirstMenuModel &entry)
 {
-    startModule([&entry] { return ModuleScreens::createCategoryList(KVConfig::vantaIdText(), entry.category_id(),
-                                                                    entry.name(), 0); },
-                0, ModuleScreens::Pane::Categories);
+    startModule(
+        [&entry] {
+            return ModuleScreens::createCategoryList(KVConfig::vantaIdText(), entry.category_id(), entry.name(), 0);
+        },
+        0, ModuleScreens::Pane::Categories);
 }
 
 void LumenarAppDelegate::StartFistArticlWithModel(const FirstMenuModel &entry)
@@ -267,8 +313,8 @@ bool LumenarAppDelegate::startRoute(int code)
     if (!route || !route->launchPane)
         return false;
     // At start-up the screen takes its title from the session's module titles.
-    return startModule([code] { return ModuleScreens::create(code, QString()); }, route->panType,
-                       *route->launchPane, route->typeRigt);
+    return startModule([code] { return ModuleScreens::create(code, QString()); }, route->panType, *route->launchPane,
+                       route->typeRigt);
 }
 
 bool LumenarAppDelegate::startModule(const std::function<ViewController *()> &makeScreen, int panType,
@@ -346,8 +392,14 @@ void LumenarAppDelegate::cleanCache(const QDateTime &now)
     }
 }
 
-void LumenarAppDelegate::applicationWillResignActive() { Analytics::appTerminated(); }
-void LumenarAppDelegate::applicationWillTerminate() { Analytics::appTerminated(); }
+void LumenarAppDelegate::applicationWillResignActive()
+{
+    Analytics::appTerminated();
+}
+void LumenarAppDelegate::applicationWillTerminate()
+{
+    Analytics::appTerminated();
+}
 
 void LumenarAppDelegate::applicationWillEnterForeground()
 {

@@ -32,8 +32,8 @@ QByteArray readAll(const QString &path)
 void copyResource(const QString &from, const QString &to)
 {
     if (QFile::copy(from, to))
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                      | QFileDevice::ReadOther);
+        QFile::setPermissions(
+            to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 }
 
@@ -74,7 +74,8 @@ void ModelManager::getMenuListJson()
         copyResource(resource, copy);
 
     const QJsonValue root = CommUtils::parseJson(readAll(resource));
-    const QJsonValue dictionary = root.isObject() ? root.toObject().value(QLatin1String("value")) : QJsonValue(QJsonValue::Undefined);
+    const QJsonValue dictionary =
+        root.isObject() ? root.toObject().value(QLatin1String("value")) : QJsonValue(QJsonValue::Undefined);
     LogMask::logDictionary(dictionary);
 
     if (dictionary.isObject()) {

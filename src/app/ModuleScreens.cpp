@@ -91,8 +91,14 @@ void ModuleScreens::setFactory(Pane pane, PaneFactory factory)
     table().panes.insert(int(pane), std::move(factory));
 }
 
-void ModuleScreens::setArticleFactory(ArticleFactory factory) { table().article = std::move(factory); }
-void ModuleScreens::setCategoryFactory(CategoryFactory factory) { table().category = std::move(factory); }
+void ModuleScreens::setArticleFactory(ArticleFactory factory)
+{
+    table().article = std::move(factory);
+}
+void ModuleScreens::setCategoryFactory(CategoryFactory factory)
+{
+    table().category = std::move(factory);
+}
 
 bool ModuleScreens::setRegistrar(void (*registerModules)())
 {

@@ -17,10 +17,10 @@ class ModuleScreens
 public:
     // Screens that are not picked by a module code alone.
     enum class Screen {
-        SignIn,      // the login screen (code 700 when nobody is logged in)
-        VIPCard,     // membership card
-        VIPApply,    // membership application
-        VIPInfo,     // membership information
+        SignIn,   // the login screen (code 700 when nobody is logged in)
+        VIPCard,  // membership card
+        VIPApply, // membership application
+        VIPInfo,  // membership information
     };
 
     // The right panes of the container.
@@ -43,8 +43,8 @@ public:
     {
         int code = 0;
         ScreenFactory screen;
-        QString argument;  // e.g. the weather screen's city
-        int panType = 1;   // 0: both side panes, 1: the left pane only
+        QString argument; // e.g. the weather screen's city
+        int panType = 1;  // 0: both side panes, 1: the left pane only
         Pane pane = Pane::None;
         // Start-up builds the module as the first one only when this is set;
         // a few modules get the category pane at start-up but keep the
@@ -66,8 +66,8 @@ public:
     // A single article in the reader (menu type 2).
     static ViewController *createArticle(const QString &articleId, const QString &name);
     // The article list of one category, loading from `start` (menu type 3, category pane).
-    static ViewController *createCategoryList(const QString &vantaId, const QString &categoryId,
-                                              const QString &name, int start);
+    static ViewController *createCategoryList(const QString &vantaId, const QString &categoryId, const QString &name,
+                                              int start);
     static bool hasCategoryList();
 
     static void setFactory(Screen screen, NamedFactory factory);

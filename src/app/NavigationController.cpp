@@ -159,8 +159,7 @@ void NavigationController::slide(ViewController *from, ViewController *to, bool 
         apply(1);
         done();
     };
-    connect(m_transition, &QVariantAnimation::valueChanged, this,
-            [apply](const QVariant &v) { apply(v.toReal()); });
+    connect(m_transition, &QVariantAnimation::valueChanged, this, [apply](const QVariant &v) { apply(v.toReal()); });
     connect(m_transition, &QVariantAnimation::finished, this, &NavigationController::finishTransition);
     m_transition->start();
 }

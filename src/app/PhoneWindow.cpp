@@ -67,8 +67,7 @@ bool PhoneWindow::eventFilter(QObject *watched, QEvent *event)
         if (auto *w = qobject_cast<QWidget *>(watched); w && (w == this || isAncestorOf(w)))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

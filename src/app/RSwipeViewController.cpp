@@ -80,10 +80,8 @@ bool isPointerEvent(QEvent::Type type)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        return true;
-    default:
-        return false;
+    case QEvent::TouchCancel: return true;
+    default: return false;
     }
 }
 
@@ -456,20 +454,11 @@ void RSwipeViewController::pan(PanState state, qreal translation, qreal velocity
         const qreal d = t - _startPoint.x() + _transformTx;
         qreal x = 0;
         switch (_panType) {
-        case 0:
-            x = std::clamp<qreal>(d, -kPaneOffset, kPaneOffset);
-            break;
-        case 1:
-            x = std::min<qreal>(std::max<qreal>(d, 0), kPaneOffset);
-            break;
-        case 2:
-            x = std::max<qreal>(std::min<qreal>(d, 0), -kPaneOffset);
-            break;
-        case 3:
-            x = 0;
-            break;
-        default:
-            return;
+        case 0: x = std::clamp<qreal>(d, -kPaneOffset, kPaneOffset); break;
+        case 1: x = std::min<qreal>(std::max<qreal>(d, 0), kPaneOffset); break;
+        case 2: x = std::max<qreal>(std::min<qreal>(d, 0), -kPaneOffset); break;
+        case 3: x = 0; break;
+        default: return;
         }
         const int cx = int(std::lround(x));
         // Keep the pane that the centre actually uncovers beneath it, even
@@ -532,11 +521,8 @@ void RSwipeViewController::finishedAnimation()
         else
             target = -kPaneOffset, after = PositionRightOpen, willShow = m_right;
         break;
-    case 3:
-        willShow = m_root;
-        break;
-    default:
-        known = false;
+    case 3: willShow = m_root; break;
+    default: known = false;
     }
     if (!known)
         return;
@@ -623,8 +609,8 @@ bool RSwipeViewController::eventFilter(QObject *watched, QEvent *event)
 bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    const bool touch = type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd
-        || type == QEvent::TouchCancel;
+    const bool touch = type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
+        type == QEvent::TouchCancel;
     auto *pointerEvent = static_cast<QPointerEvent *>(event);
     if (pointerEvent->pointCount() < 1)
         return false;
@@ -646,11 +632,10 @@ bool RSwipeViewController::handlePointer(QWidget *receiver, QEvent *event)
         return false;
     }
 
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-        || type == QEvent::TouchBegin;
+    const bool press =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin;
     const bool move = type == QEvent::MouseMove || type == QEvent::TouchUpdate;
-    const bool release = type == QEvent::MouseButtonRelease || type == QEvent::TouchEnd
-        || type == QEvent::TouchCancel;
+    const bool release = type == QEvent::MouseButtonRelease || type == QEvent::TouchEnd || type == QEvent::TouchCancel;
 
     if (press) {
         if (!touch && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
@@ -734,8 +719,8 @@ void RSwipeViewController::cancelPressIn(QWidget *target, bool touch)
         QCoreApplication::sendEvent(target, &cancel);
     } else {
         const QPointF far(-100000, -100000);
-        QMouseEvent release(QEvent::MouseButtonRelease, far, target->mapToGlobal(far), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, far, target->mapToGlobal(far), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(target, &release);
     }
     m_sendingCancel = false;

@@ -31,9 +31,16 @@ public:
     static constexpr int kShadowWidth = 8;
 
     // Values of _currentPotion.
-    enum Position { PositionCentre = 0, PositionRightOpen = 1, PositionLeftOpen = 2 };
+    enum Position {
+        PositionCentre = 0,
+        PositionRightOpen = 1,
+        PositionLeftOpen = 2
+    };
     // Values of _panDirection.
-    enum Direction { DirectionLeft = 0, DirectionRight = 1 };
+    enum Direction {
+        DirectionLeft = 0,
+        DirectionRight = 1
+    };
 
     explicit RSwipeViewController(ViewController *rootViewController = nullptr, QWidget *parent = nullptr);
     ~RSwipeViewController() override;
@@ -91,7 +98,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    enum class PanState { Began, Changed, Ended };
+    enum class PanState {
+        Began,
+        Changed,
+        Ended
+    };
 
     void pan(PanState state, qreal translation, qreal velocity);
     void finishedAnimation();
@@ -143,7 +154,8 @@ private:
     int m_slideFrom = 0;
     bool m_ignoringTouches = false;
 
-    struct Track {
+    struct Track
+    {
         bool active = false;
         bool begun = false;
         bool rejected = false;

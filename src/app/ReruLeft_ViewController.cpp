@@ -121,19 +121,13 @@ void ReruLeft_ViewController::didSelectRow(int section, int row)
     const FirstMenuModel entry = menu.at(section);
     bool opened = false;
     switch (MenuType(entry.type())) {
-    case MenuType::Article:
-        opened = openArticle(entry.article_id(), entry.name());
-        break;
-    case MenuType::Category:
-        opened = openCategory(entry.category_id(), entry.name());
-        break;
+    case MenuType::Article: opened = openArticle(entry.article_id(), entry.name()); break;
+    case MenuType::Category: opened = openCategory(entry.category_id(), entry.name()); break;
     case MenuType::Group:
         if (row >= 1 && row <= entry.childrenArray().size())
             opened = openChild(entry.childrenArray().at(row - 1));
         break;
-    case MenuType::Module:
-        opened = dispatchCode(entry.code().toInt(), entry.name(), &entry, row);
-        break;
+    case MenuType::Module: opened = dispatchCode(entry.code().toInt(), entry.name(), &entry, row); break;
     }
     if (!opened && m_currentIndexPath == IndexPath{section, row}) {
         // Nothing opened: the highlight stays with the module on screen.
@@ -145,23 +139,16 @@ void ReruLeft_ViewController::didSelectRow(int section, int row)
 bool ReruLeft_ViewController::dispatchCode(int code, const QString &name, const FirstMenuModel *group, int row)
 {
     switch (code) {
-    case ModuleCode::StoreMap:
-        gotoMapViewWuthName(name);
-        return false;
-    case ModuleCode::Vip:
-        gotoVipWithName(name);
-        return true;
-    case ModuleCode::Login:
-        gotoLoginWithName(name);
-        return true;
+    case ModuleCode::StoreMap: gotoMapViewWuthName(name); return false;
+    case ModuleCode::Vip: gotoVipWithName(name); return true;
+    case ModuleCode::Login: gotoLoginWithName(name); return true;
     case ModuleCode::GroupService:
     case ModuleCode::GroupCompany:
     case ModuleCode::GroupTools:
         if (group && row >= 1 && row <= group->childrenArray().size())
             return openChild(group->childrenArray().at(row - 1));
         return false;
-    default:
-        return showRoute(code, name);
+    default: return showRoute(code, name);
     }
 }
 
@@ -234,37 +221,73 @@ bool ReruLeft_ViewController::openCategory(const QString &categoryId, const QStr
 bool ReruLeft_ViewController::openChild(const ChildrenModel &entry)
 {
     switch (MenuType(entry.type())) {
-    case MenuType::Category:
-        return openCategory(entry.category_id(), entry.name());
-    case MenuType::Article:
-        return openArticle(entry.article_id(), entry.name());
+    case MenuType::Category: return openCategory(entry.category_id(), entry.name());
+    case MenuType::Article: return openArticle(entry.article_id(), entry.name());
     case MenuType::Module:
         // As the first-level dispatch, but group codes lead nowhere here.
         return dispatchCode(entry.code().toInt(), entry.name(), nullptr, 0);
-    default:
-        return false;
+    default: return false;
     }
 }
 
-void ReruLeft_ViewController::gotoOfferWithName(const QString &name) { showRoute(ModuleCode::Offer, name); }
-void ReruLeft_ViewController::gotoArticlViewWithName(const QString &name) { showRoute(ModuleCode::Article, name); }
+void ReruLeft_ViewController::gotoOfferWithName(const QString &name)
+{
+    showRoute(ModuleCode::Offer, name);
+}
+void ReruLeft_ViewController::gotoArticlViewWithName(const QString &name)
+{
+    showRoute(ModuleCode::Article, name);
+}
 
 void ReruLeft_ViewController::gotoMapViewWuthName(const QString &)
 {
     // The store map has no screen of its own.
 }
 
-void ReruLeft_ViewController::gotoReAdvisoryWithName(const QString &name) { showRoute(ModuleCode::ReAdvisory, name); }
-void ReruLeft_ViewController::gotoWantAdvisorWithName(const QString &name) { showRoute(ModuleCode::WantAdvisor, name); }
-void ReruLeft_ViewController::gotoTelListWithName(const QString &name) { showRoute(ModuleCode::TelList, name); }
-void ReruLeft_ViewController::gotoIntroducWithName(const QString &name) { showRoute(ModuleCode::Introduction, name); }
-void ReruLeft_ViewController::gotoStoresInfoWithName(const QString &name) { showRoute(ModuleCode::StoresInfo, name); }
-void ReruLeft_ViewController::gotoCertificationWithName(const QString &name) { showRoute(ModuleCode::Certification, name); }
-void ReruLeft_ViewController::gotoFeedWithName(const QString &name) { showRoute(ModuleCode::Feedback, name); }
-void ReruLeft_ViewController::gotoAboutWithName(const QString &name) { showRoute(ModuleCode::About, name); }
-void ReruLeft_ViewController::gotoWeatherCarWithName(const QString &name) { showRoute(ModuleCode::Weather, name); }
-void ReruLeft_ViewController::gotoCalculatorWithName(const QString &name) { showRoute(ModuleCode::Calculator, name); }
-void ReruLeft_ViewController::gotoInsureTelWithName(const QString &name) { showRoute(ModuleCode::InsuranceTel, name); }
+void ReruLeft_ViewController::gotoReAdvisoryWithName(const QString &name)
+{
+    showRoute(ModuleCode::ReAdvisory, name);
+}
+void ReruLeft_ViewController::gotoWantAdvisorWithName(const QString &name)
+{
+    showRoute(ModuleCode::WantAdvisor, name);
+}
+void ReruLeft_ViewController::gotoTelListWithName(const QString &name)
+{
+    showRoute(ModuleCode::TelList, name);
+}
+void ReruLeft_ViewController::gotoIntroducWithName(const QString &name)
+{
+    showRoute(ModuleCode::Introduction, name);
+}
+void ReruLeft_ViewController::gotoStoresInfoWithName(const QString &name)
+{
+    showRoute(ModuleCode::StoresInfo, name);
+}
+void ReruLeft_ViewController::gotoCertificationWithName(const QString &name)
+{
+    showRoute(ModuleCode::Certification, name);
+}
+void ReruLeft_ViewController::gotoFeedWithName(const QString &name)
+{
+    showRoute(ModuleCode::Feedback, name);
+}
+void ReruLeft_ViewController::gotoAboutWithName(const QString &name)
+{
+    showRoute(ModuleCode::About, name);
+}
+void ReruLeft_ViewController::gotoWeatherCarWithName(const QString &name)
+{
+    showRoute(ModuleCode::Weather, name);
+}
+void ReruLeft_ViewController::gotoCalculatorWithName(const QString &name)
+{
+    showRoute(ModuleCode::Calculator, name);
+}
+void ReruLeft_ViewController::gotoInsureTelWithName(const QString &name)
+{
+    showRoute(ModuleCode::InsuranceTel, name);
+}
 
 void ReruLeft_ViewController::gotoWebWithModelId(const QString &articleId, const QString &name)
 {
@@ -397,8 +420,7 @@ void ReruLeft_ViewController::vipSteps(const QString &name, bool fromLogin)
         alert->show();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -427,9 +449,9 @@ void ReruLeft_ViewController::vipTypeRequestDidFail(HttpRequest *)
 void ReruLeft_ViewController::sendVIPStatusRequest()
 {
     UserModel *user = CommUtils::userModel();
-    m_cardInfoRequest.issue(this, NetURL::VantaGetVIPStatusWithId(KVConfig::getVantaID(), user ? user->userId() : QString()),
-                            &ReruLeft_ViewController::statusRequestDiFinish,
-                            &ReruLeft_ViewController::statusRequestDidFail);
+    m_cardInfoRequest.issue(
+        this, NetURL::VantaGetVIPStatusWithId(KVConfig::getVantaID(), user ? user->userId() : QString()),
+        &ReruLeft_ViewController::statusRequestDiFinish, &ReruLeft_ViewController::statusRequestDidFail);
 }
 
 void ReruLeft_ViewController::statusRequestDiFinish(HttpRequest *request)

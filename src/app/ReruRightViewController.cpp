@@ -115,8 +115,8 @@ void ReruRightViewController::didSelectRow(int section, int row)
     if (section < 0 || section >= m_columnLists.size())
         return;
     const bool child = m_columnLists.at(section).opened() && row >= 1;
-    const VTSiteCategoryModel category = child ? m_subcolumnLists.at(section).value(row - 1)
-                                               : m_columnLists.at(section);
+    const VTSiteCategoryModel category =
+        child ? m_subcolumnLists.at(section).value(row - 1) : m_columnLists.at(section);
     ViewController *list = ModuleScreens::createCategoryList(category.vanta_id(), category.categoryid(),
                                                              category.category_name(), child ? 1 : 0);
     LumenarAppDelegate *app = CommUtils::appDeletegate();

@@ -24,7 +24,7 @@ struct TourStop
 class TourStops
 {
 public:
-    static constexpr int kSlideMs = 700;  // a push or pop plus a margin
+    static constexpr int kSlideMs = 700;   // a push or pop plus a margin
     static constexpr int kAnswerMs = 1500; // a demo platform answer and its drawing
 
     // Stops for screens of this class and the classes derived from it.

@@ -81,11 +81,11 @@ Qt::ScreenOrientations ViewController::supportedInterfaceOrientations() const
     return Qt::PortraitOrientation;
 }
 
-void ViewController::viewDidLoad() {}
-void ViewController::viewWillAppear() {}
-void ViewController::viewDidAppear() {}
-void ViewController::viewWillDisappear() {}
-void ViewController::viewDidDisappear() {}
+void ViewController::viewDidLoad() { }
+void ViewController::viewWillAppear() { }
+void ViewController::viewDidAppear() { }
+void ViewController::viewWillDisappear() { }
+void ViewController::viewDidDisappear() { }
 
 void ViewController::showEvent(QShowEvent *event)
 {

@@ -49,7 +49,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    enum class State { Disappeared, Appearing, Appeared, Disappearing };
+    enum class State {
+        Disappeared,
+        Appearing,
+        Appeared,
+        Disappearing
+    };
     bool m_loaded = false;
     State m_state = State::Disappeared;
 };

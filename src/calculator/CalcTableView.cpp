@@ -221,8 +221,7 @@ bool CalcTableView::eventFilter(QObject *watched, QEvent *event)
         if (widget == viewport())
             Q_EMIT scrollBegan();
         break;
-    default:
-        break;
+    default: break;
     }
     return QScrollArea::eventFilter(watched, event);
 }

@@ -17,9 +17,9 @@ float rateOf(const QString &text)
 // document, which must not turn into "inf元" or "-inf元".
 bool hasUsableFactors(const CalculatorModel &model)
 {
-    QList<float> factors{model.compulsory(),    model.license(),    model.vehicle(),
-                         model.purchase_rate(), model.vat_rate(),   model.person(),
-                         model.lossValue(),     model.pilferValue(), model.natureValue(),
+    QList<float> factors{model.compulsory(),          model.license(),      model.vehicle(),
+                         model.purchase_rate(),       model.vat_rate(),     model.person(),
+                         model.lossValue(),           model.pilferValue(),  model.natureValue(),
                          model.non_deductibleValue(), model.iabilityValue()};
     for (const Base_Two_Model &item : model.glass_breakage())
         factors << item.type();
@@ -99,9 +99,23 @@ std::optional<CalculatorModel> CalculatorModel::initWithDictionary(const QJsonVa
     return model;
 }
 
-
-float CalculatorModel::lossValue() const { return rateOf(m_loss); }
-float CalculatorModel::pilferValue() const { return rateOf(m_pilfer); }
-float CalculatorModel::natureValue() const { return rateOf(m_nature); }
-float CalculatorModel::non_deductibleValue() const { return rateOf(m_non_deductible); }
-float CalculatorModel::iabilityValue() const { return rateOf(m_iability); }
+float CalculatorModel::lossValue() const
+{
+    return rateOf(m_loss);
+}
+float CalculatorModel::pilferValue() const
+{
+    return rateOf(m_pilfer);
+}
+float CalculatorModel::natureValue() const
+{
+    return rateOf(m_nature);
+}
+float CalculatorModel::non_deductibleValue() const
+{
+    return rateOf(m_non_deductible);
+}
+float CalculatorModel::iabilityValue() const
+{
+    return rateOf(m_iability);
+}

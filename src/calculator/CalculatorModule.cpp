@@ -68,11 +68,10 @@ QList<TourStop> calculatorStops()
 void CalculatorModule::registerModule()
 {
     // Chosen from the menu only: start-up does not open the calculator.
-    ModuleScreens::addRoute({.code = ModuleCode::Calculator,
-                             .screen = [](const QString &name, const QString &) {
-                                 return new VTCalculatorViewController(name);
-                             },
-                             .panType = 1,
-                             .pane = ModuleScreens::Pane::None});
+    ModuleScreens::addRoute(
+        {.code = ModuleCode::Calculator,
+         .screen = [](const QString &name, const QString &) { return new VTCalculatorViewController(name); },
+         .panType = 1,
+         .pane = ModuleScreens::Pane::None});
     TourStops::add(VTCalculatorViewController::staticMetaObject, calculatorStops());
 }

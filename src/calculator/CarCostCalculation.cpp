@@ -34,8 +34,8 @@ CarCostCalculation::Choices CarCostCalculation::Choices::fromStore(const ModelMa
 }
 
 CarCostCalculation::CarCostCalculation(const std::optional<CalculatorModel> &model, const Choices &choices)
-    : m_model(model.value_or(CalculatorModel()))
-    , m_choices(choices)
+    : m_model(model.value_or(CalculatorModel())),
+      m_choices(choices)
 {
 }
 
@@ -86,9 +86,18 @@ float CarCostCalculation::purchaseTax(float price) const
     return m_model.purchase_rate() * price / (1.0f + m_model.vat_rate());
 }
 
-float CarCostCalculation::license() const { return m_model.license(); }
-float CarCostCalculation::vehicle() const { return m_model.vehicle(); }
-float CarCostCalculation::compulsory() const { return m_model.compulsory(); }
+float CarCostCalculation::license() const
+{
+    return m_model.license();
+}
+float CarCostCalculation::vehicle() const
+{
+    return m_model.vehicle();
+}
+float CarCostCalculation::compulsory() const
+{
+    return m_model.compulsory();
+}
 
 float CarCostCalculation::taxTotal(float price) const
 {
@@ -108,14 +117,26 @@ float CarCostCalculation::thirdParty() const
     return i >= 0 && i < third.size() ? third.at(i).type() : 0.0f;
 }
 
-float CarCostCalculation::lossRate() const { return includesLoss() ? m_model.lossValue() : 0.0f; }
-float CarCostCalculation::pilferRate() const { return includesPilfer() ? m_model.pilferValue() : 0.0f; }
+float CarCostCalculation::lossRate() const
+{
+    return includesLoss() ? m_model.lossValue() : 0.0f;
+}
+float CarCostCalculation::pilferRate() const
+{
+    return includesPilfer() ? m_model.pilferValue() : 0.0f;
+}
 float CarCostCalculation::nonDeductibleRate() const
 {
     return includesNonDeductible() ? m_model.non_deductibleValue() : 0.0f;
 }
-float CarCostCalculation::natureRate() const { return includesNature() ? m_model.natureValue() : 0.0f; }
-float CarCostCalculation::liabilityRate() const { return includesLiability() ? m_model.iabilityValue() : 0.0f; }
+float CarCostCalculation::natureRate() const
+{
+    return includesNature() ? m_model.natureValue() : 0.0f;
+}
+float CarCostCalculation::liabilityRate() const
+{
+    return includesLiability() ? m_model.iabilityValue() : 0.0f;
+}
 
 float CarCostCalculation::glassRate() const
 {
@@ -146,19 +167,37 @@ float CarCostCalculation::scratchPremium(float price) const
     return bracket < interval.size() ? interval.at(bracket).type() : 0.0f;
 }
 
-float CarCostCalculation::passenger() const { return float(m_choices.personPrice); }
+float CarCostCalculation::passenger() const
+{
+    return float(m_choices.personPrice);
+}
 
-float CarCostCalculation::vehicleDamage(float price) const { return lossRate() * price; }
-float CarCostCalculation::theft(float price) const { return pilferRate() * price; }
-float CarCostCalculation::glass(float price) const { return glassRate() * price; }
-float CarCostCalculation::selfIgnition(float price) const { return natureRate() * price; }
+float CarCostCalculation::vehicleDamage(float price) const
+{
+    return lossRate() * price;
+}
+float CarCostCalculation::theft(float price) const
+{
+    return pilferRate() * price;
+}
+float CarCostCalculation::glass(float price) const
+{
+    return glassRate() * price;
+}
+float CarCostCalculation::selfIgnition(float price) const
+{
+    return natureRate() * price;
+}
 
 float CarCostCalculation::nonDeductibleRow(float price) const
 {
     return (m_model.lossValue() * price + thirdParty()) * m_model.non_deductibleValue();
 }
 
-float CarCostCalculation::noFaultRow() const { return thirdParty() * m_model.iabilityValue(); }
+float CarCostCalculation::noFaultRow() const
+{
+    return thirdParty() * m_model.iabilityValue();
+}
 
 float CarCostCalculation::insuranceTotal(float price) const
 {

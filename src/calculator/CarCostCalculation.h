@@ -20,17 +20,17 @@ public:
     // The user's insurance and loan choices (kept by the shared store).
     struct Choices
     {
-        int typeTreparation = 2;       // third party: 0 none, 1..5 = 5万..100万
-        int typeTplaceOfOrigin = 1;    // glass: 0 none, 1 domestic, 2 imported
-        int typeTbodyScratches = 2;    // scratches: 0 none, 1..4 = 2000..20000
-        int typeTlossCategory = 0;     // 0 = included, anything else excluded
+        int typeTreparation = 2;    // third party: 0 none, 1..5 = 5万..100万
+        int typeTplaceOfOrigin = 1; // glass: 0 none, 1 domestic, 2 imported
+        int typeTbodyScratches = 2; // scratches: 0 none, 1..4 = 2000..20000
+        int typeTlossCategory = 0;  // 0 = included, anything else excluded
         int typeTpilferCategory = 0;
         int typeTnatureCategory = 0;
         int typeTnondeductibleCategory = 0;
         int typeTliabilityCategory = 0;
-        int personPrice = 50;          // passenger liability, yuan
-        int typeTfirstPeyFor = 0;      // 0..3 = 30%, 40%, 50%, 60%
-        int typeTperforyear = 0;       // 0..4 = 1..5 years
+        int personPrice = 50;     // passenger liability, yuan
+        int typeTfirstPeyFor = 0; // 0..3 = 30%, 40%, 50%, 60%
+        int typeTperforyear = 0;  // 0..4 = 1..5 years
 
         static Choices fromStore(const ModelManager *store);
     };
@@ -38,16 +38,16 @@ public:
     // The figures of a loan, from the price, taxes and insurance shown.
     struct Loan
     {
-        float price = 0;      // P
-        float taxes = 0;      // T
-        float insurance = 0;  // I
-        float ratio = 0;      // d
-        int yearIndex = 0;    // k
-        int months = 12;      // 12n
-        float monthRate = 0;  // r
-        float growth = 1;     // X = (1 + r)^12n
-        float principal = 0;  // B = (1 - d) P
-        float monthly = 0;    // M
+        float price = 0;       // P
+        float taxes = 0;       // T
+        float insurance = 0;   // I
+        float ratio = 0;       // d
+        int yearIndex = 0;     // k
+        int months = 12;       // 12n
+        float monthRate = 0;   // r
+        float growth = 1;      // X = (1 + r)^12n
+        float principal = 0;   // B = (1 - d) P
+        float monthly = 0;     // M
         float downPayment = 0; // d P + T + I
         float totalPaid = 0;   // down payment + 12n instalments
         float extraPaid = 0;   // 12n instalments - B
@@ -81,11 +81,11 @@ public:
     static QString fixedText(float value, int decimals);
 
     // ---- basic taxes and fees ----
-    float purchaseTax(float price) const;  // purchase_rate × L ÷ (1 + vat_rate)
+    float purchaseTax(float price) const; // purchase_rate × L ÷ (1 + vat_rate)
     float license() const;
     float vehicle() const;
     float compulsory() const;
-    float taxTotal(float price) const;     // T
+    float taxTotal(float price) const; // T
 
     // ---- commercial insurance ----
     bool hasThirdParty() const { return m_choices.typeTreparation != 0; }
@@ -97,25 +97,25 @@ public:
     bool includesNonDeductible() const { return m_choices.typeTnondeductibleCategory == 0; }
     bool includesLiability() const { return m_choices.typeTliabilityCategory == 0; }
 
-    float thirdParty() const;              // D
-    float lossRate() const;                // E
-    float pilferRate() const;              // F
-    float nonDeductibleRate() const;       // G
-    float natureRate() const;              // H
-    float liabilityRate() const;           // N
-    float glassRate() const;               // J
+    float thirdParty() const;                // D
+    float lossRate() const;                  // E
+    float pilferRate() const;                // F
+    float nonDeductibleRate() const;         // G
+    float natureRate() const;                // H
+    float liabilityRate() const;             // N
+    float glassRate() const;                 // J
     float scratchPremium(float price) const; // Z
-    float passenger() const;               // Q
+    float passenger() const;                 // Q
 
-    float vehicleDamage(float price) const;   // E × L
-    float theft(float price) const;           // F × L
-    float glass(float price) const;           // J × L
-    float selfIgnition(float price) const;    // H × L
+    float vehicleDamage(float price) const; // E × L
+    float theft(float price) const;         // F × L
+    float glass(float price) const;         // J × L
+    float selfIgnition(float price) const;  // H × L
     // (loss × L + D) × non_deductible: the vehicle damage part counts even
     // when vehicle damage itself is left out.
     float nonDeductibleRow(float price) const;
-    float noFaultRow() const;                 // D × iability
-    float insuranceTotal(float price) const;  // S
+    float noFaultRow() const;                // D × iability
+    float insuranceTotal(float price) const; // S
 
     static int scratchBracket(float price);
     // The third-party cover label of the chosen entry (the document's "base").
@@ -124,11 +124,11 @@ public:
     float scratchPayout() const;
 
     // ---- loan ----
-    static const QStringList &firstPayTexts();   // "30%" ...
-    static const QStringList &firstPayValues();  // "0.3" ...
-    static const QStringList &yearTexts();       // "1年" ...
-    float firstPayRatio() const;                 // d
-    float monthRate() const;                     // r of the chosen term
+    static const QStringList &firstPayTexts();  // "30%" ...
+    static const QStringList &firstPayValues(); // "0.3" ...
+    static const QStringList &yearTexts();      // "1年" ...
+    float firstPayRatio() const;                // d
+    float monthRate() const;                    // r of the chosen term
     Loan loan(float price, float taxes, float insurance) const;
 
     const CalculatorModel &model() const { return m_model; }

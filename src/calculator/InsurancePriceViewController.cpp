@@ -83,8 +83,7 @@ ToggleChoice toggleFor(int tag)
         return {&ModelManager::typeTnondeductibleCategory, &ModelManager::setTypeTnondeductibleCategory};
     case InsurancePriceViewController::TagLiability:
         return {&ModelManager::typeTliabilityCategory, &ModelManager::setTypeTliabilityCategory};
-    default:
-        return {nullptr, nullptr};
+    default: return {nullptr, nullptr};
     }
 }
 } // namespace
@@ -110,7 +109,7 @@ OutViewController *InsurancePriceViewController::OutViewVC() const
 
 const QStringList &InsurancePriceViewController::thirdTexts()
 {
-    static const QStringList texts{QStringLiteral("0"), QStringLiteral("5万"), QStringLiteral("10万"),
+    static const QStringList texts{QStringLiteral("0"),    QStringLiteral("5万"),  QStringLiteral("10万"),
                                    QStringLiteral("20万"), QStringLiteral("50万"), QStringLiteral("100万")};
     return texts;
 }
@@ -149,7 +148,7 @@ void InsurancePriceViewController::buildTable()
     struct Spec
     {
         const char *title;
-        int tag;      // 0: no button
+        int tag; // 0: no button
         bool toggle;
     };
     const Spec specs[kRowCount] = {
@@ -167,7 +166,8 @@ void InsurancePriceViewController::buildTable()
 
     for (int i = 0; i < kRowCount; ++i) {
         const Spec &spec = specs[i];
-        QWidget *row = m_tableView->addRow(kRowHeight, i == 0 ? QStringLiteral("CalcTotalRow") : QStringLiteral("CalcRow"));
+        QWidget *row =
+            m_tableView->addRow(kRowHeight, i == 0 ? QStringLiteral("CalcTotalRow") : QStringLiteral("CalcRow"));
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(kMargin, 0, kMargin, 0);
         layout->setSpacing(8);
@@ -268,8 +268,8 @@ void InsurancePriceViewController::reloadData()
     m_amounts[2]->setText(calc.includesLoss() ? money(calc.vehicleDamage(L)) : excluded);
     m_amounts[3]->setText(calc.includesPilfer() ? money(calc.theft(L)) : excluded);
 
-    buttonWithTag(TagGlass)->setText(calc.hasGlass() ? glassTexts().value(store->typeTplaceOfOrigin(), glassTexts().at(0))
-                                                     : glassTexts().at(0));
+    buttonWithTag(TagGlass)->setText(
+        calc.hasGlass() ? glassTexts().value(store->typeTplaceOfOrigin(), glassTexts().at(0)) : glassTexts().at(0));
     m_amounts[4]->setText(calc.hasGlass() ? money(calc.glass(L)) : none);
 
     m_amounts[5]->setText(calc.includesNature() ? money(calc.selfIgnition(L)) : excluded);
@@ -280,8 +280,10 @@ void InsurancePriceViewController::reloadData()
         m_personField->setText(QString::asprintf("%d", store->personPrice()));
 
     buttonWithTag(TagScratches)
-        ->setText(calc.hasScratches() ? CarCostCalculation::amountText("%0.f", calc.scratchPayout()) : QStringLiteral("0"));
-    m_amounts[9]->setText(calc.hasScratches() ? CarCostCalculation::amountText("%0.f元", calc.scratchPremium(L)) : none);
+        ->setText(calc.hasScratches() ? CarCostCalculation::amountText("%0.f", calc.scratchPayout())
+                                      : QStringLiteral("0"));
+    m_amounts[9]->setText(calc.hasScratches() ? CarCostCalculation::amountText("%0.f元", calc.scratchPremium(L))
+                                              : none);
 
     const bool included[] = {calc.includesLoss(), calc.includesPilfer(), calc.includesNature(),
                              calc.includesNonDeductible(), calc.includesLiability()};
@@ -299,15 +301,9 @@ void InsurancePriceViewController::btnPressend(int tag)
     endEditing();
     ModelManager *store = ModelManager::sharedInstance();
     switch (tag) {
-    case TagThird:
-        openOptionList(QString::fromUtf8(OutViewController::kThirdTitle), thirdTexts());
-        break;
-    case TagGlass:
-        openOptionList(QString::fromUtf8(OutViewController::kGlassTitle), glassTexts());
-        break;
-    case TagScratches:
-        openOptionList(QString::fromUtf8(OutViewController::kScratchTitle), scratchTexts());
-        break;
+    case TagThird: openOptionList(QString::fromUtf8(OutViewController::kThirdTitle), thirdTexts()); break;
+    case TagGlass: openOptionList(QString::fromUtf8(OutViewController::kGlassTitle), glassTexts()); break;
+    case TagScratches: openOptionList(QString::fromUtf8(OutViewController::kScratchTitle), scratchTexts()); break;
     default: {
         const ToggleChoice choice = toggleFor(tag);
         if (choice.get)
@@ -390,11 +386,8 @@ bool InsurancePriceViewController::eventFilter(QObject *watched, QEvent *event)
             if (m_editing)
                 editingEnded();
             break;
-        case FieldEditEvent::EndRequested:
-            endEditing();
-            return true;
-        case FieldEditEvent::None:
-            break;
+        case FieldEditEvent::EndRequested: endEditing(); return true;
+        case FieldEditEvent::None: break;
         }
     }
     return BaseViewController::eventFilter(watched, event);

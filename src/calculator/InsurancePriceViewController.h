@@ -41,7 +41,9 @@ public:
         TagLiability = 1007,
         TagScratches = 1009,
     };
-    enum RowIndex { PassengerRow = 8 };
+    enum RowIndex {
+        PassengerRow = 8
+    };
 
     explicit InsurancePriceViewController(QWidget *parent = nullptr);
     ~InsurancePriceViewController() override;

@@ -125,7 +125,7 @@ QPushButton *OutViewController::rowButton(int row) const
 }
 
 OutViewController *OutViewController::replaceOver(QWidget *host, QPointer<OutViewController> &current,
-                                                 const QString &title, const QStringList &texts)
+                                                  const QString &title, const QStringList &texts)
 {
     if (current)
         delete current.data();

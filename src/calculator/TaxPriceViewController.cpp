@@ -32,7 +32,8 @@ void TaxPriceViewController::viewDidLoad()
     const QStringList titles{QStringLiteral("基础税费总计:"), QStringLiteral("置购税："), QStringLiteral("上牌费用："),
                              QStringLiteral("车船使用税："), QStringLiteral("交强险：")};
     for (int i = 0; i < kRowCount; ++i) {
-        QWidget *row = m_tableView->addRow(kRowHeight, i == 0 ? QStringLiteral("CalcTotalRow") : QStringLiteral("CalcRow"));
+        QWidget *row =
+            m_tableView->addRow(kRowHeight, i == 0 ? QStringLiteral("CalcTotalRow") : QStringLiteral("CalcRow"));
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(kMargin, 0, kMargin, 0);
         auto *title = new QLabel(titles.at(i), row);
@@ -54,7 +55,8 @@ void TaxPriceViewController::reloadData()
 {
     if (!m_tableView)
         return;
-    const CarCostCalculation calc(m_calculatorModel, CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
+    const CarCostCalculation calc(m_calculatorModel,
+                                  CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
     const float P = CarCostCalculation::numberOf(m_priceStr);
     const float amounts[kRowCount] = {calc.taxTotal(P), calc.purchaseTax(P), calc.license(), calc.vehicle(),
                                       calc.compulsory()};

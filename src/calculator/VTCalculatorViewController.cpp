@@ -58,8 +58,8 @@ QLabel *marker(QWidget *row, bool down)
 {
     auto *label = new QLabel(row);
     label->setObjectName(QStringLiteral("CalcRowMarker"));
-    QPixmap pixmap = Icons::pixmap(Icons::Kind::Chevron, kChevronSize, Palette::kSecondaryText,
-                                   row->devicePixelRatioF());
+    QPixmap pixmap =
+        Icons::pixmap(Icons::Kind::Chevron, kChevronSize, Palette::kSecondaryText, row->devicePixelRatioF());
     if (down)
         pixmap = pixmap.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
     label->setPixmap(pixmap);
@@ -75,8 +75,8 @@ QString textAt(const QStringList &texts, int index)
 } // namespace
 
 VTCalculatorViewController::VTCalculatorViewController(const QString &name, QWidget *parent)
-    : BaseViewController(parent)
-    , m_name(name)
+    : BaseViewController(parent),
+      m_name(name)
 {
 }
 
@@ -378,8 +378,9 @@ void VTCalculatorViewController::reloadFootTable()
     if (!loan) {
         // Its own rule: any price reading as integer 0.
         const bool noPrice = CarCostCalculation::integerOf(m_CarPrice) == 0;
-        m_totalLabel->setText(noPrice ? QStringLiteral("最终总价:0元")
-                                      : CarCostCalculation::amountText("最终总价:%.2f万元", (P + T + I) / CarCostCalculation::kWan));
+        m_totalLabel->setText(
+            noPrice ? QStringLiteral("最终总价:0元")
+                    : CarCostCalculation::amountText("最终总价:%.2f万元", (P + T + I) / CarCostCalculation::kWan));
         layoutContent();
         return;
     }
@@ -400,9 +401,9 @@ void VTCalculatorViewController::reloadFootTable()
         m_monthLabel->setText(CarCostCalculation::amountText("月供:%0.f元", l.monthly));
         m_extraLabel->setText(CarCostCalculation::amountText("多付:%0.f元", l.extraPaid));
     }
-    qDebug("%s", qPrintable(QString::asprintf("%f-%f-%f--%d--%f-%f-%f", double(l.price), double(l.ratio),
-                                              double(l.monthRate), l.yearIndex, double(l.growth),
-                                              double(l.principal), double(l.monthly))));
+    qDebug("%s",
+           qPrintable(QString::asprintf("%f-%f-%f--%d--%f-%f-%f", double(l.price), double(l.ratio), double(l.monthRate),
+                                        l.yearIndex, double(l.growth), double(l.principal), double(l.monthly))));
     layoutContent();
 }
 
@@ -582,11 +583,8 @@ bool VTCalculatorViewController::eventFilter(QObject *watched, QEvent *event)
                 keyboardWillHide();
             }
             break;
-        case FieldEditEvent::EndRequested:
-            endEditing();
-            return true;
-        case FieldEditEvent::None:
-            break;
+        case FieldEditEvent::EndRequested: endEditing(); return true;
+        case FieldEditEvent::None: break;
         }
     }
     return BaseViewController::eventFilter(watched, event);

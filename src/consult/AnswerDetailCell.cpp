@@ -24,7 +24,8 @@ void AnswerDetailCell::setContentData(const AnswerDetail *model)
     const AnswerDetail empty;
     const AnswerDetail &m = model ? *model : empty;
     setEntry(ConsultText::shown(m.answer_nick()), m.isedit() == 1, ConsultText::shown(m.answer()),
-             QStringLiteral("来自%1").arg(ConsultText::shown(m.referer())), CommUtils::intervalSinceNow(m.answer_time()));
+             QStringLiteral("来自%1").arg(ConsultText::shown(m.referer())),
+             CommUtils::intervalSinceNow(m.answer_time()));
 }
 
 ThreadEntryCell::Geometry AnswerDetailCell::entryGeometry() const

@@ -13,7 +13,7 @@ class ConsultInputBar : public QWidget
     Q_OBJECT
 public:
     static constexpr int kHeight = 44;
-    static constexpr int kMargin = 5;        // above and below the text view
+    static constexpr int kMargin = 5; // above and below the text view
     static constexpr int kSideInset = 8;
     static constexpr int kButtonWidth = 52;
     static constexpr int kButtonHeight = 32;

@@ -180,7 +180,8 @@ void ConsultListViewController::keyboardCameUp()
     if (m_keyboardUp)
         return;
     m_keyboardUp = true;
-    m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, contentView()->width(), SoftKeyboardView::kHeight);
+    m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, contentView()->width(),
+                            SoftKeyboardView::kHeight);
     m_keyboard->show();
     m_keyboard->raise();
     if (!m_observingKeyboard)
@@ -245,7 +246,8 @@ void ConsultListViewController::layoutScreen()
 {
     m_tableView->setGeometry(listArea());
     if (m_keyboardUp)
-        m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, contentView()->width(), SoftKeyboardView::kHeight);
+        m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, contentView()->width(),
+                                SoftKeyboardView::kHeight);
     placeInputBar();
 }
 
@@ -266,8 +268,8 @@ void ConsultListViewController::endPull()
 bool ConsultListViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        const bool outside = watched == m_tableView || watched == contentView() || watched == m_inputBar
-            || watched == titleBar();
+        const bool outside =
+            watched == m_tableView || watched == contentView() || watched == m_inputBar || watched == titleBar();
         if (outside && m_keyboardUp) {
             touchOutsideInput();
             return true;

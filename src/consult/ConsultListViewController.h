@@ -71,11 +71,11 @@ protected:
 
     // The keyboard notifications as the screen hears them (only while it
     // observes them).
-    virtual void keyboardWillShow() {}
-    virtual void keyboardWillHide() {}
+    virtual void keyboardWillShow() { }
+    virtual void keyboardWillHide() { }
     // A load of the model ended (arrived, unreadable, failed or abandoned),
     // after the list was redrawn.
-    virtual void listLoadEnded() {}
+    virtual void listLoadEnded() { }
     // A row was chosen; contentPoint is where, in list content coordinates.
     virtual void rowChosen(int row, const QPoint &contentPoint) = 0;
 

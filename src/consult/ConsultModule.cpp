@@ -59,12 +59,11 @@ void ConsultModule::registerModule()
 {
     // At start-up the questions come with the category pane; chosen from the
     // menu they leave the pane as it is (it cannot be opened under pan type 1).
-    ModuleScreens::addRoute({.code = ModuleCode::ReAdvisory,
-                             .screen = [](const QString &name, const QString &) {
-                                 return new VT_ReAdvisory_ViewController(name);
-                             },
-                             .panType = 1,
-                             .pane = ModuleScreens::Pane::None,
-                             .launchPane = ModuleScreens::Pane::Categories});
+    ModuleScreens::addRoute(
+        {.code = ModuleCode::ReAdvisory,
+         .screen = [](const QString &name, const QString &) { return new VT_ReAdvisory_ViewController(name); },
+         .panType = 1,
+         .pane = ModuleScreens::Pane::None,
+         .launchPane = ModuleScreens::Pane::Categories});
     TourStops::add(VT_ReAdvisory_ViewController::staticMetaObject, questionStops());
 }

@@ -6,9 +6,9 @@
 #include <QPainter>
 
 ConsultTextView::ConsultTextView(QWidget *parent, int pixelSize, const QColor &color)
-    : QWidget(parent)
-    , m_pixelSize(pixelSize)
-    , m_color(color)
+    : QWidget(parent),
+      m_pixelSize(pixelSize),
+      m_color(color)
 {
 }
 

@@ -38,7 +38,7 @@ protected:
     {
         int textTop;
         int footerGap;
-        int nameRight;   // where the name (and its badge) must end
+        int nameRight; // where the name (and its badge) must end
         int dividerLeft;
     };
 

@@ -22,8 +22,8 @@ public:
     static constexpr int kSummaryWidth = 300;
     static constexpr int kInfoGap = 8;
     static constexpr int kInfoHeight = 16;
-    static constexpr int kRowExtra = 68;     // everything but the question
-    static constexpr int kBadgeGap = 10;     // between the name and the badge
+    static constexpr int kRowExtra = 68; // everything but the question
+    static constexpr int kBadgeGap = 10; // between the name and the badge
     static constexpr int kTextFontPx = 14;
     static constexpr int kTimeFontPx = 12;
     static constexpr int kInfoFontPx = 10;

@@ -74,9 +74,8 @@ VT_ReAdvisory_ViewController::VT_ReAdvisory_ViewController(const QString &name, 
     setTitleText(!name.isEmpty() ? name : user ? user->Answer_Name() : QString());
 
     m_model = new QuestionListModel(this);
-    m_model->setPageUrl([](int page, PagedListModel::Load) {
-        return NetURL::VantaGetQustionPage(page, KVConfig::vantaIdText());
-    });
+    m_model->setPageUrl(
+        [](int page, PagedListModel::Load) { return NetURL::VantaGetQustionPage(page, KVConfig::vantaIdText()); });
     setPagedModel(m_model);
 
     tableView()->setDataSource({

@@ -19,8 +19,8 @@
 #include <QPushButton>
 
 Vt_Answer_ViewController::Vt_Answer_ViewController(const QString &questionId, QWidget *parent)
-    : ConsultListViewController(parent)
-    , m_questionId(questionId)
+    : ConsultListViewController(parent),
+      m_questionId(questionId)
 {
     setObjectName(QStringLiteral("Vt_Answer_ViewController"));
     setTitleText(QString::fromUtf8(kTitle));

@@ -28,7 +28,10 @@ public:
     LUMENAR_PROPERTY(QString, status, setStatus)
 
 protected:
-    enum class Counts { Skip, Read };
+    enum class Counts {
+        Skip,
+        Read
+    };
     // Reads the shared fields from their keys; "edition_count" and
     // "support_count" only when asked to.
     void readFields(const QJsonObject &d, Counts counts);

@@ -37,8 +37,8 @@ void ArticleImageVew::showImage(const QImage &image)
     const QPixmap picture = QPixmap::fromImage(image);
     const QSize size = picture.deviceIndependentSize().toSize();
     m_imageView->setPixmap(picture);
-    m_imageView->setGeometry(std::abs(kWidth - size.width()) / 2, std::abs(kHeight - size.height()) / 2,
-                             size.width(), size.height());
+    m_imageView->setGeometry(std::abs(kWidth - size.width()) / 2, std::abs(kHeight - size.height()) / 2, size.width(),
+                             size.height());
     m_imageView->show();
 }
 

@@ -28,11 +28,8 @@ std::optional<ArticleListModel::Page> ArticleListModel::readPage(const QJsonValu
 {
     if (!CommUtils::hasEntries(root))
         return std::nullopt;
-    const QJsonArray elements = root.toObject()
-                                    .value(QLatin1String("value"))
-                                    .toObject()
-                                    .value(QLatin1String("articlelist"))
-                                    .toArray();
+    const QJsonArray elements =
+        root.toObject().value(QLatin1String("value")).toObject().value(QLatin1String("articlelist")).toArray();
     Page page;
     for (const QJsonValue &element : elements) {
         std::unique_ptr<Company_Aryicle_Model> entry = Company_Aryicle_Model::initWithDictionary(element);

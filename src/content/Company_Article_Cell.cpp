@@ -120,8 +120,9 @@ void Company_Article_Cell::layoutRow()
     const int part = int(std::ceil(m_imageHeight));
     // Without a thumbnail the summary has the whole width it was measured for.
     const bool hasImage = m_snapImageView->isVisibleTo(this);
-    const qreal textWidth = hasImage ? Company_Aryicle_Model::kTextWidth - m_imageWidth - Company_Aryicle_Model::kThumbnailGap
-                                     : Company_Aryicle_Model::kTextWidth;
+    const qreal textWidth = hasImage
+        ? Company_Aryicle_Model::kTextWidth - m_imageWidth - Company_Aryicle_Model::kThumbnailGap
+        : Company_Aryicle_Model::kTextWidth;
     m_contonLabel->setGeometry(kInset, kPartTop, qMax(0, int(std::floor(textWidth))), part);
     if (hasImage) {
         const int iw = int(std::ceil(m_imageSize.width()));

@@ -17,8 +17,8 @@ public:
     static constexpr int kInset = 10;
     static constexpr int kTitleTop = 6;
     static constexpr int kTitleHeight = 26;
-    static constexpr int kPartTop = 34;      // summary and thumbnail
-    static constexpr int kInfoGap = 6;       // between that part and the info line
+    static constexpr int kPartTop = 34; // summary and thumbnail
+    static constexpr int kInfoGap = 6;  // between that part and the info line
     static constexpr int kInfoHeight = 14;
     static constexpr int kTitleFontPx = 18;
     static constexpr int kInfoFontPx = 10;

@@ -7,8 +7,8 @@
 #include "util/CommUtils.h"
 
 Company_Article_ViewController::Company_Article_ViewController(const QString &name, QWidget *parent)
-    : ArticleListViewController(parent)
-    , m_name(name)
+    : ArticleListViewController(parent),
+      m_name(name)
 {
     setObjectName(QStringLiteral("Company_Article_ViewController"));
     model()->setPageUrl(

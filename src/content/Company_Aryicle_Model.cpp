@@ -29,7 +29,7 @@ Company_Aryicle_Model::~Company_Aryicle_Model()
 }
 
 std::unique_ptr<Company_Aryicle_Model> Company_Aryicle_Model::initWithDictionary(const QJsonValue &dictionary,
-                                                                                   QObject *parent)
+                                                                                 QObject *parent)
 {
     if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
         return nullptr;
@@ -51,8 +51,8 @@ std::unique_ptr<Company_Aryicle_Model> Company_Aryicle_Model::initWithDictionary
     if (!std::isfinite(seconds))
         seconds = 0;
     seconds = qBound(-kMaxSeconds, seconds, kMaxSeconds);
-    m->m_last_update_date = CommUtils::timeChangetoStr(
-        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), Qt::UTC));
+    m->m_last_update_date =
+        CommUtils::timeChangetoStr(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), Qt::UTC));
     m->m_last_update_user = text("last_update_user");
     m->m_last_update_user_id = text("last_update_user_id");
     m->m_original = text("original");
@@ -103,9 +103,9 @@ void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
 {
     const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     m_image = ImageScale::scaledToFit(picture, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), dpr);
-    const QSizeF shown = m_image.isNull() ? QSizeF(0, 0)
-                                          : ImageScale::fittedSize(picture.size(),
-                                                                   QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
+    const QSizeF shown = m_image.isNull()
+        ? QSizeF(0, 0)
+        : ImageScale::fittedSize(picture.size(), QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
     const float t = summaryHeight(m_summary, kTextWidth - shown.width() - kThumbnailGap);
     const float h = float(shown.height());
     m_imageHeight = (t >= kMaxPartHeight || h >= kMaxPartHeight) ? float(kMaxPartHeight) : qMax(t, h);

@@ -20,11 +20,11 @@ class Company_Aryicle_Model : public QObject
 public:
     static constexpr qreal kThumbnailMaxWidth = 100;
     static constexpr qreal kThumbnailMaxHeight = 60;
-    static constexpr qreal kTextWidth = 300;     // summary box without a thumbnail
-    static constexpr qreal kThumbnailGap = 10;   // between summary and thumbnail
-    static constexpr qreal kMaxPartHeight = 60;  // summary and thumbnail cap
+    static constexpr qreal kTextWidth = 300;    // summary box without a thumbnail
+    static constexpr qreal kThumbnailGap = 10;  // between summary and thumbnail
+    static constexpr qreal kMaxPartHeight = 60; // summary and thumbnail cap
     static constexpr int kSummaryFontPx = 13;
-    static constexpr int kRowFixedHeight = 62;   // title, views line and divider
+    static constexpr int kRowFixedHeight = 62; // title, views line and divider
 
     // No entry for a missing value, JSON null or the empty string.
     static std::unique_ptr<Company_Aryicle_Model> initWithDictionary(const QJsonValue &dictionary,

@@ -54,13 +54,12 @@ QList<TourStop> articleStops()
 
 void ContentModule::registerModule()
 {
-    ModuleScreens::addRoute({.code = ModuleCode::Article,
-                             .screen = [](const QString &name, const QString &) {
-                                 return new Company_Article_ViewController(name);
-                             },
-                             .panType = 0,
-                             .pane = ModuleScreens::Pane::Categories,
-                             .launchPane = ModuleScreens::Pane::Categories});
+    ModuleScreens::addRoute(
+        {.code = ModuleCode::Article,
+         .screen = [](const QString &name, const QString &) { return new Company_Article_ViewController(name); },
+         .panType = 0,
+         .pane = ModuleScreens::Pane::Categories,
+         .launchPane = ModuleScreens::Pane::Categories});
     ModuleScreens::setArticleFactory([](const QString &articleId, const QString &name) {
         auto *reader = new RWebViewController(
             {{{QStringLiteral("articleId"), articleId}, {QStringLiteral("vantaId"), KVConfig::vantaIdText()}}}, 0,
@@ -68,14 +67,14 @@ void ContentModule::registerModule()
         reader->setTitleText(name);
         return reader;
     });
-    ModuleScreens::setCategoryFactory([](const QString &vantaId, const QString &categoryId, const QString &name,
-                                         int start) {
-        auto *list = new VTCategoryListViewController;
-        list->setId(vantaId);
-        list->setCategoryId(categoryId);
-        list->setTitleString(name);
-        list->requestModelat(start);
-        return list;
-    });
+    ModuleScreens::setCategoryFactory(
+        [](const QString &vantaId, const QString &categoryId, const QString &name, int start) {
+            auto *list = new VTCategoryListViewController;
+            list->setId(vantaId);
+            list->setCategoryId(categoryId);
+            list->setTitleString(name);
+            list->requestModelat(start);
+            return list;
+        });
     TourStops::add(ArticleListViewController::staticMetaObject, articleStops());
 }

@@ -21,10 +21,10 @@ const QString kDefaultImageHostLabel = QStringLiteral("korvel");
 }
 
 RWebViewController::RWebViewController(const QList<QVariantMap> &group, int currentIdex, int style, QWidget *parent)
-    : BaseViewController(parent)
-    , m_group(group)
-    , m_currentIndex(currentIdex)
-    , m_style(style)
+    : BaseViewController(parent),
+      m_group(group),
+      m_currentIndex(currentIdex),
+      m_style(style)
 {
     setObjectName(QStringLiteral("RWebViewController"));
     const QVariantMap entry = currentIdex >= 0 && currentIdex < group.size() ? group.at(currentIdex) : QVariantMap();

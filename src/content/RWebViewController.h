@@ -30,7 +30,12 @@ class RWebViewController : public BaseViewController
 {
     Q_OBJECT
 public:
-    enum Style { StyleArticleList = 0, StyleOffer = 1, StyleOldOffer = 2, StyleModule = 3 };
+    enum Style {
+        StyleArticleList = 0,
+        StyleOffer = 1,
+        StyleOldOffer = 2,
+        StyleModule = 3
+    };
 
     RWebViewController(const QList<QVariantMap> &group, int currentIdex, int style, QWidget *parent = nullptr);
     ~RWebViewController() override;

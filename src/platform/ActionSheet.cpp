@@ -1,6 +1,5 @@
 #include "platform/ActionSheet.h"
 
-
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,10 +11,10 @@ constexpr int kButtonHeight = 44;
 
 ActionSheet::ActionSheet(const QString &title, const QStringList &buttonTitles, int cancelButtonIndex,
                          int destructiveButtonIndex, QWidget *parent)
-    : ButtonOverlay(buttonTitles, parent)
-    , m_title(title)
-    , m_cancelIndex(cancelButtonIndex)
-    , m_destructiveIndex(destructiveButtonIndex)
+    : ButtonOverlay(buttonTitles, parent),
+      m_title(title),
+      m_cancelIndex(cancelButtonIndex),
+      m_destructiveIndex(destructiveButtonIndex)
 {
     setObjectName(QStringLiteral("ActionSheet"));
     rebuild();

@@ -9,11 +9,10 @@ namespace {
 constexpr int kPanelWidth = 270;
 }
 
-AlertView::AlertView(const QString &title, const QString &message, const QStringList &buttonTitles,
-                     QWidget *parent)
-    : ButtonOverlay(buttonTitles, parent)
-    , m_title(title)
-    , m_message(message)
+AlertView::AlertView(const QString &title, const QString &message, const QStringList &buttonTitles, QWidget *parent)
+    : ButtonOverlay(buttonTitles, parent),
+      m_title(title),
+      m_message(message)
 {
     setObjectName(QStringLiteral("AlertView"));
     m_panel = new QWidget(this);

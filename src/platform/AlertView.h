@@ -16,8 +16,7 @@ class AlertView : public ButtonOverlay
 public:
     using Callback = std::function<void(AlertView *alert, int buttonIndex)>;
 
-    AlertView(const QString &title, const QString &message, const QStringList &buttonTitles,
-              QWidget *parent = nullptr);
+    AlertView(const QString &title, const QString &message, const QStringList &buttonTitles, QWidget *parent = nullptr);
     ~AlertView() override;
 
     void setCallback(Callback callback) { m_callback = std::move(callback); }

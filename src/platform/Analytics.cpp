@@ -13,7 +13,10 @@ QString g_channel;
 QPointer<QObject> g_delegate;
 }
 
-void Analytics::setLogEnabled(bool on) { g_log = on; }
+void Analytics::setLogEnabled(bool on)
+{
+    g_log = on;
+}
 
 void Analytics::startWithAppkey(const QString &appKey, int reportPolicy, const QString &channelId)
 {
@@ -22,9 +25,18 @@ void Analytics::startWithAppkey(const QString &appKey, int reportPolicy, const Q
     record(QStringLiteral("start"), {{QStringLiteral("policy"), reportPolicy}});
 }
 
-void Analytics::setDelegate(QObject *delegate) { g_delegate = delegate; }
-void Analytics::appLaunched() { record(QStringLiteral("launch"), {}); }
-void Analytics::appTerminated() { record(QStringLiteral("terminate"), {}); }
+void Analytics::setDelegate(QObject *delegate)
+{
+    g_delegate = delegate;
+}
+void Analytics::appLaunched()
+{
+    record(QStringLiteral("launch"), {});
+}
+void Analytics::appTerminated()
+{
+    record(QStringLiteral("terminate"), {});
+}
 
 void Analytics::event(const QString &name, const QJsonObject &attributes)
 {

@@ -27,12 +27,27 @@ QString AppPaths::home()
     return g_home;
 }
 
-QString AppPaths::documentsDir() { return ensured(home() + QStringLiteral("/Documents")); }
-QString AppPaths::cachesDir() { return ensured(home() + QStringLiteral("/Library/Caches")); }
-QString AppPaths::preferencesDir() { return ensured(home() + QStringLiteral("/Library/Preferences")); }
+QString AppPaths::documentsDir()
+{
+    return ensured(home() + QStringLiteral("/Documents"));
+}
+QString AppPaths::cachesDir()
+{
+    return ensured(home() + QStringLiteral("/Library/Caches"));
+}
+QString AppPaths::preferencesDir()
+{
+    return ensured(home() + QStringLiteral("/Library/Preferences"));
+}
 
-void AppPaths::setResourcesDir(const QString &dir) { g_resources = dir; }
-QString AppPaths::resourcesDir() { return g_resources; }
+void AppPaths::setResourcesDir(const QString &dir)
+{
+    g_resources = dir;
+}
+QString AppPaths::resourcesDir()
+{
+    return g_resources;
+}
 
 QString AppPaths::resourcePath(const QString &name)
 {

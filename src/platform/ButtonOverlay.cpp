@@ -10,8 +10,8 @@ constexpr int kPhoneHeight = 480;
 }
 
 ButtonOverlay::ButtonOverlay(const QStringList &buttonTitles, QWidget *parent)
-    : QWidget(parent)
-    , m_buttonTitles(buttonTitles)
+    : QWidget(parent),
+      m_buttonTitles(buttonTitles)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -57,8 +57,14 @@ void ButtonOverlay::clickButton(int index)
         close();
 }
 
-void ButtonOverlay::setHostWindow(QWidget *window) { g_host = window; }
-QWidget *ButtonOverlay::hostWindow() { return g_host; }
+void ButtonOverlay::setHostWindow(QWidget *window)
+{
+    g_host = window;
+}
+QWidget *ButtonOverlay::hostWindow()
+{
+    return g_host;
+}
 
 void ButtonOverlay::paintEvent(QPaintEvent *)
 {

@@ -40,7 +40,7 @@ protected:
     virtual void runCallback(int index) = 0;
 
     // The open layers of one kind, oldest first.
-    template<class Kind>
+    template <class Kind>
     static QList<Kind *> visibleOf()
     {
         QList<Kind *> out;

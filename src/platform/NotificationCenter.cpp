@@ -15,8 +15,7 @@ void NotificationCenter::post(const QString &name, QObject *object)
         if (e.name == name)
             ids << e.id;
     for (quint64 id : ids) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                               [id](const Entry &e) { return e.id == id; });
+        auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry &e) { return e.id == id; });
         if (it == m_entries.end() || !it->observer)
             continue;
         Callback cb = it->callback;

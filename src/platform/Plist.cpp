@@ -75,8 +75,8 @@ bool binaryNestingWithinLimit(const QByteArray &data)
     const quint64 objects = bigEndian(trailer + 8, 8);
     const quint64 top = bigEndian(trailer + 16, 8);
     const quint64 table = bigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects
-        || table >= quint64(trailer) || objects > quint64(trailer - qsizetype(table)) / quint64(offsetSize))
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects ||
+        table >= quint64(trailer) || objects > quint64(trailer - qsizetype(table)) / quint64(offsetSize))
         return false;
     const auto offsetOf = [&](quint64 object) { return bigEndian(qsizetype(table + object * offsetSize), offsetSize); };
 
@@ -199,8 +199,7 @@ QVariant toVariant(plist_t node, int depth, bool &ok)
         free(it);
         return map;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -219,16 +218,13 @@ plist_t fromOrdered(const Plist::OrderedDict &dict)
 plist_t fromVariant(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return plist_new_bool(v.toBool());
+    case QMetaType::Bool: return plist_new_bool(v.toBool());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return plist_new_uint(uint64_t(v.toLongLong()));
+    case QMetaType::ULongLong: return plist_new_uint(uint64_t(v.toLongLong()));
     case QMetaType::Double:
-    case QMetaType::Float:
-        return plist_new_real(v.toDouble());
+    case QMetaType::Float: return plist_new_real(v.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray d = v.toByteArray();
         return plist_new_data(d.constData(), uint64_t(d.size()));

@@ -11,12 +11,14 @@
 
 namespace {
 
-struct HostState {
+struct HostState
+{
     bool reachable = true;
     QElapsedTimer age;
 };
 
-struct State {
+struct State
+{
     QHash<QString, HostState> hosts;
     QPointer<QObject> running; // the context of the refresh under way
     QString runningTarget;

@@ -10,9 +10,8 @@ QList<QUrl> g_opened;
 bool UrlOpener::canOpen(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-               || scheme == QLatin1String("tel"));
+    return url.isValid() &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("tel"));
 }
 
 bool UrlOpener::openURL(const QUrl &url)
@@ -25,6 +24,15 @@ bool UrlOpener::openURL(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-void UrlOpener::setRecordOnly(bool on) { g_recordOnly = on; }
-QList<QUrl> UrlOpener::opened() { return g_opened; }
-void UrlOpener::clearOpened() { g_opened.clear(); }
+void UrlOpener::setRecordOnly(bool on)
+{
+    g_recordOnly = on;
+}
+QList<QUrl> UrlOpener::opened()
+{
+    return g_opened;
+}
+void UrlOpener::clearOpened()
+{
+    g_opened.clear();
+}

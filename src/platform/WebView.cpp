@@ -29,7 +29,8 @@ LumenarWebViewCreate resolveCreate()
     if (!configuredPath().isEmpty())
         candidates << configuredPath();
     if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(WebView::kModuleFileName));
+        candidates
+            << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(WebView::kModuleFileName));
     for (const QString &candidate : std::as_const(candidates)) {
         if (!QFileInfo::exists(candidate))
             continue;

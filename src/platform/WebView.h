@@ -20,7 +20,10 @@ class QWidget;
 class WebView
 {
 public:
-    enum class NavigationType { LinkClicked, Other };
+    enum class NavigationType {
+        LinkClicked,
+        Other
+    };
 
     using Callback = std::function<void()>;
     using FailCallback = std::function<void(const QString &description)>;

@@ -44,7 +44,9 @@ QByteArray charsetOf(const QByteArray &contentType)
 }
 
 HttpRequest::HttpRequest(const QUrl &url, QObject *parent)
-    : QObject(parent), m_url(url), m_usesCache(s_cacheIsDefault)
+    : QObject(parent),
+      m_url(url),
+      m_usesCache(s_cacheIsDefault)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpRequest::onTimeout);

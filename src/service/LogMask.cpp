@@ -9,8 +9,8 @@
 bool LogMask::isSecretKey(const QString &key)
 {
     const QString k = key.trimmed().toLower();
-    return k == QLatin1String("sign") || k == QLatin1String("kvuser") || k == QLatin1String("kuduser")
-        || k == QLatin1String("capcha") || k.contains(QLatin1String("password"));
+    return k == QLatin1String("sign") || k == QLatin1String("kvuser") || k == QLatin1String("kuduser") ||
+        k == QLatin1String("capcha") || k.contains(QLatin1String("password"));
 }
 
 QString LogMask::maskedUrl(const QUrl &url)
@@ -87,20 +87,13 @@ QString LogMask::maskedText(const QJsonValue &value)
 {
     const QJsonValue masked = maskedValue(value);
     switch (masked.type()) {
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::String:
-        return masked.toString();
-    case QJsonValue::Double:
-        return QString::number(masked.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool:
-        return masked.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QJsonValue::Null:
-        return QStringLiteral("<null>");
-    case QJsonValue::Undefined:
-        break;
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(masked.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(masked.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::String: return masked.toString();
+    case QJsonValue::Double: return QString::number(masked.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool: return masked.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Null: return QStringLiteral("<null>");
+    case QJsonValue::Undefined: break;
     }
     return QStringLiteral("(null)");
 }

@@ -176,9 +176,8 @@ QUrl NetURL::GetAdvisorHistoryWithPage(int page)
         .url();
 }
 
-QUrl NetURL::WantAdvisorRequestWithTime(const QString &time, int vantaId, const QString &name,
-                                        const QString &telephone, const QString &count, const QString &remark,
-                                        const QString &shopId)
+QUrl NetURL::WantAdvisorRequestWithTime(const QString &time, int vantaId, const QString &name, const QString &telephone,
+                                        const QString &count, const QString &remark, const QString &shopId)
 {
     QueryBuilder b = contentQuery();
     b.append(u"m=app_reserve&a=save&datatype=json&vantaid=%d&name=%@&telephone=%@&count=%@",
@@ -189,9 +188,9 @@ QUrl NetURL::WantAdvisorRequestWithTime(const QString &time, int vantaId, const 
     return b.url();
 }
 
-QUrl NetURL::WantAdvisorRequestWithTime(const QString &time, int vantaId, const QString &name,
-                                        const QString &telephone, const QString &count, const QString &Id,
-                                        const QString &shopId, const QString &remark)
+QUrl NetURL::WantAdvisorRequestWithTime(const QString &time, int vantaId, const QString &name, const QString &telephone,
+                                        const QString &count, const QString &Id, const QString &shopId,
+                                        const QString &remark)
 {
     QueryBuilder b = contentQuery();
     b.append(u"m=app_reserve&a=save&datatype=json&vantaid=%d&name=%@&telephone=%@&count=%@",
@@ -210,8 +209,8 @@ QUrl NetURL::VantaGetInsuranceTelWithId(int vantaId)
     return contentQuery().append(u"m=app_car&a=get_insurance_phone&vantaid=%d&datatype=json", {num(vantaId)}).url();
 }
 
-QUrl NetURL::VIPApplicationWithId(int vantaId, const QString &name, const QString &userid,
-                                  const QString &telephone, const QString &remark)
+QUrl NetURL::VIPApplicationWithId(int vantaId, const QString &name, const QString &userid, const QString &telephone,
+                                  const QString &remark)
 {
     QueryBuilder b = contentQuery();
     b.append(u"m=app_car&a=apply_member&datatype=json&vantaid=%d&name=%@&userid=%@&telephone=%@&remark=%@",
@@ -228,9 +227,7 @@ QUrl NetURL::VantaGetVIPStatusWithId(int vantaId, const QString &userid)
 
 QUrl NetURL::GetCar_factorRequest()
 {
-    return contentQuery()
-        .append(u"m=app_car&a=get_car_factor&vantaid=%d&datatype=json", {num(vantaId())})
-        .url();
+    return contentQuery().append(u"m=app_car&a=get_car_factor&vantaid=%d&datatype=json", {num(vantaId())}).url();
 }
 
 QUrl NetURL::VantaGetCarLimitVantaId(const QString &vantaId, const QString &city)
@@ -381,16 +378,12 @@ QUrl NetURL::articleReaderURL(const QString &vantaId, const QString &articleId)
 
 QUrl NetURL::reserveTipsURL()
 {
-    return contentQuery()
-        .append(u"m=app_reserve&a=get_reserve_tips&vantaid=%d&datatype=json", {num(vantaId())})
-        .url();
+    return contentQuery().append(u"m=app_reserve&a=get_reserve_tips&vantaid=%d&datatype=json", {num(vantaId())}).url();
 }
 
 QUrl NetURL::reserveTypeURL()
 {
-    return contentQuery()
-        .append(u"m=app_reserve&a=get_reserve_type&vantaid=%d&datatype=json", {num(vantaId())})
-        .url();
+    return contentQuery().append(u"m=app_reserve&a=get_reserve_type&vantaid=%d&datatype=json", {num(vantaId())}).url();
 }
 
 QUrl NetURL::weatherURL(const QString &cityCode)

@@ -33,15 +33,15 @@ public:
     static QUrl GetAdvisorHistoryWithPage(int page);
     // Appointment save without an item (unsigned).
     static QUrl WantAdvisorRequestWithTime(const QString &time, int vantaId, const QString &name,
-                                           const QString &telephone, const QString &count,
-                                           const QString &remark, const QString &shopId);
+                                           const QString &telephone, const QString &count, const QString &remark,
+                                           const QString &shopId);
     // Appointment save with an item; the signature covers the text up to "&id=".
     static QUrl WantAdvisorRequestWithTime(const QString &time, int vantaId, const QString &name,
                                            const QString &telephone, const QString &count, const QString &Id,
                                            const QString &shopId, const QString &remark);
     static QUrl VantaGetInsuranceTelWithId(int vantaId);
-    static QUrl VIPApplicationWithId(int vantaId, const QString &name, const QString &userid,
-                                     const QString &telephone, const QString &remark);
+    static QUrl VIPApplicationWithId(int vantaId, const QString &name, const QString &userid, const QString &telephone,
+                                     const QString &remark);
     static QUrl VantaGetVIPStatusWithId(int vantaId, const QString &userid);
     static QUrl GetCar_factorRequest();
     static QUrl VantaGetCarLimitVantaId(const QString &vantaId, const QString &city);
@@ -89,6 +89,5 @@ public:
     // The weather feed's forecast of one city: WEATHER_ORIGIN + "/data/<code>.html".
     static QUrl weatherURL(const QString &cityCode);
     // A web map's directions page: MAP_ORIGIN + "/maps?saddr=%f,%f&daddr=%f,%f".
-    static QUrl mapDirectionsURL(double fromLatitude, double fromLongitude, double toLatitude,
-                                 double toLongitude);
+    static QUrl mapDirectionsURL(double fromLatitude, double fromLongitude, double toLatitude, double toLongitude);
 };

@@ -3,11 +3,11 @@
 #include "service/ResponseEnvelope.h"
 
 PagedListModel::PagedListModel(int firstPage, int pageStep, int pageSize, QObject *parent)
-    : QObject(parent)
-    , m_firstPage(firstPage)
-    , m_pageStep(pageStep)
-    , m_pageSize(pageSize)
-    , m_currentPage(firstPage)
+    : QObject(parent),
+      m_firstPage(firstPage),
+      m_pageStep(pageStep),
+      m_pageSize(pageSize),
+      m_currentPage(firstPage)
 {
 }
 

@@ -18,7 +18,11 @@ class PagedListModel : public QObject
     Q_OBJECT
 public:
     // The values match the pull types of the list screens.
-    enum class Load { None = 0, Refresh = -1, More = 1 };
+    enum class Load {
+        None = 0,
+        Refresh = -1,
+        More = 1
+    };
     Q_ENUM(Load)
 
     // When a first page (or a refresh) offers more pages.

@@ -19,8 +19,8 @@ const auto kDigestAttribute = QNetworkRequest::Attribute(QNetworkRequest::User +
 // is stored inflated), or that must not be kept.
 bool isTransferHeader(const QByteArray &name)
 {
-    static const QByteArray names[] = {"content-encoding", "content-length", "transfer-encoding", "connection",
-                                       "keep-alive", "set-cookie"};
+    static const QByteArray names[] = {"content-encoding", "content-length", "transfer-encoding",
+                                       "connection",       "keep-alive",     "set-cookie"};
     const QByteArray lower = name.toLower();
     for (const QByteArray &n : names) {
         if (lower == n)
@@ -140,8 +140,8 @@ std::optional<ResponseCache::Entry> ResponseCache::storedEntry(const QUrl &url)
     const QByteArray body = device ? device->readAll() : QByteArray();
     const QHash<QNetworkRequest::Attribute, QVariant> attributes = meta.attributes();
     const QVariant length = attributes.value(kLengthAttribute);
-    const bool intact = device && length.isValid() && length.toLongLong() == body.size()
-        && attributes.value(kDigestAttribute).toByteArray() == digestOf(body);
+    const bool intact = device && length.isValid() && length.toLongLong() == body.size() &&
+        attributes.value(kDigestAttribute).toByteArray() == digestOf(body);
     if (!intact) {
         qWarning("dropping a damaged cache entry: %s", qPrintable(LogMask::maskedUrl(url)));
         remove(url);

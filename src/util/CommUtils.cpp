@@ -169,12 +169,9 @@ bool CommUtils::isEmpty(const QJsonValue &value)
 bool CommUtils::isEmpty(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return isEmpty(value.toString());
-    case QMetaType::QJsonValue:
-        return isEmpty(value.toJsonValue());
-    default:
-        return true;
+    case QMetaType::QString: return isEmpty(value.toString());
+    case QMetaType::QJsonValue: return isEmpty(value.toJsonValue());
+    default: return true;
     }
 }
 
@@ -186,16 +183,11 @@ bool CommUtils::isDictEmpty(const QJsonValue &value)
 bool CommUtils::isDictEmpty(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QVariantMap:
-        return !value.toMap().isEmpty();
-    case QMetaType::QVariantHash:
-        return !value.toHash().isEmpty();
-    case QMetaType::QJsonObject:
-        return !value.toJsonObject().isEmpty();
-    case QMetaType::QJsonValue:
-        return isDictEmpty(value.toJsonValue());
-    default:
-        return false;
+    case QMetaType::QVariantMap: return !value.toMap().isEmpty();
+    case QMetaType::QVariantHash: return !value.toHash().isEmpty();
+    case QMetaType::QJsonObject: return !value.toJsonObject().isEmpty();
+    case QMetaType::QJsonValue: return isDictEmpty(value.toJsonValue());
+    default: return false;
     }
 }
 
@@ -227,8 +219,7 @@ QJsonValue CommUtils::parseJson(const QByteArray &body)
     // The document parser only takes objects and arrays; a body that is one
     // scalar parses as the single entry of an array around it.
     QJsonParseError wrappedError;
-    const QJsonDocument wrapped =
-        QJsonDocument::fromJson(QByteArray("[") + body + QByteArray("]"), &wrappedError);
+    const QJsonDocument wrapped = QJsonDocument::fromJson(QByteArray("[") + body + QByteArray("]"), &wrappedError);
     if (wrappedError.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1)
         return wrapped.array().first();
     return QJsonValue(QJsonValue::Undefined);
@@ -256,10 +247,8 @@ bool CommUtils::isJsonNull(const QJsonValue &value)
 int CommUtils::intValue(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Double:
-        return clampToInt(value.toDouble());
-    case QJsonValue::Bool:
-        return value.toBool() ? 1 : 0;
+    case QJsonValue::Double: return clampToInt(value.toDouble());
+    case QJsonValue::Bool: return value.toBool() ? 1 : 0;
     case QJsonValue::String: {
         const QByteArray number = leadingNumber(value.toString(), false);
         if (number.isEmpty())
@@ -267,24 +256,20 @@ int CommUtils::intValue(const QJsonValue &value)
         const long long v = std::strtoll(number.constData(), nullptr, 10);
         return clampToInt(double(v));
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 double CommUtils::doubleValue(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Double:
-        return value.toDouble();
-    case QJsonValue::Bool:
-        return value.toBool() ? 1.0 : 0.0;
+    case QJsonValue::Double: return value.toDouble();
+    case QJsonValue::Bool: return value.toBool() ? 1.0 : 0.0;
     case QJsonValue::String: {
         const QByteArray number = leadingNumber(value.toString(), true);
         return number.isEmpty() ? 0.0 : parseDecimal(number);
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }
 
@@ -352,15 +337,14 @@ float CommUtils::autoSizeString(const QString &text, const QFont &font)
 
 bool CommUtils::validateEmail(const QString &text)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
     return pattern.match(text).hasMatch();
 }
 
 bool CommUtils::validateTel(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("^1[3,4,5,8]\\d{9}$")));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("^1[3,4,5,8]\\d{9}$")));
     return pattern.match(text).hasMatch();
 }
 

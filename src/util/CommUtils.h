@@ -33,7 +33,7 @@ public:
     // "(null)": absent values, numbers, arrays, objects and JSON null count as empty.
     static bool isEmpty(const QJsonValue &value);
     static bool isEmpty(const QVariant &value);
-    static bool isEmpty(const QString &text); // a null QString is "nothing"
+    static bool isEmpty(const QString &text);       // a null QString is "nothing"
     static bool isEmpty(const char *text) = delete; // say which kind of value is meant
     // YES exactly for a dictionary with at least one entry.
     static bool isDictEmpty(const QJsonValue &value);

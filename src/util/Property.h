@@ -1,6 +1,7 @@
 #pragma once
 
 // A plain record property: `name()` to read, `setter(value)` to write.
+// clang-format off
 #define LUMENAR_PROPERTY(Type, name, setter)                   \
 public:                                                        \
     Type name() const { return m_##name; }                     \
@@ -8,3 +9,4 @@ public:                                                        \
                                                                \
 private:                                                       \
     Type m_##name{};
+// clang-format on

@@ -65,8 +65,8 @@ WaitingView::WaitingView(const QRect &frame, QWidget *parent)
     setGeometry(frame);
     auto *spinner = new Spinner(this);
     spinner->setObjectName(QStringLiteral("refreshSpinner"));
-    spinner->setGeometry(kSpinnerCenter.x() - kSpinnerSize / 2, kSpinnerCenter.y() - kSpinnerSize / 2,
-                         kSpinnerSize, kSpinnerSize);
+    spinner->setGeometry(kSpinnerCenter.x() - kSpinnerSize / 2, kSpinnerCenter.y() - kSpinnerSize / 2, kSpinnerSize,
+                         kSpinnerSize);
     _refreshSpinner = spinner;
 
     m_spinTimer = new QTimer(this);

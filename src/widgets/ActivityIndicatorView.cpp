@@ -4,9 +4,9 @@
 #include <QtMath>
 
 ActivityIndicatorView::ActivityIndicatorView(Style style, QWidget *parent)
-    : QWidget(parent)
-    , m_color(style == Style::Gray ? QColor(0x8A, 0x8A, 0x8A) : QColor(Qt::white))
-    , m_side(style == Style::WhiteLarge ? kLargeSide : kSmallSide)
+    : QWidget(parent),
+      m_color(style == Style::Gray ? QColor(0x8A, 0x8A, 0x8A) : QColor(Qt::white)),
+      m_side(style == Style::WhiteLarge ? kLargeSide : kSmallSide)
 {
     setObjectName(QStringLiteral("ActivityIndicatorView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -10,7 +10,11 @@ class ActivityIndicatorView : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Style { Gray, White, WhiteLarge };
+    enum class Style {
+        Gray,
+        White,
+        WhiteLarge
+    };
 
     static constexpr int kSpokes = 12;
     static constexpr int kStepMs = 80; // one spoke further

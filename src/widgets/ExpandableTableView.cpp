@@ -33,10 +33,10 @@ class ExpandableRow : public QWidget
 {
 public:
     ExpandableRow(ExpandableTableView *table, int section, int row, QWidget *parent)
-        : QWidget(parent)
-        , m_table(table)
-        , m_section(section)
-        , m_row(row)
+        : QWidget(parent),
+          m_table(table),
+          m_section(section),
+          m_row(row)
     {
         setObjectName(QStringLiteral("ExpandableRow"));
         setAttribute(Qt::WA_StyledBackground);
@@ -122,7 +122,8 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        const bool tap = m_pressed && !m_dragging && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        const bool tap =
+            m_pressed && !m_dragging && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
         m_pressed = false;
         m_dragging = false;
         if (tap)

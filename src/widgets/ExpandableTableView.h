@@ -22,7 +22,8 @@ public:
 
     // What the list shows and whom it tells. numberOfSections, rowsInSection
     // and cellText are needed; the rest is optional.
-    struct DataSource {
+    struct DataSource
+    {
         std::function<int()> numberOfSections;
         // All rows of the section when open, heading included.
         std::function<int(int section)> rowsInSection;
@@ -87,7 +88,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Section {
+    struct Section
+    {
         bool openable = false;
         bool open = false;
         qreal progress = 1; // how much of the rows below the heading shows

@@ -8,7 +8,12 @@ class QEvent;
 class FieldEditEvent
 {
 public:
-    enum Kind { None, Began, Ended, EndRequested };
+    enum Kind {
+        None,
+        Began,
+        Ended,
+        EndRequested
+    };
 
     static Kind classify(const QEvent *event);
 };

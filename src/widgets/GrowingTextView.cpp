@@ -10,8 +10,8 @@
 #include <QtMath>
 
 GrowingTextView::GrowingTextView(QWidget *parent)
-    : QPlainTextEdit(parent)
-    , m_textColor(Palette::kPrimaryText)
+    : QPlainTextEdit(parent),
+      m_textColor(Palette::kPrimaryText)
 {
     setObjectName(QStringLiteral("GrowingTextView"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

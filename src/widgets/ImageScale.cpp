@@ -23,8 +23,8 @@ QImage ImageScale::scaledToFit(const QImage &image, const QSizeF &bounds, qreal 
     const QSizeF points = fittedSize(image.size(), bounds);
     const qreal dpr = qMax<qreal>(1.0, devicePixelRatio);
     const QSize pixels(qMax(1, qRound(points.width() * dpr)), qMax(1, qRound(points.height() * dpr)));
-    QImage scaled = pixels == image.size() ? image
-                                           : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled =
+        pixels == image.size() ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(dpr);
     return scaled;
 }

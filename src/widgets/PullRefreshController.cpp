@@ -5,8 +5,8 @@
 #include <QDateTime>
 
 PullRefreshController::PullRefreshController(ScrollTableView *tableView, QObject *parent)
-    : QObject(parent ? parent : tableView)
-    , m_table(tableView)
+    : QObject(parent ? parent : tableView),
+      m_table(tableView)
 {
     m_header = new PullRefreshView(tableView);
     m_header->hide();
@@ -52,13 +52,13 @@ void PullRefreshController::didScroll()
 
     if (m_isDragging && !m_returning) {
         if (m_pullType == -1)
-            m_header->setState(PullRefreshView::Direction::Down, pulledDown() > kThreshold
-                                                                     ? PullRefreshView::State::Pulling
-                                                                     : PullRefreshView::State::Normal);
+            m_header->setState(PullRefreshView::Direction::Down,
+                               pulledDown() > kThreshold ? PullRefreshView::State::Pulling
+                                                         : PullRefreshView::State::Normal);
         else if (m_pullType == 1)
-            m_header->setState(PullRefreshView::Direction::Up, pulledUp() > kThreshold
-                                                                   ? PullRefreshView::State::Pulling
-                                                                   : PullRefreshView::State::Normal);
+            m_header->setState(PullRefreshView::Direction::Up,
+                               pulledUp() > kThreshold ? PullRefreshView::State::Pulling
+                                                       : PullRefreshView::State::Normal);
     }
     placeHeader();
 }
@@ -69,8 +69,8 @@ void PullRefreshController::placeHeader()
         return;
     m_header->resize(m_table->width(), PullRefreshView::kHeight);
     const qreal offset = m_table->contentOffsetY();
-    const bool above = m_isLoading || m_returning ? m_header->direction() == PullRefreshView::Direction::Down
-                                                  : m_pullType == -1;
+    const bool above =
+        m_isLoading || m_returning ? m_header->direction() == PullRefreshView::Direction::Down : m_pullType == -1;
     const bool below = m_isLoading || m_returning ? !above : m_pullType == 1;
     if (above)
         m_header->move(0, qRound(-PullRefreshView::kHeight - offset));

@@ -97,12 +97,10 @@ PullRefreshView::~PullRefreshView()
 QString PullRefreshView::statusText(Direction direction, State state)
 {
     switch (state) {
-    case State::Loading:
-        return QStringLiteral("载入中...");
+    case State::Loading: return QStringLiteral("载入中...");
     case State::Pulling:
         return direction == Direction::Down ? QStringLiteral("松开即可刷新") : QStringLiteral("松开显示更多");
-    case State::Normal:
-        break;
+    case State::Normal: break;
     }
     return direction == Direction::Down ? QStringLiteral("向下拖拽刷新") : QStringLiteral("上拉显示更多");
 }
@@ -138,7 +136,8 @@ void PullRefreshView::setState(Direction direction, State state)
 
 void PullRefreshView::setLastUpdated(const QDateTime &when)
 {
-    m_lastUpdatedLabel->setText(QStringLiteral("上次更新: %1").arg(when.toString(QLatin1String(CommUtils::kDateFormat))));
+    m_lastUpdatedLabel->setText(
+        QStringLiteral("上次更新: %1").arg(when.toString(QLatin1String(CommUtils::kDateFormat))));
     resizeEvent(nullptr);
 }
 
@@ -160,7 +159,8 @@ void PullRefreshView::turnArrow(bool turned)
     m_turn->setDuration(Durations::animation(kArrowTurnMs));
     m_turn->setStartValue(turned ? 0.0 : 180.0);
     m_turn->setEndValue(turned ? 180.0 : 0.0);
-    connect(m_turn, &QVariantAnimation::valueChanged, m_arrow, [this](const QVariant &v) { m_arrow->setAngle(v.toReal()); });
+    connect(m_turn, &QVariantAnimation::valueChanged, m_arrow,
+            [this](const QVariant &v) { m_arrow->setAngle(v.toReal()); });
     m_turn->start();
 }
 

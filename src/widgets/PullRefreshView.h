@@ -16,8 +16,15 @@ public:
     static constexpr int kHeight = 60;
     static constexpr int kArrowTurnMs = 180;
 
-    enum class Direction { Down, Up }; // pulled down past the top / up past the end
-    enum class State { Normal, Pulling, Loading };
+    enum class Direction {
+        Down,
+        Up
+    }; // pulled down past the top / up past the end
+    enum class State {
+        Normal,
+        Pulling,
+        Loading
+    };
 
     explicit PullRefreshView(QWidget *parent = nullptr);
     ~PullRefreshView() override;

@@ -215,8 +215,7 @@ bool ScrollTableView::event(QEvent *event)
             pointerRelease(e->position());
         return true;
     }
-    default:
-        return QWidget::event(event);
+    default: return QWidget::event(event);
     }
 }
 
@@ -234,8 +233,8 @@ void ScrollTableView::wheelEvent(QWheelEvent *event)
     if (m_dragging)
         return;
     stopMotion();
-    const qreal delta = !event->pixelDelta().isNull() ? event->pixelDelta().y()
-                                                       : event->angleDelta().y() / 120.0 * kWheelStep;
+    const qreal delta =
+        !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 120.0 * kWheelStep;
     applyOffset(qBound(minOffsetY(), m_offset - delta, maxOffsetY()));
     event->accept();
 }
@@ -275,8 +274,8 @@ void ScrollTableView::layoutCells()
     // Rows that left the screen become reusable.
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         const int row = it.key();
-        const bool gone = row >= m_heights.size() || m_tops.at(row) + m_heights.at(row) <= top
-            || m_tops.at(row) >= bottom || !it.value();
+        const bool gone = row >= m_heights.size() || m_tops.at(row) + m_heights.at(row) <= top ||
+            m_tops.at(row) >= bottom || !it.value();
         if (gone) {
             if (it.value()) {
                 it.value()->hide();

@@ -29,7 +29,7 @@ class ScrollTableView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr qreal kRubberBand = 0.5;   // content movement per finger point past an end
+    static constexpr qreal kRubberBand = 0.5;    // content movement per finger point past an end
     static constexpr int kDragStartDistance = 8; // finger travel before a press becomes a drag
     static constexpr int kBounceMs = 300;        // back to the rest range after a release
     static constexpr int kGlideMs = 500;         // the glide after a flick
@@ -38,7 +38,8 @@ public:
     static constexpr int kFadeMs = 250;          // a reloaded row fading in
     static constexpr int kWheelStep = 40;        // points per wheel notch
 
-    struct DataSource {
+    struct DataSource
+    {
         std::function<int()> numberOfRows;
         std::function<int(int row)> heightForRow;
         std::function<QWidget *(int row, QWidget *reusable)> cellForRow;

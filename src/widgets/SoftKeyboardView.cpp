@@ -73,8 +73,8 @@ void paintDelete(QPainter &p, const QRectF &r)
 } // namespace
 
 SoftKeyboardView::SoftKeyboardView(Mode mode, QWidget *parent)
-    : QWidget(parent)
-    , m_mode(mode)
+    : QWidget(parent),
+      m_mode(mode)
 {
     setObjectName(QStringLiteral("SoftKeyboardView"));
     // A tap on a key must leave the focus where the typing goes.
@@ -125,9 +125,7 @@ void SoftKeyboardView::layoutKeys()
         layoutLetterRows({QStringLiteral("1234567890"), QStringLiteral("-/:;()¥&@\""), QStringLiteral(".,?!'")},
                          kLettersLabel, false);
         break;
-    case Mode::NumberPad:
-        layoutNumberPad();
-        break;
+    case Mode::NumberPad: layoutNumberPad(); break;
     }
 }
 
@@ -141,7 +139,8 @@ void SoftKeyboardView::layoutLetterRows(const QStringList &rows, const QString &
         const qreal left = (w - rowWidth) / 2;
         const qreal top = kRowTop + r * (kKeyHeight + kRowGap);
         for (int i = 0; i < keys.size(); ++i)
-            m_keys.append({QRectF(left + i * (keyWidth + kKeyGap), top, keyWidth, kKeyHeight), Action::Type, keys.mid(i, 1)});
+            m_keys.append(
+                {QRectF(left + i * (keyWidth + kKeyGap), top, keyWidth, kKeyHeight), Action::Type, keys.mid(i, 1)});
         if (r == rows.size() - 1) {
             const qreal side = left - 2 * kKeyGap;
             if (withShift)
@@ -152,7 +151,8 @@ void SoftKeyboardView::layoutLetterRows(const QStringList &rows, const QString &
     const qreal top = kRowTop + 3 * (kKeyHeight + kRowGap);
     const qreal side = 2 * keyWidth + kKeyGap;
     m_keys.append({QRectF(kKeyGap, top, side, kKeyHeight), Action::SwitchMode, switchLabel});
-    m_keys.append({QRectF(2 * kKeyGap + side, top, w - 4 * kKeyGap - 2 * side, kKeyHeight), Action::Space, kSpaceLabel});
+    m_keys.append(
+        {QRectF(2 * kKeyGap + side, top, w - 4 * kKeyGap - 2 * side, kKeyHeight), Action::Space, kSpaceLabel});
     m_keys.append({QRectF(w - kKeyGap - side, top, side, kKeyHeight), Action::Return, kReturnLabel});
 }
 
@@ -160,15 +160,15 @@ void SoftKeyboardView::layoutNumberPad()
 {
     const QStringList labels{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                              QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                             QStringLiteral("9"), kDoneLabel, QStringLiteral("0"), kDeleteLabel};
+                             QStringLiteral("9"), kDoneLabel,          QStringLiteral("0"), kDeleteLabel};
     const qreal keyWidth = (width() - 4 * kPadGap) / 3.0;
     for (int i = 0; i < labels.size(); ++i) {
         const QRectF rect(kPadGap + (i % 3) * (keyWidth + kPadGap), kPadGap + (i / 3) * (kPadKeyHeight + kPadGap),
                           keyWidth, kPadKeyHeight);
         const QString &label = labels.at(i);
         const Action action = label == kDoneLabel ? Action::Return
-            : label == kDeleteLabel              ? Action::Delete
-                                                 : Action::Type;
+            : label == kDeleteLabel               ? Action::Delete
+                                                  : Action::Type;
         m_keys.append({rect, action, label});
     }
 }
@@ -191,18 +191,10 @@ void SoftKeyboardView::pressKey(int index)
         m_shifted = !m_shifted;
         layoutKeys();
         break;
-    case Action::Delete:
-        sendKey(Qt::Key_Backspace, QString());
-        break;
-    case Action::SwitchMode:
-        setMode(m_mode == Mode::Letters ? Mode::Signs : Mode::Letters);
-        break;
-    case Action::Space:
-        sendKey(Qt::Key_Space, QStringLiteral(" "));
-        break;
-    case Action::Return:
-        sendKey(Qt::Key_Return, QStringLiteral("\r"));
-        break;
+    case Action::Delete: sendKey(Qt::Key_Backspace, QString()); break;
+    case Action::SwitchMode: setMode(m_mode == Mode::Letters ? Mode::Signs : Mode::Letters); break;
+    case Action::Space: sendKey(Qt::Key_Space, QStringLiteral(" ")); break;
+    case Action::Return: sendKey(Qt::Key_Return, QStringLiteral("\r")); break;
     }
     update();
 }

@@ -19,8 +19,19 @@ class SoftKeyboardView : public QWidget
 public:
     static constexpr int kHeight = 216;
 
-    enum class Mode { Letters, Signs, NumberPad };
-    enum class Action { Type, Shift, Delete, SwitchMode, Space, Return };
+    enum class Mode {
+        Letters,
+        Signs,
+        NumberPad
+    };
+    enum class Action {
+        Type,
+        Shift,
+        Delete,
+        SwitchMode,
+        Space,
+        Return
+    };
 
     struct Key
     {

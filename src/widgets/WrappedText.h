@@ -18,6 +18,5 @@ public:
     static qreal height(const QString &text, const QFont &font, qreal width, qreal maxHeight = 0);
     // Draws the lines that fit into box; when text remains, the last line
     // drawn ends with an ellipsis.
-    static void draw(QPainter *painter, const QRectF &box, const QString &text, const QFont &font,
-                     const QColor &color);
+    static void draw(QPainter *painter, const QRectF &box, const QString &text, const QFont &font, const QColor &color);
 };

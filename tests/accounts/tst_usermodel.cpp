@@ -46,24 +46,33 @@ QStringList xmlKeys(const QByteArray &xml)
 
 void fillEverything(UserModel &m)
 {
-    m.setUserId(QStringLiteral("u-1")), m.setUserIden(QStringLiteral("iden")), m.setUserName(QStringLiteral("13800138000"));
-    m.setUserNick(QStringLiteral("小鹿")), m.setPassWord(QStringLiteral("s3cret-pass")), m.setKvuser(QStringLiteral("tok-9"));
+    m.setUserId(QStringLiteral("u-1")), m.setUserIden(QStringLiteral("iden")),
+        m.setUserName(QStringLiteral("13800138000"));
+    m.setUserNick(QStringLiteral("小鹿")), m.setPassWord(QStringLiteral("s3cret-pass")),
+        m.setKvuser(QStringLiteral("tok-9"));
     m.setLastUpDateTime(QDateTime::fromSecsSinceEpoch(1700000000));
     m.setVIPname(QStringLiteral("王")), m.setVIPphone(QStringLiteral("010-1")), m.setVIPbegintime(QStringLiteral("b"));
     m.setVIPendtime(QStringLiteral("e")), m.setVIPstatus(QStringLiteral("2")), m.setVIPreason(QStringLiteral("r"));
     m.setVIPtype(QStringLiteral("3")), m.setVIPCardNO(QStringLiteral("no")), m.setVIPCardName(QStringLiteral("金卡"));
     m.setCityName(QStringLiteral("北京"));
-    m.setOffer_Name(QStringLiteral("t1")), m.setArticl_Name(QStringLiteral("t2")), m.setWant_Ad_Name(QStringLiteral("t3"));
-    m.setTel_Ad_Name(QStringLiteral("t4")), m.setAnswer_Name(QStringLiteral("t5")), m.setIntroduce_Name(QStringLiteral("t6"));
-    m.setShop_Name(QStringLiteral("t7")), m.setCategory_Name(QStringLiteral("t8")), m.setLogin_Name(QStringLiteral("t9"));
-    m.setAbout_Name(QStringLiteral("t10")), m.setPay_Name(QStringLiteral("t11")), m.setInsurance_Name(QStringLiteral("t12"));
-    m.setWeather_Name(QStringLiteral("t13")), m.setFeedBack_Name(QStringLiteral("t14")), m.setVip_Name(QStringLiteral("t15"));
+    m.setOffer_Name(QStringLiteral("t1")), m.setArticl_Name(QStringLiteral("t2")),
+        m.setWant_Ad_Name(QStringLiteral("t3"));
+    m.setTel_Ad_Name(QStringLiteral("t4")), m.setAnswer_Name(QStringLiteral("t5")),
+        m.setIntroduce_Name(QStringLiteral("t6"));
+    m.setShop_Name(QStringLiteral("t7")), m.setCategory_Name(QStringLiteral("t8")),
+        m.setLogin_Name(QStringLiteral("t9"));
+    m.setAbout_Name(QStringLiteral("t10")), m.setPay_Name(QStringLiteral("t11")),
+        m.setInsurance_Name(QStringLiteral("t12"));
+    m.setWeather_Name(QStringLiteral("t13")), m.setFeedBack_Name(QStringLiteral("t14")),
+        m.setVip_Name(QStringLiteral("t15"));
 }
 
 // The file's permission bits, as the system reports them.
 int modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 }
@@ -86,7 +95,8 @@ private slots:
         UserModel user;
         QVERIFY(QFileInfo::exists(UserModel::sessionFilePath()));
         QCOMPARE(QFileInfo(UserModel::sessionFilePath()).fileName(), QStringLiteral("qyvt_kor_vel.dat"));
-        QCOMPARE(QFileInfo(UserModel::sessionFilePath()).absolutePath(), QFileInfo(CommUtils::filePath("x")).absolutePath());
+        QCOMPARE(QFileInfo(UserModel::sessionFilePath()).absolutePath(),
+                 QFileInfo(CommUtils::filePath("x")).absolutePath());
         QVERIFY(!user.hadRegist());
 
         const QVariantMap saved = savedDict();
@@ -112,18 +122,20 @@ private slots:
         user.saveData();
         const QByteArray xml = fileBytes();
         const QStringList expected = {
-            "KuserId", "KuserIden", "KuserName", "KuserNick", "Kuduser", "lastUpDateTime", "VIPname", "VIPphone",
-            "VIPbegintime", "VIPendtime", "VIPstatus", "VIPreason", "VIPtype", "VIPCardNO", "VIPCardName", "cityName",
-            "Offer_Name", "Articl_Name", "Want_Ad_Name", "Tel_Ad_Name", "Answer_Name", "Introduce_Name", "Shop_Name",
-            "Category_Name", "Login_Name", "About_Name", "Pay_Name", "Insurance_Name", "Weather_Name",
-            "FeedBack_Name", "Vip_Name"};
+            "KuserId",      "KuserIden",   "KuserName",    "KuserNick",      "Kuduser",      "lastUpDateTime",
+            "VIPname",      "VIPphone",    "VIPbegintime", "VIPendtime",     "VIPstatus",    "VIPreason",
+            "VIPtype",      "VIPCardNO",   "VIPCardName",  "cityName",       "Offer_Name",   "Articl_Name",
+            "Want_Ad_Name", "Tel_Ad_Name", "Answer_Name",  "Introduce_Name", "Shop_Name",    "Category_Name",
+            "Login_Name",   "About_Name",  "Pay_Name",     "Insurance_Name", "Weather_Name", "FeedBack_Name",
+            "Vip_Name"};
         QCOMPARE(xmlKeys(xml), expected);
         QVERIFY(QRegularExpression(QStringLiteral("<key>lastUpDateTime</key>\\s*<date>[^<]+</date>"))
                     .match(QString::fromUtf8(xml))
                     .hasMatch());
         // Every other value is a string.
         QCOMPARE(xml.count("<string>"), expected.size() - 1);
-        QCOMPARE(savedDict().value(QStringLiteral("lastUpDateTime")).toDateTime(), QDateTime::fromSecsSinceEpoch(1700000000));
+        QCOMPARE(savedDict().value(QStringLiteral("lastUpDateTime")).toDateTime(),
+                 QDateTime::fromSecsSinceEpoch(1700000000));
     }
 
     void passwordNeverWritten()
@@ -208,20 +220,22 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("garbage") << QByteArrayLiteral("\x00\x01\x02 not a plist");
-        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Kuduser</key><string>tok");
+        QTest::newRow("truncated xml") << QByteArray(
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Kuduser</key><string>tok");
         QTest::newRow("broken binary") << QByteArrayLiteral("bplist00\xd1\x01\x02\x55");
-        QTest::newRow("array root") << Plist::toXml(QVariant(QVariantList{QStringLiteral("Kuduser"), QStringLiteral("tok")}));
+        QTest::newRow("array root") << Plist::toXml(
+            QVariant(QVariantList{QStringLiteral("Kuduser"), QStringLiteral("tok")}));
         QTest::newRow("string root") << Plist::toXml(QVariant(QStringLiteral("tok")));
         // Deep enough to overflow the stack of a recursive reader.
         QTest::newRow("100000 nested arrays")
             << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Kuduser</key><string>tok</string>"
-                          "<key>x</key>")
-                   + QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000)
-                   + QByteArray("</dict></plist>");
+                          "<key>x</key>") +
+                QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000) +
+                QByteArray("</dict></plist>");
         QTest::newRow("32 MB value")
             << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Kuduser</key><string>tok</string>"
-                          "<key>KuserNick</key><string>")
-                   + QByteArray(32 * 1024 * 1024, 'a') + QByteArray("</string></dict></plist>");
+                          "<key>KuserNick</key><string>") +
+                QByteArray(32 * 1024 * 1024, 'a') + QByteArray("</string></dict></plist>");
     }
 
     // An unreadable session is a logged-out new session, and the file is
@@ -271,8 +285,8 @@ private slots:
         user.setHadRegist(true);
         user.initData();
         QVERIFY(!user.hadRegist());
-        for (const QString &v : {user.userId(), user.userIden(), user.userName(), user.userNick(), user.passWord(),
-                                 user.kvuser()})
+        for (const QString &v :
+             {user.userId(), user.userIden(), user.userName(), user.userNick(), user.passWord(), user.kvuser()})
             QVERIFY(v.isEmpty() && !v.isNull());
         // Titles and the city survive a logout.
         QCOMPARE(user.Offer_Name(), QStringLiteral("t1"));
@@ -336,12 +350,14 @@ private slots:
         QTest::addColumn<int>("nextGetTiming");
         QTest::addColumn<int>("validMinutes");
         QTest::addColumn<QString>("phone");
-        QTest::newRow("numbers") << QByteArray(R"({"leftTimes":4,"nextGetTiming":60,"validMinutes":30,"phone":"13800138000"})")
+        QTest::newRow("numbers") << QByteArray(
+                                        R"({"leftTimes":4,"nextGetTiming":60,"validMinutes":30,"phone":"13800138000"})")
                                  << 4 << 60 << 30 << QStringLiteral("13800138000");
-        QTest::newRow("texts") << QByteArray(R"({"leftTimes":"4","nextGetTiming":"60s","validMinutes":" 30","phone":13800138000})")
-                               << 4 << 60 << 30 << QStringLiteral("13800138000");
-        QTest::newRow("not numbers") << QByteArray(R"({"leftTimes":"x","nextGetTiming":null,"validMinutes":[1]})")
-                                     << 0 << 0 << 0 << QString();
+        QTest::newRow("texts")
+            << QByteArray(R"({"leftTimes":"4","nextGetTiming":"60s","validMinutes":" 30","phone":13800138000})") << 4
+            << 60 << 30 << QStringLiteral("13800138000");
+        QTest::newRow("not numbers") << QByteArray(R"({"leftTimes":"x","nextGetTiming":null,"validMinutes":[1]})") << 0
+                                     << 0 << 0 << QString();
         QTest::newRow("empty object") << QByteArray("{}") << 0 << 0 << 0 << QString();
     }
 

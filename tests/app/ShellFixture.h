@@ -58,8 +58,7 @@ public:
                    json(R"({"status":1,"msg":"","value":{"name":"测试集团","phone":"010-1"}})"));
         stub.route(QStringLiteral("/api.php"), QStringLiteral("get_reru_vip_type"),
                    json(R"({"status":1,"msg":"","value":{"type":2}})"));
-        stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"),
-                   json(R"({"status":1,"msg":"","value":[
+        stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), json(R"({"status":1,"msg":"","value":[
                         {"id":"11","parent_id":"0","category_name":"新闻","vanta_id":"1024"},
                         {"id":"12","parent_id":"11","category_name":"集团新闻","vanta_id":"1024"},
                         {"id":"13","parent_id":"0","category_name":"导购","vanta_id":"1024"}]})"));
@@ -147,7 +146,15 @@ private:
     static void installFactories()
     {
         using P = ModuleScreens::Pane;
-        struct Row { int code; int panType; P pane; std::optional<P> launchPane; int typeRigt; QString argument; };
+        struct Row
+        {
+            int code;
+            int panType;
+            P pane;
+            std::optional<P> launchPane;
+            int typeRigt;
+            QString argument;
+        };
         const Row rows[] = {
             {100, 1, P::None, P::None, -1, {}},
             {200, 0, P::Categories, P::Categories, -1, {}},
@@ -165,22 +172,27 @@ private:
         };
         for (const Row &row : rows)
             ModuleScreens::addRoute({.code = row.code,
-                                     .screen = [code = row.code](const QString &name, const QString &argument) {
-                                         QString marker = QStringLiteral("code%1:%2").arg(code).arg(name);
-                                         if (!argument.isEmpty())
-                                             marker += QLatin1Char(':') + argument;
-                                         return new MarkerScreen(marker);
-                                     },
+                                     .screen =
+                                         [code = row.code](const QString &name, const QString &argument) {
+                                             QString marker = QStringLiteral("code%1:%2").arg(code).arg(name);
+                                             if (!argument.isEmpty())
+                                                 marker += QLatin1Char(':') + argument;
+                                             return new MarkerScreen(marker);
+                                         },
                                      .argument = row.argument,
                                      .panType = row.panType,
                                      .pane = row.pane,
                                      .launchPane = row.launchPane,
                                      .typeRigt = row.typeRigt});
-        ModuleScreens::setFactory(ModuleScreens::Screen::SignIn, [](const QString &) { return new MarkerScreen(QStringLiteral("signin")); });
-        ModuleScreens::setFactory(ModuleScreens::Screen::VIPCard,
-                                  [](const QString &name) { return new MarkerScreen(QStringLiteral("vipcard:") + name); });
-        ModuleScreens::setFactory(ModuleScreens::Screen::VIPApply, [](const QString &) { return new MarkerScreen(QStringLiteral("vipapply")); });
-        ModuleScreens::setFactory(ModuleScreens::Screen::VIPInfo, [](const QString &) { return new MarkerScreen(QStringLiteral("vipinfo")); });
+        ModuleScreens::setFactory(ModuleScreens::Screen::SignIn,
+                                  [](const QString &) { return new MarkerScreen(QStringLiteral("signin")); });
+        ModuleScreens::setFactory(ModuleScreens::Screen::VIPCard, [](const QString &name) {
+            return new MarkerScreen(QStringLiteral("vipcard:") + name);
+        });
+        ModuleScreens::setFactory(ModuleScreens::Screen::VIPApply,
+                                  [](const QString &) { return new MarkerScreen(QStringLiteral("vipapply")); });
+        ModuleScreens::setFactory(ModuleScreens::Screen::VIPInfo,
+                                  [](const QString &) { return new MarkerScreen(QStringLiteral("vipinfo")); });
         ModuleScreens::setArticleFactory([](const QString &id, const QString &name) {
             return new MarkerScreen(QStringLiteral("article:%1:%2").arg(id, name));
         });

@@ -64,7 +64,8 @@ private slots:
     void records_data()
     {
         QTest::addColumn<QString>("file");
-        const QStringList files = QDir(JsonCorpus::directory()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        const QStringList files =
+            QDir(JsonCorpus::directory()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
         QVERIFY2(files.size() > 300, qPrintable(JsonCorpus::directory()));
         for (const QString &name : files)
             QTest::newRow(qPrintable(name)) << name;
@@ -112,7 +113,9 @@ private slots:
     void oddTitlesKeepTheSessionReadable_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("control characters") << QString::fromUtf8("a\x01" "b\x1f" "\tc");
+        QTest::newRow("control characters") << QString::fromUtf8("a\x01"
+                                                                 "b\x1f"
+                                                                 "\tc");
         QTest::newRow("embedded NUL") << QString::fromUtf16(u"a\u0000b", 3);
         QTest::newRow("lone surrogate") << QString::fromUtf16(u"x\xd800y", 3);
         QTest::newRow("markup") << QStringLiteral("</string><key>Kuduser</key><string>tok");

@@ -15,7 +15,13 @@
 #include <QTest>
 
 namespace {
-enum class Target { Session, Preferences, MenuCopy, FactorCopy, Cache };
+enum class Target {
+    Session,
+    Preferences,
+    MenuCopy,
+    FactorCopy,
+    Cache
+};
 
 QByteArray readBytes(const QString &path)
 {
@@ -33,8 +39,8 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 QByteArray plistDocument(const QByteArray &body)
 {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body
-        + QByteArray("</plist>\n");
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body +
+        QByteArray("</plist>\n");
 }
 
 // The damaged content of one kind for a file of the target's format.
@@ -53,16 +59,15 @@ QByteArray damaged(Target target, const QString &damage, const QByteArray &intac
     }
     if (damage == QLatin1String("deep nesting")) {
         const int depth = 100000;
-        return plist ? plistDocument("<dict><key>Kuduser</key><string>tok</string><key>x</key>"
-                                     + QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth)
-                                     + "</dict>")
-                     : QByteArray("{\"value\":") + QByteArray("[").repeated(depth) + QByteArray("]").repeated(depth)
-                           + "}";
+        return plist
+            ? plistDocument("<dict><key>Kuduser</key><string>tok</string><key>x</key>" +
+                            QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth) + "</dict>")
+            : QByteArray("{\"value\":") + QByteArray("[").repeated(depth) + QByteArray("]").repeated(depth) + "}";
     }
     // huge
     const QByteArray pad(8 * 1024 * 1024, 'x');
-    return plist ? plistDocument("<dict><key>Kuduser</key><string>tok</string><key>KuserNick</key><string>" + pad
-                                 + "</string></dict>")
+    return plist ? plistDocument("<dict><key>Kuduser</key><string>tok</string><key>KuserNick</key><string>" + pad +
+                                 "</string></dict>")
                  : QByteArray(R"({"compulsory":950,"pad":")") + pad + R"("})";
 }
 
@@ -108,9 +113,9 @@ private slots:
                                                          {"menu copy", Target::MenuCopy},
                                                          {"factor copy", Target::FactorCopy},
                                                          {"cache", Target::Cache}};
-        const QStringList damages{QStringLiteral("garbage"),     QStringLiteral("empty"),
-                                  QStringLiteral("truncated"),   QStringLiteral("wrong types"),
-                                  QStringLiteral("a folder"),    QStringLiteral("deep nesting"),
+        const QStringList damages{QStringLiteral("garbage"),   QStringLiteral("empty"),
+                                  QStringLiteral("truncated"), QStringLiteral("wrong types"),
+                                  QStringLiteral("a folder"),  QStringLiteral("deep nesting"),
                                   QStringLiteral("huge")};
         for (const auto &[name, target] : targets) {
             for (const QString &kind : damages)
@@ -144,20 +149,21 @@ private slots:
         const QString preferences = AppPaths::preferencesDir() + QStringLiteral("/defaults.plist");
         const QString menuCopy = documents + QStringLiteral("/menulist.json");
         const QString factorCopy = documents + QStringLiteral("/calculator.dat");
-        const QString path = t == Target::Session       ? session
-                           : t == Target::Preferences   ? preferences
-                           : t == Target::MenuCopy      ? menuCopy
-                           : t == Target::FactorCopy    ? factorCopy
-                                                        : HttpRequest::cacheDirectory();
+        const QString path = t == Target::Session ? session
+            : t == Target::Preferences            ? preferences
+            : t == Target::MenuCopy               ? menuCopy
+            : t == Target::FactorCopy             ? factorCopy
+                                                  : HttpRequest::cacheDirectory();
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         ::damage(path, t, damage);
         if (t == Target::Preferences) {
             // Read the damaged preferences afresh, with the test's settings.
-            const QVariantMap settings{{QStringLiteral("CONTENT_ORIGIN"), Defaults::value(QStringLiteral("CONTENT_ORIGIN"))},
-                                       {QStringLiteral("ACCOUNT_ORIGIN"), Defaults::value(QStringLiteral("ACCOUNT_ORIGIN"))},
-                                       {QStringLiteral("LOCATION_SOURCE"), Defaults::value(QStringLiteral("LOCATION_SOURCE"))},
-                                       {QStringLiteral("REACHABILITY_HOST"), Defaults::value(QStringLiteral("REACHABILITY_HOST"))},
-                                       {QStringLiteral("DEVICE_ID"), QString::fromLatin1(TestHome::kDeviceId)}};
+            const QVariantMap settings{
+                {QStringLiteral("CONTENT_ORIGIN"), Defaults::value(QStringLiteral("CONTENT_ORIGIN"))},
+                {QStringLiteral("ACCOUNT_ORIGIN"), Defaults::value(QStringLiteral("ACCOUNT_ORIGIN"))},
+                {QStringLiteral("LOCATION_SOURCE"), Defaults::value(QStringLiteral("LOCATION_SOURCE"))},
+                {QStringLiteral("REACHABILITY_HOST"), Defaults::value(QStringLiteral("REACHABILITY_HOST"))},
+                {QStringLiteral("DEVICE_ID"), QString::fromLatin1(TestHome::kDeviceId)}};
             Defaults::reset();
             Defaults::registerDefaults(settings);
         }
@@ -215,7 +221,8 @@ private slots:
             break;
         case Target::Cache:
             // Stored again, whole.
-            QTRY_VERIFY(HttpRequest::sharedCache()->metaData(NetURL::VantaGetCategoryWithID(KVConfig::vantaIdText()))
+            QTRY_VERIFY(HttpRequest::sharedCache()
+                            ->metaData(NetURL::VantaGetCategoryWithID(KVConfig::vantaIdText()))
                             .isValid());
             break;
         }

@@ -16,8 +16,8 @@ QByteArray plistArray(const QByteArray &elements)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\"><array>"
-           + elements + "</array></plist>\n";
+           "<plist version=\"1.0\"><array>" +
+        elements + "</array></plist>\n";
 }
 
 QByteArray pair(const QByteArray &key, const QByteArray &valueXml)
@@ -55,24 +55,24 @@ private slots:
         QTest::addColumn<QString>("vantaName");
         QTest::addColumn<QString>("umengKey");
 
-        QTest::newRow("string id") << plistArray(pair("VANTA_ID", "<string>123</string>")
-                                                 + pair("VANTA_NAME", "<string>鹿鸣汽车集团</string>"))
+        QTest::newRow("string id") << plistArray(pair("VANTA_ID", "<string>123</string>") +
+                                                 pair("VANTA_NAME", "<string>鹿鸣汽车集团</string>"))
                                    << 2 << 123 << QStringLiteral("鹿鸣汽车集团") << QString();
-        QTest::newRow("integer id") << plistArray(pair("VANTA_ID", "<integer>1024</integer>")) << 1 << 1024
-                                    << QString() << QString();
-        QTest::newRow("id with trailing text") << plistArray(pair("VANTA_ID", "<string>77abc</string>")) << 1
-                                               << 77 << QString() << QString();
-        QTest::newRow("id not a number") << plistArray(pair("VANTA_ID", "<string>abc</string>")) << 1 << 0
-                                         << QString() << QString();
+        QTest::newRow("integer id") << plistArray(pair("VANTA_ID", "<integer>1024</integer>")) << 1 << 1024 << QString()
+                                    << QString();
+        QTest::newRow("id with trailing text")
+            << plistArray(pair("VANTA_ID", "<string>77abc</string>")) << 1 << 77 << QString() << QString();
+        QTest::newRow("id not a number") << plistArray(pair("VANTA_ID", "<string>abc</string>")) << 1 << 0 << QString()
+                                         << QString();
         QTest::newRow("later key replaces earlier")
-            << plistArray(pair("VANTA_ID", "<string>1</string>") + pair("UMENG_KEY", "<string>first</string>")
-                          + pair("VANTA_ID", "<string>2</string>") + pair("UMENG_KEY", "<string>second</string>"))
+            << plistArray(pair("VANTA_ID", "<string>1</string>") + pair("UMENG_KEY", "<string>first</string>") +
+                          pair("VANTA_ID", "<string>2</string>") + pair("UMENG_KEY", "<string>second</string>"))
             << 2 << 2 << QString() << QStringLiteral("second");
         QTest::newRow("elements without key or value skipped")
             << plistArray("<dict><key>key</key><string>VANTA_ID</string></dict>"
                           "<dict><key>value</key><string>orphan</string></dict>"
-                          "<string>not a dictionary</string>"
-                          + pair("UMENG_KEY", "<string>kept</string>"))
+                          "<string>not a dictionary</string>" +
+                          pair("UMENG_KEY", "<string>kept</string>"))
             << 1 << 0 << QString() << QStringLiteral("kept");
         QTest::newRow("empty array") << plistArray("") << 0 << 0 << QString() << QString();
         QTest::newRow("root is a dictionary")
@@ -110,8 +110,8 @@ private slots:
 
     void storedValueTakesPrecedence()
     {
-        KVConfig::registerConfigFile(writeConfig(plistArray(pair("VANTA_ID", "<string>123</string>")
-                                                            + pair("VANTA_NAME", "<string>registered</string>"))));
+        KVConfig::registerConfigFile(writeConfig(
+            plistArray(pair("VANTA_ID", "<string>123</string>") + pair("VANTA_NAME", "<string>registered</string>"))));
         Defaults::setValue(QStringLiteral("VANTA_NAME"), QStringLiteral("stored"));
         Defaults::setValue(QStringLiteral("VANTA_ID"), QStringLiteral("456"));
         QCOMPARE(KVConfig::getVantaName(), QStringLiteral("stored"));

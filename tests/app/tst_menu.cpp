@@ -50,12 +50,13 @@ private slots:
                                      << QStringLiteral("200;100;900");
         QTest::newRow("first entry 1000 starts with the second")
             << menuFile(R"({"code":"1000"},{"code":"401"},{"code":"100"})") << QStringLiteral("401;100");
-        QTest::newRow("1000 in the middle") << menuFile(R"({"code":"200"},{"code":"1000"},{"code":"100"})")
-                                            << QStringLiteral("200;100");
-        QTest::newRow("only 1000 entries") << menuFile(R"({"code":"1000"},{"code":"1000","isHaveChild":1})")
-                                           << QString();
+        QTest::newRow("1000 in the middle")
+            << menuFile(R"({"code":"200"},{"code":"1000"},{"code":"100"})") << QStringLiteral("200;100");
+        QTest::newRow("only 1000 entries")
+            << menuFile(R"({"code":"1000"},{"code":"1000","isHaveChild":1})") << QString();
         QTest::newRow("child 1000 dropped, siblings keep order")
-            << menuFile(R"({"code":"400","type":4,"isHaveChild":1,"children":[{"code":"403"},{"code":"1000"},{"code":"401"},{"code":"402"}]})")
+            << menuFile(
+                   R"({"code":"400","type":4,"isHaveChild":1,"children":[{"code":"403"},{"code":"1000"},{"code":"401"},{"code":"402"}]})")
             << QStringLiteral("400[403,401,402]");
         QTest::newRow("isHaveChild 0 ignores children")
             << menuFile(R"({"code":"500","isHaveChild":0,"children":[{"code":"501"}]})") << QStringLiteral("500");
@@ -69,10 +70,10 @@ private slots:
         QTest::newRow("isHaveChild 1 without children")
             << menuFile(R"({"code":"1100","isHaveChild":1})") << QStringLiteral("1100[]");
         QTest::newRow("children not an array")
-            << menuFile(R"({"code":"1100","isHaveChild":1,"children":{"code":"1101"}})")
-            << QStringLiteral("1100[]");
+            << menuFile(R"({"code":"1100","isHaveChild":1,"children":{"code":"1101"}})") << QStringLiteral("1100[]");
         QTest::newRow("entries that are not objects are left out")
-            << menuFile(R"(5,"",null,[],{"code":"200"},{"code":"400","isHaveChild":1,"children":["",7,{"code":"401"}]})")
+            << menuFile(
+                   R"(5,"",null,[],{"code":"200"},{"code":"400","isHaveChild":1,"children":["",7,{"code":"401"}]})")
             << QStringLiteral("200;400[401]");
         QTest::newRow("empty entry list") << menuFile("") << QString();
     }
@@ -126,8 +127,10 @@ private slots:
 
     void entryFields()
     {
-        m_fx->writeResource(QStringLiteral("menulist.json"),
-                            menuFile(R"({"code":"0","name":"品牌故事","type":"2","article_id":"1001","category_id":"","isHaveChild":"0"},
+        m_fx->writeResource(
+            QStringLiteral("menulist.json"),
+            menuFile(
+                R"({"code":"0","name":"品牌故事","type":"2","article_id":"1001","category_id":"","isHaveChild":"0"},
                                         {"code":"500","name":"走进鹿鸣","type":4,"isHaveChild":1,"children":[
                                             {"code":"0","name":"企业新闻","type":"3","article_id":"","category_id":"11"},
                                             {"code":502,"name":"门店查询","type":1,"article_id":7}]})"));
@@ -169,8 +172,9 @@ private slots:
         QTest::addColumn<QByteArray>("asNumber");
         QTest::newRow("first level") << QByteArray(R"({"code":"0","name":"新车","type":"3","category_id":"12"})")
                                      << QByteArray(R"({"code":"0","name":"新车","type":3,"category_id":"12"})");
-        QTest::newRow("child") << QByteArray(R"({"code":"1100","type":"4","isHaveChild":"1","children":[{"code":"1101","type":"1"}]})")
-                               << QByteArray(R"({"code":"1100","type":4,"isHaveChild":1,"children":[{"code":"1101","type":1}]})");
+        QTest::newRow("child")
+            << QByteArray(R"({"code":"1100","type":"4","isHaveChild":"1","children":[{"code":"1101","type":"1"}]})")
+            << QByteArray(R"({"code":"1100","type":4,"isHaveChild":1,"children":[{"code":"1101","type":1}]})");
     }
 
     void typeTextOrNumber()
@@ -223,7 +227,9 @@ private slots:
 
         const QByteArray first = menuFile(R"({"code":"200"})");
         m_fx->writeResource(QStringLiteral("menulist.json"), first);
-        { ModelManager store; }
+        {
+            ModelManager store;
+        }
         QCOMPARE(ModelFixture::read(copy), first);
 
         // An edited resource replaces the copy on the next start, and the
@@ -283,10 +289,10 @@ private slots:
 
         // Every module's title was registered.
         UserModel *u = m_fx->user();
-        for (const QString &title : {u->Offer_Name(), u->Articl_Name(), u->Want_Ad_Name(), u->Tel_Ad_Name(),
-                                     u->Answer_Name(), u->Introduce_Name(), u->Shop_Name(), u->Category_Name(),
-                                     u->Login_Name(), u->About_Name(), u->FeedBack_Name(), u->Pay_Name(),
-                                     u->Weather_Name(), u->Insurance_Name(), u->Vip_Name()})
+        for (const QString &title :
+             {u->Offer_Name(), u->Articl_Name(), u->Want_Ad_Name(), u->Tel_Ad_Name(), u->Answer_Name(),
+              u->Introduce_Name(), u->Shop_Name(), u->Category_Name(), u->Login_Name(), u->About_Name(),
+              u->FeedBack_Name(), u->Pay_Name(), u->Weather_Name(), u->Insurance_Name(), u->Vip_Name()})
             QVERIFY(!title.isEmpty());
     }
 };
@@ -303,11 +309,11 @@ private:
     using Title = QString (UserModel::*)() const;
     static QList<QPair<int, Title>> titles()
     {
-        return {{100, &UserModel::Offer_Name},     {200, &UserModel::Articl_Name},  {401, &UserModel::Answer_Name},
-                {402, &UserModel::Want_Ad_Name},   {403, &UserModel::Tel_Ad_Name},  {501, &UserModel::Introduce_Name},
-                {502, &UserModel::Shop_Name},      {503, &UserModel::Category_Name}, {600, &UserModel::Vip_Name},
-                {700, &UserModel::Login_Name},     {800, &UserModel::FeedBack_Name}, {900, &UserModel::About_Name},
-                {1101, &UserModel::Weather_Name},  {1102, &UserModel::Pay_Name},    {1103, &UserModel::Insurance_Name}};
+        return {{100, &UserModel::Offer_Name},    {200, &UserModel::Articl_Name},   {401, &UserModel::Answer_Name},
+                {402, &UserModel::Want_Ad_Name},  {403, &UserModel::Tel_Ad_Name},   {501, &UserModel::Introduce_Name},
+                {502, &UserModel::Shop_Name},     {503, &UserModel::Category_Name}, {600, &UserModel::Vip_Name},
+                {700, &UserModel::Login_Name},    {800, &UserModel::FeedBack_Name}, {900, &UserModel::About_Name},
+                {1101, &UserModel::Weather_Name}, {1102, &UserModel::Pay_Name},     {1103, &UserModel::Insurance_Name}};
     }
 
     QStringList allTitles() const
@@ -346,9 +352,9 @@ private slots:
         QCOMPARE(allTitles(), expected);
         const auto saved = Plist::readFile(UserModel::sessionFilePath());
         QVERIFY(saved);
-        const QStringList keys = {"Offer_Name", "Articl_Name", "Answer_Name", "Want_Ad_Name", "Tel_Ad_Name",
-                                  "Introduce_Name", "Shop_Name", "Category_Name", "Vip_Name", "Login_Name",
-                                  "FeedBack_Name", "About_Name", "Weather_Name", "Pay_Name", "Insurance_Name"};
+        const QStringList keys = {"Offer_Name",     "Articl_Name", "Answer_Name",   "Want_Ad_Name", "Tel_Ad_Name",
+                                  "Introduce_Name", "Shop_Name",   "Category_Name", "Vip_Name",     "Login_Name",
+                                  "FeedBack_Name",  "About_Name",  "Weather_Name",  "Pay_Name",     "Insurance_Name"};
         QCOMPARE(saved->toMap().value(keys.at(index)).toString(), name);
     }
 
@@ -513,10 +519,11 @@ private slots:
         QTest::newRow("past float range") << QByteArray(R"({"compulsory":950,"vehicle":1e39})");
         QTest::newRow("negative infinite rate") << QByteArray(R"({"compulsory":950,"loss":"-1e999"})");
         QTest::newRow("negative premium") << QByteArray(R"({"compulsory":950,"third":[{"price":-1,"base":"5万"}]})");
-        QTest::newRow("infinite loan rate") << QByteArray(R"({"compulsory":950,"loan":[{"month_rate":"9e99","year":"1"}]})");
+        QTest::newRow("infinite loan rate")
+            << QByteArray(R"({"compulsory":950,"loan":[{"month_rate":"9e99","year":"1"}]})");
         QTest::newRow("deeply nested") << QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000);
-        QTest::newRow("huge") << QByteArray(R"({"compulsory":950,"pad":")") + QByteArray(8 * 1024 * 1024, 'x')
-                                     + QByteArray(R"("})");
+        QTest::newRow("huge") << QByteArray(R"({"compulsory":950,"pad":")") + QByteArray(8 * 1024 * 1024, 'x') +
+                QByteArray(R"("})");
         QTest::newRow("a folder") << QByteArray();
     }
 

@@ -33,7 +33,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("launchPane");
         QTest::addColumn<int>("typeRigt");
         using P = ModuleScreens::Pane;
-        QTest::newRow("200 newest articles") << int(ModuleCode::Article) << 0 << P::Categories << int(P::Categories) << -1;
+        QTest::newRow("200 newest articles")
+            << int(ModuleCode::Article) << 0 << P::Categories << int(P::Categories) << -1;
         // Start-up gives the questions the category pane, the menu leaves the pane as it is.
         QTest::newRow("401 questions") << int(ModuleCode::ReAdvisory) << 1 << P::None << int(P::Categories) << -1;
         QTest::newRow("1102 calculator") << int(ModuleCode::Calculator) << 1 << P::None << kNotAtLaunch << -1;
@@ -57,10 +58,7 @@ private Q_SLOTS:
     }
 
     // The reader and the category lists come with the content folder.
-    void categoryListsAreRouted()
-    {
-        QVERIFY(ModuleScreens::hasCategoryList());
-    }
+    void categoryListsAreRouted() { QVERIFY(ModuleScreens::hasCategoryList()); }
 
     void tourStopsOfTheShippedScreens_data()
     {

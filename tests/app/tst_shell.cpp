@@ -108,7 +108,8 @@ private Q_SLOTS:
         // The modules start-up names but no folder provides yet.
         for (const char *code : {"100", "402", "403", "501", "502", "503"})
             QTest::newRow(qPrintable(QStringLiteral("%1 without its module").arg(QLatin1String(code))))
-                << QJsonArray{ShellFixture::entry(QLatin1String(code), 1), ShellFixture::entry(QStringLiteral("200"), 1)}
+                << QJsonArray{ShellFixture::entry(QLatin1String(code), 1),
+                              ShellFixture::entry(QStringLiteral("200"), 1)}
                 << true;
     }
 
@@ -257,8 +258,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("date");
         QTest::newRow("year 1") << QByteArray("0001-01-01T00:00:00Z");
         QTest::newRow("year 9999") << QByteArray("9999-12-31T23:59:59Z");
-        QTest::newRow("eight days ago")
-            << QDateTime::currentDateTimeUtc().addDays(-8).toString(Qt::ISODate).toLatin1();
+        QTest::newRow("eight days ago") << QDateTime::currentDateTimeUtc().addDays(-8).toString(Qt::ISODate).toLatin1();
     }
 
     void cleaningDateFromSessionFile()
@@ -277,8 +277,8 @@ private Q_SLOTS:
             QFile session(UserModel::sessionFilePath());
             QVERIFY(session.open(QIODevice::WriteOnly));
             session.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                          "<key>KuserNick</key><string>小鹿</string><key>lastUpDateTime</key><date>"
-                          + date + "</date></dict></plist>\n");
+                          "<key>KuserNick</key><string>小鹿</string><key>lastUpDateTime</key><date>" +
+                          date + "</date></dict></plist>\n");
         }
         putMarker();
         f.launch();
@@ -375,8 +375,8 @@ private Q_SLOTS:
         QTest::newRow("away and back") << QList<int>{hidden, active} << QStringList{"terminate", "launch"};
         QTest::newRow("deeper away counts once")
             << QList<int>{inactive, hidden, suspended, active, active} << QStringList{"terminate", "launch"};
-        QTest::newRow("away twice")
-            << QList<int>{hidden, active, inactive, suspended} << QStringList{"terminate", "launch", "terminate"};
+        QTest::newRow("away twice") << QList<int>{hidden, active, inactive, suspended}
+                                    << QStringList{"terminate", "launch", "terminate"};
         QTest::newRow("window minimised and restored")
             << QList<int>{inactive, kMinimise, kRestore} << QStringList{"terminate", "launch"};
     }
@@ -417,18 +417,29 @@ class LeftMenuTest : public QObject
     {
         using F = ShellFixture;
         return {
-            F::entry("100", 1),                                                              // 0
-            F::entry("400", 1, "服务", {F::entry("401", 1), F::entry("700", 1), F::entry("0", 3, "子类"),
-                                         F::entry("0", 2, "子文"), F::entry("400", 1), F::entry("9", 4)}), // 1
-            F::entry("0", 2, "文章"),                                                          // 2
-            F::entry("0", 3, "分类"),                                                          // 3
-            F::entry("0", 4, "组", {F::entry("1102", 1, "算")}),                              // 4
-            F::entry("300", 1),                                                              // 5
-            F::entry("1100", 1, "空组"),                                                       // 6
-            F::entry("200", 1), F::entry("402", 1), F::entry("403", 1), F::entry("501", 1),  // 7..10
-            F::entry("502", 1), F::entry("503", 1), F::entry("800", 1), F::entry("900", 1),  // 11..14
-            F::entry("1101", 1), F::entry("1102", 1), F::entry("1103", 1),                   // 15..17
-            F::entry("600", 1), F::entry("12345", 1), F::entry("0", 7),                      // 18..20
+            F::entry("100", 1), // 0
+            F::entry("400", 1, "服务",
+                     {F::entry("401", 1), F::entry("700", 1), F::entry("0", 3, "子类"), F::entry("0", 2, "子文"),
+                      F::entry("400", 1), F::entry("9", 4)}),    // 1
+            F::entry("0", 2, "文章"),                            // 2
+            F::entry("0", 3, "分类"),                            // 3
+            F::entry("0", 4, "组", {F::entry("1102", 1, "算")}), // 4
+            F::entry("300", 1),                                  // 5
+            F::entry("1100", 1, "空组"),                         // 6
+            F::entry("200", 1),
+            F::entry("402", 1),
+            F::entry("403", 1),
+            F::entry("501", 1), // 7..10
+            F::entry("502", 1),
+            F::entry("503", 1),
+            F::entry("800", 1),
+            F::entry("900", 1), // 11..14
+            F::entry("1101", 1),
+            F::entry("1102", 1),
+            F::entry("1103", 1), // 15..17
+            F::entry("600", 1),
+            F::entry("12345", 1),
+            F::entry("0", 7), // 18..20
         };
     }
 
@@ -556,8 +567,8 @@ private Q_SLOTS:
 
         const bool opens = !centre.isEmpty();
         QCOMPARE(f->centre(), opens ? centre : QStringLiteral("code100:"));
-        const ReruLeft_ViewController::IndexPath lit = opens ? ReruLeft_ViewController::IndexPath{section, row}
-                                                             : ReruLeft_ViewController::IndexPath{0, 0};
+        const ReruLeft_ViewController::IndexPath lit =
+            opens ? ReruLeft_ViewController::IndexPath{section, row} : ReruLeft_ViewController::IndexPath{0, 0};
         QCOMPARE(menu()->currentIndexPath(), lit);
         QCOMPARE(table->selectedSection(), lit.section);
         QCOMPARE(table->selectedRow(), lit.row);
@@ -747,16 +758,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("centre");
         QTest::addColumn<QString>("vipStatus");
-        QTest::newRow("type 2, not applied") << 2 << 200 << QByteArray(R"({"status":1,"value":{"status":4}})")
-                                             << "vipapply" << "4";
-        QTest::newRow("type 2, member") << 2 << 200
-                                        << QByteArray(R"({"status":1,"value":{"status":"1","name":"王","cardnum":"V1","type":2}})")
-                                        << "vipinfo" << "1";
-        QTest::newRow("type 3, refused") << 3 << 200 << QByteArray(R"({"status":1,"value":{"status":3,"reason":"资料不全"}})")
-                                         << "vipinfo" << "3";
-        QTest::newRow("type 2, request fails") << 2 << 500 << QByteArray("{}") << "vipapply" << "4";
-        QTest::newRow("type 2, empty value keeps the fields") << 2 << 200 << QByteArray(R"({"status":1,"value":""})")
-                                                              << "vipinfo" << "1";
+        QTest::newRow("type 2, not applied")
+            << 2 << 200 << QByteArray(R"({"status":1,"value":{"status":4}})") << "vipapply"
+            << "4";
+        QTest::newRow("type 2, member")
+            << 2 << 200 << QByteArray(R"({"status":1,"value":{"status":"1","name":"王","cardnum":"V1","type":2}})")
+            << "vipinfo"
+            << "1";
+        QTest::newRow("type 3, refused") << 3 << 200
+                                         << QByteArray(R"({"status":1,"value":{"status":3,"reason":"资料不全"}})")
+                                         << "vipinfo"
+                                         << "3";
+        QTest::newRow("type 2, request fails") << 2 << 500 << QByteArray("{}") << "vipapply"
+                                               << "4";
+        QTest::newRow("type 2, empty value keeps the fields")
+            << 2 << 200 << QByteArray(R"({"status":1,"value":""})") << "vipinfo"
+            << "1";
     }
 
     void vipStatusDecides()

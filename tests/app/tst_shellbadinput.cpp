@@ -54,17 +54,16 @@ private Q_SLOTS:
                      ShellFixture::json(R"({"status":1,"msg":"","value":{"name":"测试集团","phone":"010-1"}})"));
         f.stub.route(kApi, QStringLiteral("get_reru_vip_type"),
                      ShellFixture::json(R"({"status":1,"msg":"","value":{"type":3}})"));
-        f.stub.route(kApi, QStringLiteral("m=category"),
-                     ShellFixture::json(R"({"status":1,"msg":"","value":[
+        f.stub.route(kApi, QStringLiteral("m=category"), ShellFixture::json(R"({"status":1,"msg":"","value":[
                         {"id":"11","parent_id":"0","category_name":"新闻","vanta_id":"1024"}]})"));
         f.delegate->sendRequestData();
         pane->sendCategoryColumnRequest();
         menu->sendVIPTypeRequest();
         QTRY_COMPARE_WITH_TIMEOUT(pane->columnLists().size(), 1, kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(menu->vipType(), 3, kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(f.store()->companyDic().has_value()
-                                     && f.store()->companyDic()->value(QStringLiteral("phone")).toString()
-                                            == QStringLiteral("010-1"),
+        QTRY_VERIFY_WITH_TIMEOUT(f.store()->companyDic().has_value() &&
+                                     f.store()->companyDic()->value(QStringLiteral("phone")).toString() ==
+                                         QStringLiteral("010-1"),
                                  kWaitMs);
     }
 };

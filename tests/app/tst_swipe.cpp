@@ -25,8 +25,8 @@ class ProbeScreen : public ViewController
 {
 public:
     explicit ProbeScreen(const QString &name, QStringList *log = nullptr)
-        : m_name(name)
-        , m_log(log)
+        : m_name(name),
+          m_log(log)
     {
         resize(320, 460);
         button = new QPushButton(QStringLiteral("tap"), this);
@@ -213,7 +213,7 @@ private Q_SLOTS:
             QVERIFY(delegate->shown.isEmpty());
         } else {
             QWidget *expected = told == QLatin1String("left") ? static_cast<QWidget *>(left.get())
-                : told == QLatin1String("right")             ? static_cast<QWidget *>(right.get())
+                : told == QLatin1String("right")              ? static_cast<QWidget *>(right.get())
                                                               : static_cast<QWidget *>(centre.data());
             QCOMPARE(delegate->shown.size(), 1);
             QCOMPARE(delegate->shown.first(), expected);
@@ -841,7 +841,8 @@ private Q_SLOTS:
         nav.popToRootViewControllerAnimated(false);
         QCOMPARE(nav.topViewController(), root);
         QCOMPARE(nav.count(), 1);
-        QCOMPARE(log.mid(0, 4), (QStringList{"b:willDisappear", "root:willAppear", "b:didDisappear", "root:didAppear"}));
+        QCOMPARE(log.mid(0, 4),
+                 (QStringList{"b:willDisappear", "root:willAppear", "b:didDisappear", "root:didAppear"}));
         QTRY_VERIFY(!a && !b);
     }
 

@@ -79,7 +79,10 @@ struct Factors
     QStringList thirdLabel;
     QList<QList<float>> scratch;
 
-    static float number(const QJsonValue &v) { return v.isString() ? float(v.toString().toDouble()) : float(v.toDouble()); }
+    static float number(const QJsonValue &v)
+    {
+        return v.isString() ? float(v.toString().toDouble()) : float(v.toDouble());
+    }
 
     static Factors from(const QByteArray &document)
     {
@@ -211,9 +214,15 @@ inline QString cText(const char *prefix, float v, int decimals, const char *suff
     return QString::fromUtf8(prefix) + cRound(v, decimals) + QString::fromUtf8(suffix);
 }
 
-inline QString yuan(float v) { return cRound(v, 0) + QStringLiteral("元"); }
+inline QString yuan(float v)
+{
+    return cRound(v, 0) + QStringLiteral("元");
+}
 // The whole-yuan figure a "%.0f元" text stands for.
-inline float shown(float v) { return float(std::rint(double(v))); }
+inline float shown(float v)
+{
+    return float(std::rint(double(v)));
+}
 
 class Fixture
 {
@@ -291,19 +300,18 @@ public:
     }
 
     // A tap on the row's label (not on a control).
-    static void tapRow(QWidget *row)
-    {
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
-    }
+    static void tapRow(QWidget *row) { QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2)); }
 
     template <class T>
     T *waitTop()
     {
         T *top = nullptr;
-        const bool arrived = QTest::qWaitFor([&] {
-            top = qobject_cast<T *>(nav->topViewController());
-            return top && !nav->isTransitioning();
-        }, kWaitMs);
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                top = qobject_cast<T *>(nav->topViewController());
+                return top && !nav->isTransitioning();
+            },
+            kWaitMs);
         return arrived ? top : nullptr;
     }
 

@@ -67,11 +67,16 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("vantaId");
         QTest::addColumn<int>("record"); // 0 none, 1 the shipped one, 2 the platform's
-        QTest::newRow("factors") << "factors" << "1024" << 2;
-        QTest::newRow("refused (status 0)") << "refused" << "1024" << 1;
-        QTest::newRow("no value") << "no_value" << "1024" << 0;
-        QTest::newRow("empty value") << "empty_value" << "1024" << 0;
-        QTest::newRow("other enterprise") << "factors" << "77" << 1;
+        QTest::newRow("factors") << "factors"
+                                 << "1024" << 2;
+        QTest::newRow("refused (status 0)") << "refused"
+                                            << "1024" << 1;
+        QTest::newRow("no value") << "no_value"
+                                  << "1024" << 0;
+        QTest::newRow("empty value") << "empty_value"
+                                     << "1024" << 0;
+        QTest::newRow("other enterprise") << "factors"
+                                          << "77" << 1;
     }
 
     void refresh()
@@ -100,9 +105,9 @@ private slots:
         const Choices start;
         const Factors shipped = Factors::from(shippedFactors());
         const Factors platform = Factors::from(QJsonDocument(factors).toJson());
-        const QString expected = record == 0   ? QStringLiteral("0元")
-                                 : record == 1 ? yuan(Expected(shipped, start, 150000.0f, 0).T)
-                                               : yuan(Expected(platform, start, 150000.0f, 0).T);
+        const QString expected = record == 0 ? QStringLiteral("0元")
+            : record == 1                    ? yuan(Expected(shipped, start, 150000.0f, 0).T)
+                                             : yuan(Expected(platform, start, 150000.0f, 0).T);
         QCOMPARE(fx.taxLabel()->text(), expected);
         if (record == 2)
             QCOMPARE(expected, QStringLiteral("15294元"));

@@ -76,14 +76,12 @@ private slots:
 
         // third, glass, scratch, excluded, person, ratio, years
         QTest::newRow("150000 full, start choices") << "150000" << 0 << Choices{2, 1, 2, 0, 50, 0, 0} << 0;
-        QTest::newRow("299999 loan 40% 3 years, imported glass")
-            << "299999" << 1 << Choices{3, 2, 1, 0, 50, 1, 2} << 0;
+        QTest::newRow("299999 loan 40% 3 years, imported glass") << "299999" << 1 << Choices{3, 2, 1, 0, 50, 1, 2} << 0;
         QTest::newRow("300000 full, 50万 cover") << "300000" << 0 << Choices{4, 1, 3, 0, 50, 0, 0} << 2;
         QTest::newRow("500000 loan 50% 5 years, two covers out")
             << "500000" << 1 << Choices{5, 0, 4, 1 | 4, 80, 2, 4} << 2;
         QTest::newRow("500001 full, every toggle out") << "500001" << 0 << Choices{1, 2, 4, 31, 0, 0, 0} << 1;
-        QTest::newRow("87654 loan 60% 4 years, nothing chosen")
-            << "87654" << 1 << Choices{0, 0, 0, 31, 50, 3, 3} << 0;
+        QTest::newRow("87654 loan 60% 4 years, nothing chosen") << "87654" << 1 << Choices{0, 0, 0, 31, 50, 3, 3} << 0;
         QTest::newRow("123456789 loan 30% 2 years") << "123456789" << 1 << Choices{2, 1, 2, 8, 120, 0, 1} << 1;
         QTest::newRow("leading zeros 0150000") << "0150000" << 0 << Choices{2, 1, 2, 0, 50, 0, 0} << 0;
     }
@@ -116,11 +114,10 @@ private slots:
         } else {
             const LoanFigures loan(m_factors, choices, L, T, I);
             QVERIFY(loan.wan >= 1.0f);
-            QCOMPARE(results, (QStringList{cText("最终总价:", loan.wan, 2, "万"),
-                                           cText("首付:", loan.down, 0, "元"),
-                                           cText("总共:", loan.total, 0, "元"),
-                                           cText("月供:", loan.monthly, 0, "元"),
-                                           cText("多付:", loan.extra, 0, "元")}));
+            QCOMPARE(results,
+                     (QStringList{cText("最终总价:", loan.wan, 2, "万"), cText("首付:", loan.down, 0, "元"),
+                                  cText("总共:", loan.total, 0, "元"), cText("月供:", loan.monthly, 0, "元"),
+                                  cText("多付:", loan.extra, 0, "元")}));
             QCOMPARE(fx.calc->ratioLabel()->text(), QStringList({"30%", "40%", "50%", "60%"}).at(choices.ratio));
             QCOMPARE(fx.calc->yearLabel()->text(), QString::number(choices.years + 1) + QStringLiteral("年"));
         }

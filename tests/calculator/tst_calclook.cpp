@@ -24,7 +24,10 @@ QStringList layoutFaults(QWidget *screen)
             continue;
         const int need = label->fontMetrics().horizontalAdvance(label->text());
         if (need > label->contentsRect().width())
-            faults << QStringLiteral("label \"%1\" needs %2, has %3").arg(label->text()).arg(need).arg(label->contentsRect().width());
+            faults << QStringLiteral("label \"%1\" needs %2, has %3")
+                          .arg(label->text())
+                          .arg(need)
+                          .arg(label->contentsRect().width());
         if (label->fontMetrics().height() > label->contentsRect().height())
             faults << QStringLiteral("label \"%1\" too low").arg(label->text());
     }
@@ -40,7 +43,8 @@ QStringList layoutFaults(QWidget *screen)
             continue;
         const int need = button->fontMetrics().horizontalAdvance(button->text()) + 8;
         if (need > button->width())
-            faults << QStringLiteral("button \"%1\" needs %2, has %3").arg(button->text()).arg(need).arg(button->width());
+            faults
+                << QStringLiteral("button \"%1\" needs %2, has %3").arg(button->text()).arg(need).arg(button->width());
     }
     for (QLineEdit *field : screen->findChildren<QLineEdit *>()) {
         if (!field->isVisibleTo(screen))
@@ -63,7 +67,8 @@ QStringList layoutFaults(QWidget *screen)
                     faults << QStringLiteral("%1 leaves its row").arg(parts.at(i)->objectName());
                 for (int j = i + 1; j < parts.size(); ++j) {
                     if (parts.at(i)->geometry().intersects(parts.at(j)->geometry()))
-                        faults << QStringLiteral("%1 overlaps %2").arg(parts.at(i)->objectName(), parts.at(j)->objectName());
+                        faults << QStringLiteral("%1 overlaps %2")
+                                      .arg(parts.at(i)->objectName(), parts.at(j)->objectName());
                 }
             }
         }
@@ -87,7 +92,8 @@ private:
     {
         QApplication::processEvents();
         for (CalcTableView *table : screen->findChildren<CalcTableView *>()) {
-            QVERIFY2(table->isVisible(), qPrintable(name + QStringLiteral(": ") + table->objectName() + QStringLiteral(" hidden")));
+            QVERIFY2(table->isVisible(),
+                     qPrintable(name + QStringLiteral(": ") + table->objectName() + QStringLiteral(" hidden")));
             for (QWidget *row : table->visibleRows())
                 QVERIFY(row->isVisible());
         }

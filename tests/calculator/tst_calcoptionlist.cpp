@@ -115,8 +115,8 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("third party") << "第三方责任险基数" << QStringList{"0", "5万", "10万", "20万", "50万", "100万"} << 5
-                                     << "refshInsurance";
+        QTest::newRow("third party") << "第三方责任险基数" << QStringList{"0", "5万", "10万", "20万", "50万", "100万"}
+                                     << 5 << "refshInsurance";
         QTest::newRow("glass") << "玻璃破碎险基数" << QStringList{"不选", "国产", "进口"} << 0 << "refshInsurance";
         QTest::newRow("scratches") << "车身划痕险基数" << QStringList{"不选", "2000", "5000", "10000", "20000"} << 3
                                    << "refshInsurance";
@@ -158,7 +158,8 @@ private slots:
                                          << 4 << 4;
         QTest::newRow("ratio 50%") << "首付比例" << QStringList{"30%", "40%", "50%", "60%"} << 2 << 2;
         QTest::newRow("term, start value") << "还贷年限" << QStringList{"1年", "2年", "3年", "4年", "5年"} << -1 << 0;
-        QTest::newRow("term beyond the list") << "还贷年限" << QStringList{"1年", "2年", "3年", "4年", "5年"} << 7 << -1;
+        QTest::newRow("term beyond the list")
+            << "还贷年限" << QStringList{"1年", "2年", "3年", "4年", "5年"} << 7 << -1;
         QTest::newRow("booking") << "预约项目" << QStringList{"保养", "维修"} << -1 << -1;
     }
 
@@ -207,7 +208,9 @@ private slots:
             const QPoint inward(corner.x() + (corner.x() == panel.left() ? 1 : -1),
                                 corner.y() + (corner.y() == panel.top() ? 1 : -1));
             QVERIFY2(shot.pixelColor(inward) == dimmed,
-                     qPrintable(QStringLiteral("corner %1,%2 is %3").arg(corner.x()).arg(corner.y())
+                     qPrintable(QStringLiteral("corner %1,%2 is %3")
+                                    .arg(corner.x())
+                                    .arg(corner.y())
                                     .arg(shot.pixelColor(inward).name())));
         }
     }

@@ -124,8 +124,10 @@ private slots:
         QCOMPARE(results.at(1), QStringLiteral("首付:153456元"));
         const LoanFigures loan(Factors::from(tieFactors()), Choices{2, 1, 2, 0, 50, 2, 0}, 300001.0f, 1810.0f, 1646.0f);
         QCOMPARE(loan.down, 153456.5f);
-        QCOMPARE(results, (QStringList{cText("最终总价:", loan.wan, 2, "万"), "首付:153456元", cText("总共:", loan.total, 0, "元"),
-                                       cText("月供:", loan.monthly, 0, "元"), cText("多付:", loan.extra, 0, "元")}));
+        QCOMPARE(
+            results,
+            (QStringList{cText("最终总价:", loan.wan, 2, "万"), "首付:153456元", cText("总共:", loan.total, 0, "元"),
+                         cText("月供:", loan.monthly, 0, "元"), cText("多付:", loan.extra, 0, "元")}));
     }
 
     // The shipped factors with the start choices: the taxes and insurance
@@ -136,7 +138,8 @@ private slots:
         fx.store->setTypeTfirstPeyFor(2);
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
         fx.typePrice(QStringLiteral("300001"));
-        QCOMPARE(CarCostCalculation::numberOf(fx.taxLabel()->text()) + CarCostCalculation::numberOf(fx.insuranceLabel()->text()),
+        QCOMPARE(CarCostCalculation::numberOf(fx.taxLabel()->text()) +
+                     CarCostCalculation::numberOf(fx.insuranceLabel()->text()),
                  37022.0f);
         QCOMPARE(fx.calc->resultTexts().at(1), QStringLiteral("首付:187022元"));
     }

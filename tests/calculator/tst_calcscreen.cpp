@@ -103,8 +103,9 @@ private slots:
         }
         const LoanFigures loan(f, start, 0.0f, shown(e.T), shown(e.S));
         QVERIFY(loan.down > 0.0f);
-        QCOMPARE(fx.calc->resultTexts(), (QStringList{"最终总价:0万", cText("首付:", loan.down, 0, "元"),
-                                                      cText("总共:", loan.total, 0, "元"), "月供:0元", "多付:0元"}));
+        QCOMPARE(fx.calc->resultTexts(),
+                 (QStringList{"最终总价:0万", cText("首付:", loan.down, 0, "元"), cText("总共:", loan.total, 0, "元"),
+                              "月供:0元", "多付:0元"}));
     }
 
     void openingShowsNoFigures()
@@ -152,8 +153,7 @@ private slots:
         const LoanFigures loan(f, start, L, shown(e.T), shown(e.S));
         QCOMPARE(loan.wan < 1.0f, belowWan);
         const QStringList results = fx.calc->resultTexts();
-        QCOMPARE(results.at(0), belowWan ? QStringLiteral("最终总价:0万")
-                                         : cText("最终总价:", loan.wan, 2, "万"));
+        QCOMPARE(results.at(0), belowWan ? QStringLiteral("最终总价:0万") : cText("最终总价:", loan.wan, 2, "万"));
         QCOMPARE(results.at(1), cText("首付:", loan.down, 0, "元"));
         QCOMPARE(results.at(2), cText("总共:", loan.total, 0, "元"));
         // Down payment = d × P + T + I; total − down = 12n instalments.
@@ -371,8 +371,8 @@ private slots:
 
         QTest::mouseClick(insurance->personField(), Qt::LeftButton);
         QVERIFY(insurance->isEditing());
-        QWheelEvent wheel(QPointF(100, 100), table->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(100, 100), table->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(table->viewport(), &wheel);
         QVERIFY(!insurance->isEditing());
 
@@ -408,8 +408,8 @@ private slots:
 
         QWidget *viewport = table->viewport();
         const auto top = [viewport](QWidget *row) { return row->mapTo(viewport, QPoint(0, 0)).y(); };
-        const int padTop = pad->mapTo(insurance->contentView(), QPoint(0, 0)).y()
-            - table->mapTo(insurance->contentView(), QPoint(0, 0)).y();
+        const int padTop = pad->mapTo(insurance->contentView(), QPoint(0, 0)).y() -
+            table->mapTo(insurance->contentView(), QPoint(0, 0)).y();
         QWidget *total = insurance->rowAt(0);
         QWidget *passenger = insurance->rowAt(InsurancePriceViewController::PassengerRow);
         QCOMPARE(top(total), 0);
@@ -417,8 +417,9 @@ private slots:
         QVERIFY(top(passenger) >= total->height());
         QVERIFY(top(passenger) + passenger->height() <= padTop);
         // The rows reach down to the pad.
-        QVERIFY(top(insurance->rowAt(InsurancePriceViewController::kRowCount - 1))
-                    + InsurancePriceViewController::kRowHeight >= padTop);
+        QVERIFY(top(insurance->rowAt(InsurancePriceViewController::kRowCount - 1)) +
+                    InsurancePriceViewController::kRowHeight >=
+                padTop);
         // Nothing else lies over the passenger row.
         const QPoint centre = passenger->mapTo(insurance, passenger->rect().center());
         QWidget *hit = insurance->childAt(centre);
@@ -433,7 +434,8 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("80"));
         // A tap on the pad is no tap outside the field.
         QVERIFY(insurance->isEditing());
-        QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keys().at(pad->keyIndex(QStringLiteral("完成"))).rect.center().toPoint());
+        QTest::mouseClick(pad, Qt::LeftButton, {},
+                          pad->keys().at(pad->keyIndex(QStringLiteral("完成"))).rect.center().toPoint());
         QVERIFY(!insurance->isEditing());
         QVERIFY(!pad->isVisible());
         QCOMPARE(fx.store->personPrice(), 80);
@@ -514,8 +516,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("payName");
         QTest::addColumn<QString>("title");
-        QTest::newRow("menu name") << "购车计算" << "算一算" << "购车计算";
-        QTest::newRow("Pay_Name when no name") << "" << "算一算" << "算一算";
+        QTest::newRow("menu name") << "购车计算"
+                                   << "算一算"
+                                   << "购车计算";
+        QTest::newRow("Pay_Name when no name") << ""
+                                               << "算一算"
+                                               << "算一算";
     }
 
     void title()
@@ -561,16 +567,19 @@ private slots:
         QVERIFY(myTax != shippedTax);
 
         QTest::newRow("status 1") << envelope(testFactors()) << 200 << myTax << myInsurance << true;
-        QTest::newRow("status \"1\"") << QByteArray("{\"status\":\"1\",\"value\":" + testFactors() + "}") << 200 << myTax
-                                      << myInsurance << true;
+        QTest::newRow("status \"1\"") << QByteArray("{\"status\":\"1\",\"value\":" + testFactors() + "}") << 200
+                                      << myTax << myInsurance << true;
         QTest::newRow("status 0") << envelope(testFactors(), 0) << 200 << shippedTax << shippedInsurance << true;
         QTest::newRow("status not a number") << QByteArray("{\"status\":\"ok\",\"value\":" + testFactors() + "}") << 200
                                              << shippedTax << shippedInsurance << true;
         QTest::newRow("status 2") << envelope(testFactors(), 2) << 200 << shippedTax << shippedInsurance << true;
         // Only the passenger amount is left.
-        QTest::newRow("status 1, no value") << QByteArray("{\"status\":1,\"msg\":\"\"}") << 200 << "0元" << "50元" << false;
-        QTest::newRow("status 1, value \"\"") << envelope("\"\"") << 200 << "0元" << "50元" << false;
-        QTest::newRow("status 1, value a list") << envelope("[1,2]") << 200 << "0元" << "50元" << false;
+        QTest::newRow("status 1, no value") << QByteArray("{\"status\":1,\"msg\":\"\"}") << 200 << "0元"
+                                            << "50元" << false;
+        QTest::newRow("status 1, value \"\"") << envelope("\"\"") << 200 << "0元"
+                                              << "50元" << false;
+        QTest::newRow("status 1, value a list") << envelope("[1,2]") << 200 << "0元"
+                                                << "50元" << false;
         QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << 200 << shippedTax << shippedInsurance << true;
         QTest::newRow("empty object") << QByteArray("{}") << 200 << shippedTax << shippedInsurance << true;
         QTest::newRow("server error") << envelope(testFactors()) << 500 << shippedTax << shippedInsurance << true;
@@ -655,7 +664,8 @@ private slots:
         const float L = 400000.0f;
         const Factors f = Factors::from(doc);
         const float K = 0.0f + f.loss * L;
-        const float S = K + f.pilfer * L + 0.0f * L + f.nature * L + f.nonDeductible * K + f.liability * 0.0f + 50.0f + 0.0f;
+        const float S =
+            K + f.pilfer * L + 0.0f * L + f.nature * L + f.nonDeductible * K + f.liability * 0.0f + 50.0f + 0.0f;
         QCOMPARE(fx.insuranceLabel()->text(), yuan(S));
 
         const float T = shown(f.purchase * L / (1.0f + f.vat) + f.license + f.vehicle + f.compulsory);

@@ -34,12 +34,15 @@ private slots:
         QTest::addColumn<float>("purchase_rate");
         QTest::addColumn<float>("vat_rate");
 
-        QTest::newRow("numbers") << QByteArray(R"({"compulsory":950,"license":500,"purchase_rate":0.1,"vat_rate":0.13})")
+        QTest::newRow("numbers") << QByteArray(
+                                        R"({"compulsory":950,"license":500,"purchase_rate":0.1,"vat_rate":0.13})")
                                  << 950.0f << 500.0f << 0.1f << 0.13f;
-        QTest::newRow("texts") << QByteArray(R"({"compulsory":"950","license":"500","purchase_rate":"0.1","vat_rate":"0.13"})")
+        QTest::newRow("texts") << QByteArray(
+                                      R"({"compulsory":"950","license":"500","purchase_rate":"0.1","vat_rate":"0.13"})")
                                << 950.0f << 500.0f << 0.1f << 0.13f;
-        QTest::newRow("leading number") << QByteArray(R"({"compulsory":"950元","license":" 125","purchase_rate":"abc","vat_rate":null})")
-                                        << 950.0f << 125.0f << 0.0f << 0.0f;
+        QTest::newRow("leading number")
+            << QByteArray(R"({"compulsory":"950元","license":" 125","purchase_rate":"abc","vat_rate":null})") << 950.0f
+            << 125.0f << 0.0f << 0.0f;
         QTest::newRow("absent") << QByteArray("{}") << 0.0f << 0.0f << 0.0f << 0.0f;
     }
 
@@ -82,15 +85,15 @@ private slots:
             QVERIFY(model);
             const QString keyText = QLatin1String(key);
             const QString text = keyText == "loss" ? model->loss()
-                               : keyText == "pilfer" ? model->pilfer()
-                               : keyText == "nature" ? model->nature()
-                               : keyText == "non_deductible" ? model->non_deductible()
-                                                             : model->iability();
+                : keyText == "pilfer"              ? model->pilfer()
+                : keyText == "nature"              ? model->nature()
+                : keyText == "non_deductible"      ? model->non_deductible()
+                                                   : model->iability();
             const float parsed = keyText == "loss" ? model->lossValue()
-                               : keyText == "pilfer" ? model->pilferValue()
-                               : keyText == "nature" ? model->natureValue()
-                               : keyText == "non_deductible" ? model->non_deductibleValue()
-                                                             : model->iabilityValue();
+                : keyText == "pilfer"              ? model->pilferValue()
+                : keyText == "nature"              ? model->natureValue()
+                : keyText == "non_deductible"      ? model->non_deductibleValue()
+                                                   : model->iabilityValue();
             QCOMPARE(text, kept);
             QCOMPARE(text.isNull(), kept.isNull());
             QCOMPARE(parsed, value);
@@ -100,7 +103,8 @@ private slots:
     void thirdPriceTextOrNumber_data()
     {
         QTest::addColumn<QByteArray>("document");
-        QTest::newRow("text") << QByteArray(R"({"third":[{"price":"673","base":"5万"},{"price":"1270","base":"20万"}]})");
+        QTest::newRow("text") << QByteArray(
+            R"({"third":[{"price":"673","base":"5万"},{"price":"1270","base":"20万"}]})");
         QTest::newRow("number") << QByteArray(R"({"third":[{"price":673,"base":"5万"},{"price":1270,"base":"20万"}]})");
     }
 
@@ -159,8 +163,8 @@ private slots:
 
         const auto empty = factors("{}");
         QVERIFY(empty);
-        QVERIFY(empty->third().isEmpty() && empty->glass_breakage().isEmpty() && empty->scratches().isEmpty()
-                && empty->loan().isEmpty());
+        QVERIFY(empty->third().isEmpty() && empty->glass_breakage().isEmpty() && empty->scratches().isEmpty() &&
+                empty->loan().isEmpty());
     }
 
     void refused_data()
@@ -187,8 +191,10 @@ private slots:
         QTest::addColumn<QByteArray>("dictionary");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("rate");
-        QTest::newRow("texts") << QByteArray(R"({"type":"保养","id":"12"})") << QStringLiteral("保养") << QStringLiteral("12");
-        QTest::newRow("number id") << QByteArray(R"({"type":"维修","id":12})") << QStringLiteral("维修") << QStringLiteral("12");
+        QTest::newRow("texts") << QByteArray(R"({"type":"保养","id":"12"})") << QStringLiteral("保养")
+                               << QStringLiteral("12");
+        QTest::newRow("number id") << QByteArray(R"({"type":"维修","id":12})") << QStringLiteral("维修")
+                                   << QStringLiteral("12");
         QTest::newRow("absent keys") << QByteArray(R"({"name":"x"})") << QString() << QString();
     }
 
@@ -204,8 +210,8 @@ private slots:
 
     void scratchTable()
     {
-        const auto model = ScratchesModel::initWithDictory(
-            json(R"({"payout_amount":"20000","interval":[{"price":"1140","type":"30万以下"},{"price":"2250"},{"type":"x"}]})"));
+        const auto model = ScratchesModel::initWithDictory(json(
+            R"({"payout_amount":"20000","interval":[{"price":"1140","type":"30万以下"},{"price":"2250"},{"type":"x"}]})"));
         QVERIFY(model);
         QCOMPARE(model->payout_amount(), 20000.0f);
         QCOMPARE(model->interval().size(), 3);

@@ -33,8 +33,8 @@ public:
     static constexpr const char *kVantaName = "鹿鸣汽车集团";
 
     ConsultFixture()
-        : home(std::make_unique<TestHome>())
-        , window(std::make_unique<QWidget>())
+        : home(std::make_unique<TestHome>()),
+          window(std::make_unique<QWidget>())
     {
         Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), QStringLiteral("http://127.0.0.1:%1").arg(stub.port()));
         Defaults::setValue(QStringLiteral("VANTA_ID"), 1024);

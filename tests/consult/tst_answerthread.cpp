@@ -107,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(thread->backBtn()->isVisible());
         QVERIFY(!thread->menuBtn()->isVisible());
         const QString first = QString::fromUtf8(f->stub.requests().first().target);
-        QVERIFY2(first.endsWith(QStringLiteral("/api.php?m=ask&a=qa_info&questionid=7&datatype=json")), qPrintable(first));
+        QVERIFY2(first.endsWith(QStringLiteral("/api.php?m=ask&a=qa_info&questionid=7&datatype=json")),
+                 qPrintable(first));
         QVERIFY(thread->modela());
         QCOMPARE(thread->modela()->question(), QStringLiteral("线程问题7"));
         QCOMPARE(answerIds(thread), PageIds::range(1, 2));
@@ -160,8 +161,9 @@ private Q_SLOTS:
             QCOMPARE(thread->currentPage(), 2);
             QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 13, kWaitMs);
             const QString target = QString::fromUtf8(f->lastRequestFor(kMore).target);
-            QVERIFY2(target.endsWith(QStringLiteral("m=ask&a=answered_list&questionid=7&page=2&count=10&datatype=json")),
-                     qPrintable(target));
+            QVERIFY2(
+                target.endsWith(QStringLiteral("m=ask&a=answered_list&questionid=7&page=2&count=10&datatype=json")),
+                qPrintable(target));
         } else {
             QCOMPARE(thread->currentPage(), 1);
             QCOMPARE(f->requestsFor(kMore), 0);
@@ -327,7 +329,8 @@ private Q_SLOTS:
     // pull-up asks for the same page instead of skipping it.
     void replyAbandonsAPageWithoutSkippingIt()
     {
-        f->route(QStringLiteral("page=2&"), ConsultFixture::envelope(1, QString(), ConsultFixture::answers(11, 4)), 800);
+        f->route(QStringLiteral("page=2&"), ConsultFixture::envelope(1, QString(), ConsultFixture::answers(11, 4)),
+                 800);
         f->route(kAnswering, ConsultFixture::envelope(0, QStringLiteral("回复失败")));
         openWith(10);
         pull(thread, -80);
@@ -505,12 +508,15 @@ private Q_SLOTS:
     // for an answer.
     void rowHeightsFromMeasuredText()
     {
-        const QString longQuestion = QStringLiteral("新车首保、定期保养的里程和时间要求是什么？涡轮增压车型是否需要更短的换油周期？保养可以自带机油吗？");
-        const QString longAnswer = QStringLiteral("以保养手册为准。多数车型是一万公里或一年，涡轮增压车型建议七千五百公里更换机油，自带机油只收工时费。");
+        const QString longQuestion = QStringLiteral(
+            "新车首保、定期保养的里程和时间要求是什么？涡轮增压车型是否需要更短的换油周期？保养可以自带机油吗？");
+        const QString longAnswer = QStringLiteral(
+            "以保养手册为准。多数车型是一万公里或一年，涡轮增压车型建议七千五百公里更换机油，自带机油只收工时费。");
         QJsonObject value{{QStringLiteral("question_id"), QStringLiteral("7")},
                           {QStringLiteral("question"), longQuestion},
-                          {QStringLiteral("answerlist"), QJsonArray{ConsultFixture::answer(1, longAnswer),
-                                                                    QJsonObject{{QStringLiteral("answer_id"), QStringLiteral("2")}}}}};
+                          {QStringLiteral("answerlist"),
+                           QJsonArray{ConsultFixture::answer(1, longAnswer),
+                                      QJsonObject{{QStringLiteral("answer_id"), QStringLiteral("2")}}}}};
         f->route(kInfo, ConsultFixture::envelope(1, QString(), value));
         open();
         QTRY_COMPARE_WITH_TIMEOUT(thread->tableView()->numberOfRows(), 3, kWaitMs);

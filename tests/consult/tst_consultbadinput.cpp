@@ -53,12 +53,15 @@ private Q_SLOTS:
         for (const auto &[name, raw] : corpus) {
             for (const QByteArray &body : {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}"),
                                            QByteArray("{\"status\":1,\"value\":{\"list\":" + raw + "}}")}) {
-                QVERIFY2(answer(list, QStringLiteral("a=question_list"), body, [&] { list->sendRequest(); }), qPrintable(name));
-                QVERIFY2(answer(thread, QStringLiteral("a=qa_info"), body, [&] { thread->sendRequest(); }), qPrintable(name));
+                QVERIFY2(answer(list, QStringLiteral("a=question_list"), body, [&] { list->sendRequest(); }),
+                         qPrintable(name));
+                QVERIFY2(answer(thread, QStringLiteral("a=qa_info"), body, [&] { thread->sendRequest(); }),
+                         qPrintable(name));
                 QVERIFY2(answer(thread, QStringLiteral("a=answered_list"), body, [&] { thread->sendMoreRequest(); }),
                          qPrintable(name));
                 list->textField()->setText(QStringLiteral("问"));
-                QVERIFY2(answer(list, QStringLiteral("a=question_add"), body, [&] { list->sendTWRequest(); }), qPrintable(name));
+                QVERIFY2(answer(list, QStringLiteral("a=question_add"), body, [&] { list->sendTWRequest(); }),
+                         qPrintable(name));
                 thread->textField()->setText(QStringLiteral("答"));
                 QVERIFY2(answer(thread, QStringLiteral("a=answering"), body, [&] { thread->sendAnswerRequest(); }),
                          qPrintable(name));

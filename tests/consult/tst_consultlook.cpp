@@ -42,13 +42,16 @@ QStringList rowFaults(QWidget *row)
             if (label->pixmap().isNull()) {
                 const int need = label->fontMetrics().horizontalAdvance(label->text());
                 if (need > label->width())
-                    faults << QStringLiteral("\"%1\" needs %2, has %3").arg(label->text()).arg(need).arg(label->width());
-                if (!label->text().isEmpty() && label->fontMetrics().ascent() + label->fontMetrics().descent() > label->height())
+                    faults
+                        << QStringLiteral("\"%1\" needs %2, has %3").arg(label->text()).arg(need).arg(label->width());
+                if (!label->text().isEmpty() &&
+                    label->fontMetrics().ascent() + label->fontMetrics().descent() > label->height())
                     faults << QStringLiteral("\"%1\" too low").arg(label->text());
             }
         }
         if (auto *text = qobject_cast<ConsultTextView *>(child)) {
-            const qreal need = WrappedText::height(text->text(), CommUtils::systemFont(text->pixelSize()), text->width());
+            const qreal need =
+                WrappedText::height(text->text(), CommUtils::systemFont(text->pixelSize()), text->width());
             if (need > text->height())
                 faults << QStringLiteral("text \"%1\" cut").arg(text->text().left(8));
         }
@@ -72,7 +75,10 @@ QStringList tableFaults(ScrollTableView *table)
     for (int row : table->visibleRows()) {
         QWidget *cell = table->cellForRow(row);
         if (cell->height() != table->rowHeight(row))
-            faults << QStringLiteral("row %1 is %2 high, measured %3").arg(row).arg(cell->height()).arg(table->rowHeight(row));
+            faults << QStringLiteral("row %1 is %2 high, measured %3")
+                          .arg(row)
+                          .arg(cell->height())
+                          .arg(table->rowHeight(row));
         for (const QString &fault : rowFaults(cell))
             faults << QStringLiteral("row %1: %2").arg(row).arg(fault);
     }
@@ -82,23 +88,28 @@ QStringList tableFaults(ScrollTableView *table)
 QByteArray demoQuestions()
 {
     QJsonArray list;
-    auto add = [&list](int id, const QString &nick, const QString &text, int hoursAgo, bool editor, const QString &referer,
-                       int replies) {
+    auto add = [&list](int id, const QString &nick, const QString &text, int hoursAgo, bool editor,
+                       const QString &referer, int replies) {
         QJsonObject q = ConsultFixture::question(id, text);
         q.insert(QStringLiteral("usernick"), nick);
         q.insert(QStringLiteral("isedit"), editor ? QStringLiteral("1") : QStringLiteral("0"));
         q.insert(QStringLiteral("referer"), referer);
         q.insert(QStringLiteral("reply_total"), QString::number(replies));
-        q.insert(QStringLiteral("question_time"), QDateTime::currentDateTime().addSecs(-hoursAgo * 3600 - 120)
-                                                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        q.insert(QStringLiteral("question_time"),
+                 QDateTime::currentDateTime()
+                     .addSecs(-hoursAgo * 3600 - 120)
+                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         list.append(q);
     };
-    add(1, QStringLiteral("鹿鸣汽车小编"), QStringLiteral("【保养答疑】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问，客服和技师会统一解答。"), 2, true,
-        QStringLiteral("官方网站"), 14);
-    add(2, QStringLiteral("宁波车友阿明"), QStringLiteral("车子冷启动的时候发动机声音有点大，热车后就正常了，需要到店检查吗？"), 5, false,
+    add(1, QStringLiteral("鹿鸣汽车小编"),
+        QStringLiteral(
+            "【保养答疑】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问，客服和技师会统一解答。"),
+        2, true, QStringLiteral("官方网站"), 14);
+    add(2, QStringLiteral("宁波车友阿明"),
+        QStringLiteral("车子冷启动的时候发动机声音有点大，热车后就正常了，需要到店检查吗？"), 5, false,
         QStringLiteral("Android客户端"), 2);
-    add(3, QStringLiteral("一位名字特别特别长而且还在继续变长的热心车友"), QStringLiteral("请问节假日店里正常营业吗？"), 30, false,
-        QStringLiteral("iPhone客户端"), 1);
+    add(3, QStringLiteral("一位名字特别特别长而且还在继续变长的热心车友"), QStringLiteral("请问节假日店里正常营业吗？"),
+        30, false, QStringLiteral("iPhone客户端"), 1);
     add(4, QStringLiteral("绍兴老陈"), QStringLiteral("轮胎扎了个钉子，可以补吗还是必须换新的？"), 50, false,
         QStringLiteral("Android客户端"), 3);
     return ConsultFixture::envelope(1, QString(), QJsonObject{{QStringLiteral("list"), list}});
@@ -121,7 +132,7 @@ class TestConsultLook : public QObject
         f->window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 
-    template<typename Screen>
+    template <typename Screen>
     Screen *show(Screen *screen)
     {
         nav = new NavigationController(screen, f->window.get());
@@ -149,11 +160,11 @@ class TestConsultLook : public QObject
             faults << QStringLiteral("list under the bar's foot position");
         const QRect field = screen->textField()->geometry();
         const QRect button = screen->inputBar()->okButton()->geometry();
-        if (field.intersects(button) || !screen->inputBar()->rect().contains(field)
-            || !screen->inputBar()->rect().contains(button))
+        if (field.intersects(button) || !screen->inputBar()->rect().contains(field) ||
+            !screen->inputBar()->rect().contains(button))
             faults << QStringLiteral("bar parts overlap or stick out");
-        const int need = screen->inputBar()->okButton()->fontMetrics().horizontalAdvance(
-                             screen->inputBar()->okButton()->text()) + 8;
+        const int need =
+            screen->inputBar()->okButton()->fontMetrics().horizontalAdvance(screen->inputBar()->okButton()->text()) + 8;
         if (need > button.width())
             faults << QStringLiteral("send button text cut");
         return faults;
@@ -184,7 +195,8 @@ private Q_SLOTS:
         shot(QStringLiteral("consult-list"));
 
         list->showKeyboard();
-        list->textField()->insertPlainText(QStringLiteral("请问保养套餐里包含哪些项目？机油和机滤是原厂的吗？价格大概多少，需要提前几天预约？"));
+        list->textField()->insertPlainText(
+            QStringLiteral("请问保养套餐里包含哪些项目？机油和机滤是原厂的吗？价格大概多少，需要提前几天预约？"));
         QTest::qWait(50);
         faults = barFaults(list);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -224,19 +236,23 @@ private Q_SLOTS:
         for (int i = 0; i < texts.size(); ++i) {
             QJsonObject a = ConsultFixture::answer(i + 1, texts.at(i));
             a.insert(QStringLiteral("isedit"), i % 2 == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-            a.insert(QStringLiteral("answer_nick"), i % 2 == 0 ? QStringLiteral("鹿鸣客服-小林") : QStringLiteral("宁波车友阿明"));
-            a.insert(QStringLiteral("answer_time"), QDateTime::currentDateTime().addSecs(-(4 - i) * 1800)
-                                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            a.insert(QStringLiteral("answer_nick"),
+                     i % 2 == 0 ? QStringLiteral("鹿鸣客服-小林") : QStringLiteral("宁波车友阿明"));
+            a.insert(
+                QStringLiteral("answer_time"),
+                QDateTime::currentDateTime().addSecs(-(4 - i) * 1800).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             answers.append(a);
         }
-        QJsonObject value{{QStringLiteral("question_id"), QStringLiteral("3023")},
-                          {QStringLiteral("question"), QStringLiteral("【保养答疑】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问。")},
-                          {QStringLiteral("question_usernick"), QStringLiteral("鹿鸣汽车小编")},
-                          {QStringLiteral("question_time"), QDateTime::currentDateTime().addSecs(-3 * 3600)
-                                                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                          {QStringLiteral("referer"), QStringLiteral("官方网站")},
-                          {QStringLiteral("isedit"), QStringLiteral("1")},
-                          {QStringLiteral("answerlist"), answers}};
+        QJsonObject value{
+            {QStringLiteral("question_id"), QStringLiteral("3023")},
+            {QStringLiteral("question"),
+             QStringLiteral("【保养答疑】新车首保、定期保养的里程和时间要求，大家有疑问都可以在这里提问。")},
+            {QStringLiteral("question_usernick"), QStringLiteral("鹿鸣汽车小编")},
+            {QStringLiteral("question_time"),
+             QDateTime::currentDateTime().addSecs(-3 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+            {QStringLiteral("referer"), QStringLiteral("官方网站")},
+            {QStringLiteral("isedit"), QStringLiteral("1")},
+            {QStringLiteral("answerlist"), answers}};
         f->route(QStringLiteral("a=qa_info"), ConsultFixture::envelope(1, QString(), value));
         auto *thread = show(new Vt_Answer_ViewController(QStringLiteral("3023")));
         QTRY_COMPARE_WITH_TIMEOUT(thread->tableView()->numberOfRows(), 5, kWaitMs);

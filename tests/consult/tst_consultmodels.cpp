@@ -70,8 +70,11 @@ private Q_SLOTS:
         QTest::newRow("text 3") << QByteArray(R"({"accept_total":"3","isedit":"3","accept_state":"3"})") << 3;
         QTest::newRow("absent") << QByteArray(R"({"id":"1"})") << 0;
         QTest::newRow("number") << QByteArray(R"({"accept_total":7,"isedit":7,"accept_state":7})") << 7;
-        QTest::newRow("leading number") << QByteArray(R"({"accept_total":" 12个","isedit":" 12个","accept_state":" 12个"})") << 12;
-        QTest::newRow("not a number") << QByteArray(R"({"accept_total":"abc","isedit":"abc","accept_state":"abc"})") << 0;
+        QTest::newRow("leading number") << QByteArray(
+                                               R"({"accept_total":" 12个","isedit":" 12个","accept_state":" 12个"})")
+                                        << 12;
+        QTest::newRow("not a number") << QByteArray(R"({"accept_total":"abc","isedit":"abc","accept_state":"abc"})")
+                                      << 0;
         QTest::newRow("null") << QByteArray(R"({"accept_total":null,"isedit":null,"accept_state":null})") << 0;
     }
 

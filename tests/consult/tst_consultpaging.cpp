@@ -85,9 +85,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasMore");
         const QString full = QStringLiteral("refresh:consult/thread_10_answers.json");
         QTest::newRow("ten answers offer more") << QStringList{full} << true << PageIds::range(1, 10) << 1 << true;
-        QTest::newRow("nine answers do not")
-            << QStringList{QStringLiteral("refresh:consult/thread_9_answers.json")} << true << PageIds::range(1, 9)
-            << 1 << false;
+        QTest::newRow("nine answers do not") << QStringList{QStringLiteral("refresh:consult/thread_9_answers.json")}
+                                             << true << PageIds::range(1, 9) << 1 << false;
         QTest::newRow("page 2 appended without the hole")
             << QStringList{full, QStringLiteral("more:consult/answers_11_12_with_hole.json")} << true
             << PageIds::range(1, 12) << 2 << true;

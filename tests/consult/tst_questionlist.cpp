@@ -120,8 +120,9 @@ private Q_SLOTS:
         QCOMPARE(list->currentPage(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
         const QString first = QString::fromUtf8(f->stub.requests().first().target);
-        QVERIFY2(first.endsWith(QStringLiteral("/api.php?m=ask&a=question_list&vantaid=1024&page=1&count=10&datatype=json")),
-                 qPrintable(first));
+        QVERIFY2(
+            first.endsWith(QStringLiteral("/api.php?m=ask&a=question_list&vantaid=1024&page=1&count=10&datatype=json")),
+            qPrintable(first));
         QCOMPARE(ids(list), PageIds::range(1, 10));
         QVERIFY(list->isHasMore());
         QVERIFY(!list->emptyView()->isVisible());
@@ -666,16 +667,19 @@ private Q_SLOTS:
     void rowsFromTheRecords()
     {
         QJsonArray page;
-        const QString longText = QStringLiteral("刹车的时候有吱吱的声音，是刹车片磨完了吗？还是灰尘或者新片磨合的原因？需要到店检查刹车片厚度吗？谢谢");
+        const QString longText = QStringLiteral(
+            "刹车的时候有吱吱的声音，是刹车片磨完了吗？还是灰尘或者新片磨合的原因？需要到店检查刹车片厚度吗？谢谢");
         page.append(ConsultFixture::question(1, longText));
         QJsonObject editor = ConsultFixture::question(2, QStringLiteral("一行"));
         editor.insert(QStringLiteral("isedit"), QStringLiteral("1"));
-        editor.insert(QStringLiteral("question_time"),
-                      QDateTime::currentDateTime().addSecs(-5 * 3600 - 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        editor.insert(
+            QStringLiteral("question_time"),
+            QDateTime::currentDateTime().addSecs(-5 * 3600 - 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         page.append(editor);
         QJsonObject bare{{QStringLiteral("id"), QStringLiteral("3")}};
         page.append(bare);
-        f->route(QStringLiteral("page=1&"), ConsultFixture::envelope(1, QString(), QJsonObject{{QStringLiteral("list"), page}}));
+        f->route(QStringLiteral("page=1&"),
+                 ConsultFixture::envelope(1, QString(), QJsonObject{{QStringLiteral("list"), page}}));
         open();
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 3, kWaitMs);
 

@@ -27,8 +27,8 @@ public:
     static constexpr int kWaitMs = 10000;
 
     ContentFixture()
-        : home(std::make_unique<TestHome>())
-        , window(std::make_unique<QWidget>())
+        : home(std::make_unique<TestHome>()),
+          window(std::make_unique<QWidget>())
     {
 #ifdef LUMENAR_WEBENGINE_MODULE
         WebView::setModulePath(QStringLiteral(LUMENAR_WEBENGINE_MODULE));
@@ -69,8 +69,14 @@ public:
         return JsonReply::make(body, delayMs, status);
     }
 
-    bool noticeShows(const QString &text) const { return notices.shown(text); }
-    static bool alertShows(const QString &message) { return AlertProbe::shows(message); }
+    bool noticeShows(const QString &text) const
+    {
+        return notices.shown(text);
+    }
+    static bool alertShows(const QString &message)
+    {
+        return AlertProbe::shows(message);
+    }
 
     std::unique_ptr<TestHome> home;
     StubServer stub;

@@ -63,8 +63,7 @@ private Q_SLOTS:
         const QString first = QStringLiteral("refresh:articles_1_10.json");
         const QString second = QStringLiteral("more:articles_11_20.json");
         QTest::newRow("first page") << QStringList{first} << PageIds::range(1, 10) << 0 << true;
-        QTest::newRow("a later page is appended")
-            << QStringList{first, second} << PageIds::range(1, 20) << 10 << true;
+        QTest::newRow("a later page is appended") << QStringList{first, second} << PageIds::range(1, 20) << 10 << true;
         QTest::newRow("a short page skips the empty string and the null")
             << QStringList{first, QStringLiteral("more:articles_short_with_holes.json")}
             << PageIds::range(1, 10) + QStringList{QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23")}
@@ -86,8 +85,8 @@ private Q_SLOTS:
         QTest::newRow("a refresh that is an empty object changes nothing")
             << QStringList{first, second, QStringLiteral("refresh:empty_object.json")} << PageIds::range(1, 20) << 10
             << true;
-        QTest::newRow("nothing before a first page") << QStringList{QStringLiteral("refresh:not_json.txt")}
-                                                     << QStringList() << 0 << false;
+        QTest::newRow("nothing before a first page")
+            << QStringList{QStringLiteral("refresh:not_json.txt")} << QStringList() << 0 << false;
     }
 
     void merging()

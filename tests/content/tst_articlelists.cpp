@@ -81,7 +81,8 @@ private Q_SLOTS:
         QVERIFY(list->right_Button()->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
         const QString first = QString::fromUtf8(f->stub.requests().first().target);
-        QVERIFY2(first.contains(QStringLiteral("m=article&a=new&share=new&vanta_id=1024&start=0&limit=10")), qPrintable(first));
+        QVERIFY2(first.contains(QStringLiteral("m=article&a=new&share=new&vanta_id=1024&start=0&limit=10")),
+                 qPrintable(first));
         QCOMPARE(ids(list.get()), PageIds::range(1, 10));
         QVERIFY(!list->emptyView()->isVisible());
         QVERIFY(list->isHasMore());
@@ -128,7 +129,8 @@ private Q_SLOTS:
         QVERIFY(list->isHasMore());
         QTRY_COMPARE_WITH_TIMEOUT(list->pullController()->headerView()->statusLabel()->text(),
                                   QStringLiteral("向下拖拽刷新"), kWaitMs);
-        QVERIFY(list->pullController()->headerView()->lastUpdatedLabel()->text().startsWith(QStringLiteral("上次更新: ")));
+        QVERIFY(
+            list->pullController()->headerView()->lastUpdatedLabel()->text().startsWith(QStringLiteral("上次更新: ")));
     }
 
     void pullingDownSixtyDoesNotRefresh()
@@ -181,8 +183,8 @@ private Q_SLOTS:
                       ContentFixture::json(ContentFixture::page(1, 10, QStringLiteral("2048"))));
         f->stub.route(kApi, QStringLiteral("category_id=55&vanta_id=1024&start=10&"),
                       ContentFixture::json(ContentFixture::page(11, 4, QStringLiteral("2048"))));
-        ViewController *screen =
-            ModuleScreens::createCategoryList(QStringLiteral("1024"), QStringLiteral("55"), QStringLiteral("集团新闻"), 1);
+        ViewController *screen = ModuleScreens::createCategoryList(QStringLiteral("1024"), QStringLiteral("55"),
+                                                                   QStringLiteral("集团新闻"), 1);
         auto *list = qobject_cast<VTCategoryListViewController *>(screen);
         QVERIFY(list);
         NavigationController navigation(list);
@@ -191,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(list->titleText(), QStringLiteral("集团新闻"));
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 10, kWaitMs);
         const QString target = QString::fromUtf8(f->stub.requests().first().target);
-        QVERIFY2(target.contains(QStringLiteral("datatype=json&m=article&a=list&share=new&category_id=55&vanta_id=1024&start=1&limit=10")),
+        QVERIFY2(target.contains(QStringLiteral(
+                     "datatype=json&m=article&a=list&share=new&category_id=55&vanta_id=1024&start=1&limit=10")),
                  qPrintable(target));
         // Offset 1 was asked for, yet rows count from 0 and the next page is 10.
         QCOMPARE(list->currentPage(), 0);
@@ -211,12 +214,14 @@ private Q_SLOTS:
         QCOMPARE(reader->group().size(), 14);
         QCOMPARE(reader->group().at(2).value(QStringLiteral("articleId")).toString(), QStringLiteral("3"));
         QCOMPARE(reader->group().at(2).value(QStringLiteral("vantaId")).toString(), QStringLiteral("2048"));
-        QVERIFY(reader->currentUrl().toString().endsWith(QStringLiteral("m=article&a=view2&vanta_id=2048&article_id=3")));
+        QVERIFY(
+            reader->currentUrl().toString().endsWith(QStringLiteral("m=article&a=view2&vanta_id=2048&article_id=3")));
     }
 
     void newestListGroupUsesTheConfiguredEnterprise()
     {
-        f->stub.route(kApi, QStringLiteral("start=0&"), ContentFixture::json(ContentFixture::page(1, 4, QStringLiteral("77"))));
+        f->stub.route(kApi, QStringLiteral("start=0&"),
+                      ContentFixture::json(ContentFixture::page(1, 4, QStringLiteral("77"))));
         auto *list = new Company_Article_ViewController;
         NavigationController navigation(list);
         navigation.resize(320, 460);

@@ -34,8 +34,8 @@ private Q_SLOTS:
         category.setId(QStringLiteral("1024"));
         category.setCategoryId(QStringLiteral("55"));
         category.setTitleString(QStringLiteral("集团新闻"));
-        for (ArticleListViewController *list : {static_cast<ArticleListViewController *>(&newest),
-                                                static_cast<ArticleListViewController *>(&category)}) {
+        for (ArticleListViewController *list :
+             {static_cast<ArticleListViewController *>(&newest), static_cast<ArticleListViewController *>(&category)}) {
             list->resize(320, 460);
             list->show();
             list->loadViewIfNeeded();
@@ -45,9 +45,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(category.count(), 10, kWaitMs);
 
         for (const auto &[name, raw] : corpus) {
-            for (const QByteArray &body :
-                 {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}"),
-                  QByteArray("{\"status\":1,\"value\":{\"articlelist\":" + raw + "}}")}) {
+            for (const QByteArray &body : {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}"),
+                                           QByteArray("{\"status\":1,\"value\":{\"articlelist\":" + raw + "}}")}) {
                 f.stub.route(kApi, ContentFixture::json(body));
                 newest.sendRequset();
                 QVERIFY2(waitForRequestSlot([&] { return newest.listRequest(); }, kWaitMs), qPrintable(name));

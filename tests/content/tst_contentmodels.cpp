@@ -72,29 +72,29 @@ private Q_SLOTS:
 
     void thumbnailLayout_data()
     {
-        QTest::addColumn<QString>("path");      // "" = no image_url
+        QTest::addColumn<QString>("path"); // "" = no image_url
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("summary");
-        QTest::addColumn<QSizeF>("shown");      // thumbnail size in points, empty for none
-        QTest::addColumn<qreal>("textWidth");   // the width the summary is measured at
+        QTest::addColumn<QSizeF>("shown");    // thumbnail size in points, empty for none
+        QTest::addColumn<qreal>("textWidth"); // the width the summary is measured at
         QTest::addColumn<bool>("redraws");
 
-        QTest::newRow("200x200 becomes 60x60") << "/t/sq.png" << png(200, 200) << 200 << kShortSummary
-                                               << QSizeF(60, 60) << 230.0 << true;
-        QTest::newRow("40x20 stays as it is") << "/t/small.png" << png(40, 20) << 200 << QString()
-                                              << QSizeF(40, 20) << 250.0 << true;
-        QTest::newRow("40x20 beside a long summary") << "/t/small.png" << png(40, 20) << 200 << kLongSummary
-                                                     << QSizeF(40, 20) << 250.0 << true;
-        QTest::newRow("wide 300x100 into 100 wide") << "/t/wide.png" << png(300, 100) << 200 << kShortSummary
-                                                    << QSizeF(100, 100.0 / 3) << 190.0 << true;
-        QTest::newRow("tall 50x200 into 60 high") << "/t/tall.png" << png(50, 200) << 200 << kShortSummary
-                                                  << QSizeF(15, 60) << 275.0 << true;
+        QTest::newRow("200x200 becomes 60x60")
+            << "/t/sq.png" << png(200, 200) << 200 << kShortSummary << QSizeF(60, 60) << 230.0 << true;
+        QTest::newRow("40x20 stays as it is")
+            << "/t/small.png" << png(40, 20) << 200 << QString() << QSizeF(40, 20) << 250.0 << true;
+        QTest::newRow("40x20 beside a long summary")
+            << "/t/small.png" << png(40, 20) << 200 << kLongSummary << QSizeF(40, 20) << 250.0 << true;
+        QTest::newRow("wide 300x100 into 100 wide")
+            << "/t/wide.png" << png(300, 100) << 200 << kShortSummary << QSizeF(100, 100.0 / 3) << 190.0 << true;
+        QTest::newRow("tall 50x200 into 60 high")
+            << "/t/tall.png" << png(50, 200) << 200 << kShortSummary << QSizeF(15, 60) << 275.0 << true;
         QTest::newRow("no image") << "" << QByteArray() << 200 << kLongSummary << QSizeF() << 300.0 << false;
-        QTest::newRow("a body that is no image") << "/t/broken.png" << QByteArray("not a picture") << 200
-                                                 << kShortSummary << QSizeF() << 290.0 << true;
-        QTest::newRow("a failed download") << "/t/missing.png" << QByteArray("gone") << 404 << kLongSummary
-                                           << QSizeF() << 300.0 << false;
+        QTest::newRow("a body that is no image")
+            << "/t/broken.png" << QByteArray("not a picture") << 200 << kShortSummary << QSizeF() << 290.0 << true;
+        QTest::newRow("a failed download")
+            << "/t/missing.png" << QByteArray("gone") << 404 << kLongSummary << QSizeF() << 300.0 << false;
     }
 
     void thumbnailLayout()
@@ -171,8 +171,8 @@ private Q_SLOTS:
     void constructorsRefuse_data()
     {
         QTest::addColumn<QJsonValue>("input");
-        QTest::addColumn<bool>("entry");      // Company_Aryicle_Model and ArticlelistModel
-        QTest::addColumn<bool>("category");   // VTSiteCategoryModel
+        QTest::addColumn<bool>("entry");    // Company_Aryicle_Model and ArticlelistModel
+        QTest::addColumn<bool>("category"); // VTSiteCategoryModel
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << false << false;
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << false;
         QTest::newRow("empty string") << QJsonValue(QStringLiteral("")) << false << true;
@@ -192,12 +192,15 @@ private Q_SLOTS:
 
     void entryFields()
     {
-        const QJsonObject d = QJsonDocument::fromJson("{"
-            " \"id\": \"2001\", \"vanta_id\": \"1024\", \"category_id\": \"111\", \"title\": \"标题\", \"summary\": \"摘要\","
-            " \"views\": \"37\", \"digest\": \"2x\", \"last_update_date\": \"1733900000\", \"comment\": \"c\", \"create_user\": \"u\","
-            " \"create_date\": \"2024-12-11\", \"create_user_id\": 5, \"edition_count\": \"1\", \"excellent\": \"0\","
-            " \"image_url\": \"\", \"last_update_user\": \"lu\", \"last_update_user_id\": \"9\", \"original\": \"1\","
-            " \"reference\": \"r\", \"status\": \"1\", \"support_count\": \"3\"}").object();
+        const QJsonObject d =
+            QJsonDocument::fromJson(
+                "{"
+                " \"id\": \"2001\", \"vanta_id\": \"1024\", \"category_id\": \"111\", \"title\": \"标题\", \"summary\": \"摘要\","
+                " \"views\": \"37\", \"digest\": \"2x\", \"last_update_date\": \"1733900000\", \"comment\": \"c\", \"create_user\": \"u\","
+                " \"create_date\": \"2024-12-11\", \"create_user_id\": 5, \"edition_count\": \"1\", \"excellent\": \"0\","
+                " \"image_url\": \"\", \"last_update_user\": \"lu\", \"last_update_user_id\": \"9\", \"original\": \"1\","
+                " \"reference\": \"r\", \"status\": \"1\", \"support_count\": \"3\"}")
+                .object();
         auto m = Company_Aryicle_Model::initWithDictionary(d);
         QVERIFY(m);
         QCOMPARE(m->Id(), QStringLiteral("2001"));
@@ -207,8 +210,7 @@ private Q_SLOTS:
         QCOMPARE(m->digest(), 2);
         QCOMPARE(m->create_user_id(), QStringLiteral("5"));
         QCOMPARE(m->support_count(), QStringLiteral("3"));
-        QCOMPARE(m->last_update_date(),
-                 CommUtils::timeChangetoStr(QDateTime::fromSecsSinceEpoch(1733900000, Qt::UTC)));
+        QCOMPARE(m->last_update_date(), CommUtils::timeChangetoStr(QDateTime::fromSecsSinceEpoch(1733900000, Qt::UTC)));
         QVERIFY(m->comment() == QStringLiteral("c") && m->excellent() == QStringLiteral("0"));
     }
 
@@ -239,8 +241,11 @@ private Q_SLOTS:
 
     void plainListEntryLeavesCountsEmpty()
     {
-        const QJsonObject d = QJsonDocument::fromJson("{\"id\": \"5\", \"title\": \"t\", \"digest\": \"1\","
-            " \"edition_count\": \"4\", \"support_count\": \"8\", \"image_url\": \"http://x/a.jpg\"}").object();
+        const QJsonObject d =
+            QJsonDocument::fromJson(
+                "{\"id\": \"5\", \"title\": \"t\", \"digest\": \"1\","
+                " \"edition_count\": \"4\", \"support_count\": \"8\", \"image_url\": \"http://x/a.jpg\"}")
+                .object();
         const auto m = ArticlelistModel::initWithDictionary(d);
         QVERIFY(m);
         QCOMPARE(m->Id(), QStringLiteral("5"));
@@ -258,13 +263,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::newRow("null text") << QString() << false << QString();
         QTest::newRow("not JSON") << QStringLiteral("<html>") << false << QString();
-        QTest::newRow("status 0") << QStringLiteral("{\"status\":0,\"msg\":\"无\",\"value\":\"\"}") << false << QString();
+        QTest::newRow("status 0") << QStringLiteral("{\"status\":0,\"msg\":\"无\",\"value\":\"\"}") << false
+                                  << QString();
         QTest::newRow("status missing") << QStringLiteral("{\"value\":{\"id\":\"1\"}}") << false << QString();
         QTest::newRow("inner status replaces")
-            << QStringLiteral("{\"status\":1,\"value\":{\"id\":\"9\",\"title\":\"题\",\"content\":\"<p>x</p>\",\"status\":\"2\",\"tag\":\"新\"}}")
+            << QStringLiteral(
+                   "{\"status\":1,\"value\":{\"id\":\"9\",\"title\":\"题\",\"content\":\"<p>x</p>\",\"status\":\"2\",\"tag\":\"新\"}}")
             << true << QStringLiteral("2");
         QTest::newRow("no inner status")
-            << QStringLiteral("{\"status\":\"1\",\"value\":{\"id\":\"9\",\"title\":\"题\",\"content\":\"<p>x</p>\",\"tag\":\"新\"}}")
+            << QStringLiteral(
+                   "{\"status\":\"1\",\"value\":{\"id\":\"9\",\"title\":\"题\",\"content\":\"<p>x</p>\",\"tag\":\"新\"}}")
             << true << QString();
     }
 
@@ -286,9 +294,11 @@ private Q_SLOTS:
 
     void categoryRecord()
     {
-        const QJsonObject d = QJsonDocument::fromJson("{\"id\": \"111\", \"parent_id\": \"101\", \"vanta_id\": \"1024\","
-            " \"category_name\": \"集团新闻\", \"description\": \"d\", \"display_order\": \"2\", \"doc_count\": 11, \"note\": \"\"}")
-                                  .object();
+        const QJsonObject d =
+            QJsonDocument::fromJson(
+                "{\"id\": \"111\", \"parent_id\": \"101\", \"vanta_id\": \"1024\","
+                " \"category_name\": \"集团新闻\", \"description\": \"d\", \"display_order\": \"2\", \"doc_count\": 11, \"note\": \"\"}")
+                .object();
         const auto c = VTSiteCategoryModel::initWithVantaDictionary(d);
         QVERIFY(c);
         QCOMPARE(c->categoryid(), QStringLiteral("111"));

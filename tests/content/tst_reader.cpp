@@ -69,21 +69,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("follows");
         QTest::addColumn<QString>("larger"); // the picture fetched instead, for refused picture links
         QTest::addColumn<QString>("opened"); // handed to the system instead
-        QTest::newRow("jpg on an image host") << "http://img.korvel.com/up/2024/photo.jpg" << true << false
-                                              << "http://img.korvel.com/up/2024/photo_s.jpg" << "";
-        QTest::newRow("png on an image host") << "http://pic1.korvel.cn/a/car.png?v=2" << true << false
-                                              << "http://pic1.korvel.cn/a/car_s.png?v=2" << "";
-        QTest::newRow("the label alone") << "http://korvel/p.jpg" << true << false << "http://korvel/p_s.jpg" << "";
-        QTest::newRow("gif on an image host") << "http://img.korvel.com/anim.gif" << true << true << "" << "";
-        QTest::newRow("upper-case JPG") << "http://img.korvel.com/photo.JPG" << true << true << "" << "";
-        QTest::newRow("no extension") << "http://img.korvel.com/photo" << true << true << "" << "";
-        QTest::newRow("label only inside a longer one") << "http://img.korvelx.com/photo.jpg" << true << true << "" << "";
-        QTest::newRow("other host") << "http://www.example.com/photo.jpg" << true << true << "" << "";
-        QTest::newRow("https page") << "https://www.example.com/a.html" << true << true << "" << "";
-        QTest::newRow("not a tap") << "http://img.korvel.com/photo.jpg" << false << true << "" << "";
-        QTest::newRow("mail") << "mailto:sales@example.com" << true << false << "" << "";
-        QTest::newRow("file share") << "smb://server/share/car.jpg" << true << false << "" << "";
-        QTest::newRow("call") << "tel:4008001234" << true << false << "" << "tel:4008001234";
+        QTest::newRow("jpg on an image host")
+            << "http://img.korvel.com/up/2024/photo.jpg" << true << false << "http://img.korvel.com/up/2024/photo_s.jpg"
+            << "";
+        QTest::newRow("png on an image host")
+            << "http://pic1.korvel.cn/a/car.png?v=2" << true << false << "http://pic1.korvel.cn/a/car_s.png?v=2"
+            << "";
+        QTest::newRow("the label alone") << "http://korvel/p.jpg" << true << false << "http://korvel/p_s.jpg"
+                                         << "";
+        QTest::newRow("gif on an image host") << "http://img.korvel.com/anim.gif" << true << true << ""
+                                              << "";
+        QTest::newRow("upper-case JPG") << "http://img.korvel.com/photo.JPG" << true << true << ""
+                                        << "";
+        QTest::newRow("no extension") << "http://img.korvel.com/photo" << true << true << ""
+                                      << "";
+        QTest::newRow("label only inside a longer one") << "http://img.korvelx.com/photo.jpg" << true << true << ""
+                                                        << "";
+        QTest::newRow("other host") << "http://www.example.com/photo.jpg" << true << true << ""
+                                    << "";
+        QTest::newRow("https page") << "https://www.example.com/a.html" << true << true << ""
+                                    << "";
+        QTest::newRow("not a tap") << "http://img.korvel.com/photo.jpg" << false << true << ""
+                                   << "";
+        QTest::newRow("mail") << "mailto:sales@example.com" << true << false << ""
+                              << "";
+        QTest::newRow("file share") << "smb://server/share/car.jpg" << true << false << ""
+                                    << "";
+        QTest::newRow("call") << "tel:4008001234" << true << false << ""
+                              << "tel:4008001234";
     }
 
     void linkDecision()
@@ -173,8 +186,9 @@ private Q_SLOTS:
         reader.resize(320, 460);
         reader.show();
         f->home->setNetworkUp(networkUp);
-        QVERIFY(!reader.shouldStartLoadWithRequest(QUrl(QStringLiteral("http://localhost:%1/pics/x.jpg").arg(f->stub.port())),
-                                                   WebView::NavigationType::LinkClicked));
+        QVERIFY(!reader.shouldStartLoadWithRequest(
+            QUrl(QStringLiteral("http://localhost:%1/pics/x.jpg").arg(f->stub.port())),
+            WebView::NavigationType::LinkClicked));
         QPointer<ArticleImageVew> overlay = reader.articleView();
         QTRY_VERIFY_WITH_TIMEOUT(reader.imageRequest()->isFinished() || !overlay, kWaitMs);
         QTest::qWait(50);
@@ -305,8 +319,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("probe");
         QTest::addColumn<QString>("function");
-        QTest::newRow("no engine before the first reader") << "ReaderLoadingProbe" << "engineArrivesWithTheFirstReader";
-        QTest::newRow("a notice when the engine is missing") << "ReaderWithoutEngineProbe" << "noticeInsteadOfABlankPage";
+        QTest::newRow("no engine before the first reader") << "ReaderLoadingProbe"
+                                                           << "engineArrivesWithTheFirstReader";
+        QTest::newRow("a notice when the engine is missing") << "ReaderWithoutEngineProbe"
+                                                             << "noticeInsteadOfABlankPage";
     }
 
     void childProbe()

@@ -51,10 +51,7 @@ class TestCatalogueRoutes : public QObject
         return QJsonDocument::fromJson(reply->readAll()).object();
     }
 
-    QJsonObject memberStatus(const QString &user)
-    {
-        return get(NetURL::VantaGetVIPStatusWithId(1024, user));
-    }
+    QJsonObject memberStatus(const QString &user) { return get(NetURL::VantaGetVIPStatusWithId(1024, user)); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -86,14 +83,15 @@ private Q_SLOTS:
         QTest::newRow("answers") << NetURL::VantaGetAnswerListWithPage(1, QStringLiteral("3024"));
         QTest::newRow("ask as user") << NetURL::VantaTWWithUserId(kUser, v, QStringLiteral("t"), QStringLiteral("问"));
         QTest::newRow("ask") << NetURL::VantaTWandvantaId(v, QStringLiteral("t"), QStringLiteral("问"));
-        QTest::newRow("answer as user") << NetURL::VantaAmswerWithUserId(kUser, QStringLiteral("3024"), QStringLiteral("答"));
+        QTest::newRow("answer as user") << NetURL::VantaAmswerWithUserId(kUser, QStringLiteral("3024"),
+                                                                         QStringLiteral("答"));
         QTest::newRow("answer") << NetURL::VantaAmswerWithquestionid(QStringLiteral("3024"), QStringLiteral("答"));
         QTest::newRow("promotions") << NetURL::GetpromotionWithVantaId(1024, 1);
         QTest::newRow("past promotions") << NetURL::GetOldpromotionWithVantaId(1024, 1);
         QTest::newRow("booking history") << NetURL::GetAdvisorHistoryWithPage(1);
-        QTest::newRow("booking") << NetURL::WantAdvisorRequestWithTime(QStringLiteral("2026-12-14 10:00"), 1024,
-                                                                       QStringLiteral("张"), kPhone, QStringLiteral("1"),
-                                                                       QStringLiteral("备注"), QStringLiteral("1"));
+        QTest::newRow("booking") << NetURL::WantAdvisorRequestWithTime(
+            QStringLiteral("2026-12-14 10:00"), 1024, QStringLiteral("张"), kPhone, QStringLiteral("1"),
+            QStringLiteral("备注"), QStringLiteral("1"));
         QTest::newRow("booking with item") << NetURL::WantAdvisorRequestWithTime(
             QStringLiteral("2026-12-14 10:00"), 1024, QStringLiteral("张"), kPhone, QStringLiteral("1"),
             QStringLiteral("2"), QStringLiteral("1"), QString());
@@ -123,8 +121,8 @@ private Q_SLOTS:
             const QString msg = envelope.value(QStringLiteral("msg")).toString();
             QVERIFY(!msg.isEmpty());
             // Signed operations reach their handler: the catalogue's own pieces pass.
-            QVERIFY2(msg != QStringLiteral("未知的请求") && msg != QStringLiteral("签名错误")
-                         && msg != QStringLiteral("请求含有未签名的参数"),
+            QVERIFY2(msg != QStringLiteral("未知的请求") && msg != QStringLiteral("签名错误") &&
+                         msg != QStringLiteral("请求含有未签名的参数"),
                      qPrintable(msg));
         }
     }
@@ -142,7 +140,8 @@ private Q_SLOTS:
             QVERIFY2(value(before).value(QLatin1String(key)).isString(), key);
 
         // Bad input is refused with a message and changes nothing.
-        const struct {
+        const struct
+        {
             QString name, phone, remark;
         } refused[] = {{kEmpty, kPhone, kEmpty},
                        {QStringLiteral("  "), kPhone, kEmpty},
@@ -151,14 +150,15 @@ private Q_SLOTS:
                        {QString(31, QChar(u'名')), kPhone, kEmpty},
                        {QStringLiteral("张三"), kPhone, QString(201, QChar(u'备'))}};
         for (const auto &input : refused) {
-            const QJsonObject answer = get(NetURL::VIPApplicationWithId(1024, input.name, kUser, input.phone, input.remark));
+            const QJsonObject answer =
+                get(NetURL::VIPApplicationWithId(1024, input.name, kUser, input.phone, input.remark));
             QCOMPARE(answer.value(QStringLiteral("status")).toInt(), 0);
             QVERIFY(!answer.value(QStringLiteral("msg")).toString().isEmpty());
         }
         QCOMPARE(value(memberStatus(kUser)).value(QStringLiteral("status")).toInt(), 4);
 
-        const QJsonObject applied = get(NetURL::VIPApplicationWithId(1024, QStringLiteral("张三"), kUser, kPhone,
-                                                                     QStringLiteral("周末联系")));
+        const QJsonObject applied =
+            get(NetURL::VIPApplicationWithId(1024, QStringLiteral("张三"), kUser, kPhone, QStringLiteral("周末联系")));
         QCOMPARE(applied.value(QStringLiteral("status")).toInt(), 1);
         QVERIFY(!applied.value(QStringLiteral("msg")).toString().isEmpty());
         const QJsonObject submitted = value(memberStatus(kUser));
@@ -168,7 +168,9 @@ private Q_SLOTS:
 
         // One application at a time; other users and unknown users are apart.
         QCOMPARE(get(NetURL::VIPApplicationWithId(1024, QStringLiteral("张三"), kUser, kPhone, kEmpty))
-                     .value(QStringLiteral("status")).toInt(), 0);
+                     .value(QStringLiteral("status"))
+                     .toInt(),
+                 0);
         QCOMPARE(value(memberStatus(QStringLiteral("10002"))).value(QStringLiteral("status")).toInt(), 4);
         const QJsonObject unknown = memberStatus(QStringLiteral("99999"));
         QCOMPARE(unknown.value(QStringLiteral("status")).toInt(), 0);

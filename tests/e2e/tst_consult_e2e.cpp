@@ -89,7 +89,10 @@ class TestAskRoutes : public QObject
     QJsonArray questionPage(int page)
     {
         return get(NetURL::VantaGetQustionPage(page, QStringLiteral("1024")))
-            .value(QLatin1String("value")).toObject().value(QLatin1String("list")).toArray();
+            .value(QLatin1String("value"))
+            .toObject()
+            .value(QLatin1String("list"))
+            .toArray();
     }
 
     QJsonObject thread(const QString &id)
@@ -168,12 +171,17 @@ private Q_SLOTS:
         const QJsonObject big = thread(byAnswers.value(most));
         QCOMPARE(big.value(QLatin1String("answerlist")).toArray().size(), 10);
         QCOMPARE(big.value(QLatin1String("reply_total")).toString().toInt(), most);
-        const QJsonArray second = get(NetURL::VantaGetAnswerListWithPage(2, byAnswers.value(most)))
-                                      .value(QLatin1String("value")).toArray();
+        const QJsonArray second =
+            get(NetURL::VantaGetAnswerListWithPage(2, byAnswers.value(most))).value(QLatin1String("value")).toArray();
         QCOMPARE(second.size(), most - 10);
-        QCOMPARE(get(NetURL::VantaGetAnswerListWithPage(3, byAnswers.value(most))).value(QLatin1String("value")).toArray().size(), 0);
+        QCOMPARE(get(NetURL::VantaGetAnswerListWithPage(3, byAnswers.value(most)))
+                     .value(QLatin1String("value"))
+                     .toArray()
+                     .size(),
+                 0);
         // Pages do not repeat answers.
-        QStringList ids = texts(big.value(QLatin1String("answerlist")).toArray(), "answer_id") + texts(second, "answer_id");
+        QStringList ids =
+            texts(big.value(QLatin1String("answerlist")).toArray(), "answer_id") + texts(second, "answer_id");
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), most);
 
         QCOMPARE(thread(byAnswers.value(9)).value(QLatin1String("answerlist")).toArray().size(), 9);
@@ -196,17 +204,20 @@ private Q_SLOTS:
         QUrl unsigned_ = NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text);
         QString cut = QString::fromLatin1(unsigned_.toEncoded());
         cut.truncate(cut.indexOf(QStringLiteral("&sign=")));
-        QCOMPARE(get(QUrl::fromEncoded(cut.toLatin1())).value(QLatin1String("msg")).toString(), QStringLiteral("签名错误"));
-        QUrl tampered = QUrl::fromEncoded(QString::fromLatin1(unsigned_.toEncoded()).replace(QStringLiteral("vantaid=1024"),
-                                                                                              QStringLiteral("vantaid=1025")).toLatin1());
+        QCOMPARE(get(QUrl::fromEncoded(cut.toLatin1())).value(QLatin1String("msg")).toString(),
+                 QStringLiteral("签名错误"));
+        QUrl tampered = QUrl::fromEncoded(QString::fromLatin1(unsigned_.toEncoded())
+                                              .replace(QStringLiteral("vantaid=1024"), QStringLiteral("vantaid=1025"))
+                                              .toLatin1());
         QCOMPARE(get(tampered).value(QLatin1String("status")).toInt(), 0);
 
-        const QJsonObject blank = get(NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"),
-                                                                QStringLiteral("   ")));
+        const QJsonObject blank = get(
+            NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), QStringLiteral("   ")));
         QCOMPARE(blank.value(QLatin1String("status")).toInt(), 0);
         QCOMPARE(blank.value(QLatin1String("msg")).toString(), QStringLiteral("提问内容不能为空"));
 
-        const QJsonObject asked = get(NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text));
+        const QJsonObject asked =
+            get(NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text));
         QCOMPARE(asked.value(QLatin1String("status")).toInt(), 1);
         QVERIFY(!asked.value(QLatin1String("msg")).toString().isEmpty());
         const QJsonObject top = questionPage(1).first().toObject();
@@ -216,17 +227,21 @@ private Q_SLOTS:
         const QString id = top.value(QLatin1String("id")).toString();
 
         // A logged-in user asks under the account's nickname.
-        const QJsonObject byUser = get(NetURL::VantaTWWithUserId(QStringLiteral("10001"), QStringLiteral("1024"),
-                                                                 QStringLiteral("鹿鸣汽车集团"), QStringLiteral("第二问")));
+        const QJsonObject byUser = get(NetURL::VantaTWWithUserId(
+            QStringLiteral("10001"), QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), QStringLiteral("第二问")));
         QCOMPARE(byUser.value(QLatin1String("status")).toInt(), 1);
-        QCOMPARE(questionPage(1).first().toObject().value(QLatin1String("usernick")).toString(), QStringLiteral("鹿鸣车友"));
+        QCOMPARE(questionPage(1).first().toObject().value(QLatin1String("usernick")).toString(),
+                 QStringLiteral("鹿鸣车友"));
 
         const QJsonObject empty = get(NetURL::VantaAmswerWithquestionid(id, QStringLiteral(" ")));
         QCOMPARE(empty.value(QLatin1String("status")).toInt(), 0);
         QCOMPARE(empty.value(QLatin1String("msg")).toString(), QStringLiteral("回复内容不能为空"));
         QCOMPARE(get(NetURL::VantaAmswerWithquestionid(QStringLiteral("999999"), QStringLiteral("x")))
-                     .value(QLatin1String("status")).toInt(), 0);
-        const QJsonObject answered = get(NetURL::VantaAmswerWithUserId(QStringLiteral("10002"), id, QStringLiteral("可以，一起做")));
+                     .value(QLatin1String("status"))
+                     .toInt(),
+                 0);
+        const QJsonObject answered =
+            get(NetURL::VantaAmswerWithUserId(QStringLiteral("10002"), id, QStringLiteral("可以，一起做")));
         QCOMPARE(answered.value(QLatin1String("status")).toInt(), 1);
         const QJsonArray answers = thread(id).value(QLatin1String("answerlist")).toArray();
         QCOMPARE(answers.size(), 1);
@@ -249,7 +264,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QByteArray>("appended");
-        QTest::addColumn<QString>("nick");  // empty: refused
+        QTest::addColumn<QString>("nick"); // empty: refused
         QTest::newRow("question as is") << false << QByteArray() << QStringLiteral("手机网友0001");
         QTest::newRow("question, user after") << false << QByteArray("&userid=10001") << QString();
         QTest::newRow("question, text again") << false << QByteArray("&question=%E6%8D%A2") << QString();
@@ -266,14 +281,15 @@ private Q_SLOTS:
         QFETCH(QString, nick);
         const QString text = QStringLiteral("签名之后 %1").arg(QString::fromLatin1(QTest::currentDataTag()));
         const QString questionId = QStringLiteral("3024");
-        const QUrl url = answer ? NetURL::VantaAmswerWithquestionid(questionId, text)
-                                : NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text);
+        const QUrl url = answer
+            ? NetURL::VantaAmswerWithquestionid(questionId, text)
+            : NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"), text);
         const QJsonObject reply = get(QUrl::fromEncoded(url.toEncoded() + appended));
         QCOMPARE(reply.value(QLatin1String("status")).toInt(), nick.isEmpty() ? 0 : 1);
         QVERIFY(!reply.value(QLatin1String("msg")).toString().isEmpty());
 
-        const QJsonArray stored = answer ? thread(questionId).value(QLatin1String("answerlist")).toArray()
-                                         : questionPage(1);
+        const QJsonArray stored =
+            answer ? thread(questionId).value(QLatin1String("answerlist")).toArray() : questionPage(1);
         const char *textKey = answer ? "answer" : "question";
         const char *nickKey = answer ? "answer_nick" : "usernick";
         QStringList nicks;
@@ -452,9 +468,11 @@ private Q_SLOTS:
                 busiest = i;
         }
         QVERIFY(busiest >= 0);
-        list->tableView()->setContentOffsetY(qMin(list->tableView()->rectForRow(busiest).top(), int(list->tableView()->maxOffsetY())));
+        list->tableView()->setContentOffsetY(
+            qMin(list->tableView()->rectForRow(busiest).top(), int(list->tableView()->maxOffsetY())));
         QTest::qWait(50);
-        const QRect busyRow = list->tableView()->rectForRow(busiest).translated(0, -int(list->tableView()->contentOffsetY()));
+        const QRect busyRow =
+            list->tableView()->rectForRow(busiest).translated(0, -int(list->tableView()->contentOffsetY()));
         Touch::tap(list->tableView(), busyRow.center());
         QCOMPARE(nav->count(), 2);
         thread = qobject_cast<Vt_Answer_ViewController *>(nav->topViewController());

@@ -55,21 +55,23 @@ public:
     QByteArray answer()
     {
         QByteArray whole;
-        const bool arrived = QTest::qWaitFor([&] {
-            const qsizetype end = m_received.indexOf("\r\n\r\n");
-            if (end < 0)
-                return false;
-            qsizetype length = 0;
-            for (const QByteArray &line : m_received.left(end).split('\n')) {
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            }
-            if (m_received.size() < end + 4 + length)
-                return false;
-            whole = m_received.left(end + 4 + length);
-            m_received.remove(0, whole.size());
-            return true;
-        }, kWaitMs);
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                const qsizetype end = m_received.indexOf("\r\n\r\n");
+                if (end < 0)
+                    return false;
+                qsizetype length = 0;
+                for (const QByteArray &line : m_received.left(end).split('\n')) {
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                }
+                if (m_received.size() < end + 4 + length)
+                    return false;
+                whole = m_received.left(end + 4 + length);
+                m_received.remove(0, whole.size());
+                return true;
+            },
+            kWaitMs);
         return arrived ? whole : QByteArray();
     }
 
@@ -97,12 +99,11 @@ class TestDemoConnections : public QObject
     void start(int idleMs, int requestMs, int perAddress)
     {
         m_platform = std::make_unique<DemoProcess>();
-        QVERIFY(m_platform->start({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                                   DemoProcess::sampleDataDir(), QStringLiteral("--db"),
-                                   m_dir.filePath(QStringLiteral("connections.sqlite")),
-                                   QStringLiteral("--idle-timeout"), QString::number(idleMs),
-                                   QStringLiteral("--request-timeout"), QString::number(requestMs),
-                                   QStringLiteral("--max-connections"), QString::number(perAddress)}));
+        QVERIFY(m_platform->start(
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), DemoProcess::sampleDataDir(),
+             QStringLiteral("--db"), m_dir.filePath(QStringLiteral("connections.sqlite")),
+             QStringLiteral("--idle-timeout"), QString::number(idleMs), QStringLiteral("--request-timeout"),
+             QString::number(requestMs), QStringLiteral("--max-connections"), QString::number(perAddress)}));
     }
 
 private Q_SLOTS:
@@ -182,13 +183,15 @@ private Q_SLOTS:
 
         held.front()->close();
         // The platform notices the close on its own time: retry until it has.
-        QVERIFY(QTest::qWaitFor([this] {
-            Connection again(m_platform->port());
-            if (!again.connected())
-                return false;
-            again.get(kProfile);
-            return answeredOk(again.answer());
-        }, kWaitMs));
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                Connection again(m_platform->port());
+                if (!again.connected())
+                    return false;
+                again.get(kProfile);
+                return answeredOk(again.answer());
+            },
+            kWaitMs));
     }
 };
 

@@ -43,7 +43,7 @@ QString md5(const QString &text)
 
 struct HttpResult
 {
-    int status = -1;  // -1: no answer in time
+    int status = -1; // -1: no answer in time
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QHash<QByteArray, QByteArray> headers;
@@ -72,7 +72,14 @@ QByteArray escapedText(const QList<Piece> &pieces)
     return parts.join('&');
 }
 
-enum class Signing { Correct, WrongDigest, OtherSuffix, Missing, OverEscapedText, CoversIp };
+enum class Signing {
+    Correct,
+    WrongDigest,
+    OtherSuffix,
+    Missing,
+    OverEscapedText,
+    CoversIp
+};
 
 } // namespace
 
@@ -134,11 +141,8 @@ private:
         case Signing::OverEscapedText:
             sign = md5(base + QString::fromUtf8(escapedText(covered)) + QStringLiteral("&privateKey=") + kSuffix);
             break;
-        case Signing::CoversIp:
-            sign = md5(base + rawText(pieces.mid(0, ipIndex + 1)) + kSuffix);
-            break;
-        case Signing::Missing:
-            break;
+        case Signing::CoversIp: sign = md5(base + rawText(pieces.mid(0, ipIndex + 1)) + kSuffix); break;
+        case Signing::Missing: break;
         }
 
         QList<Piece> sent = pieces.mid(0, ipIndex + 1);
@@ -191,12 +195,12 @@ private:
 
     static QByteArray loginRequest(const QString &account, const QString &passwordDigest)
     {
-        return "/mobile/login.do?"
-            + escapedText({{QStringLiteral("email"), account},
-                           {QStringLiteral("password"), passwordDigest},
-                           {QStringLiteral("sourceId"), QStringLiteral("corvina")},
-                           {QStringLiteral("id"), kDeviceId},
-                           {QStringLiteral("mobileType"), QStringLiteral("iphone")}});
+        return "/mobile/login.do?" +
+            escapedText({{QStringLiteral("email"), account},
+                         {QStringLiteral("password"), passwordDigest},
+                         {QStringLiteral("sourceId"), QStringLiteral("corvina")},
+                         {QStringLiteral("id"), kDeviceId},
+                         {QStringLiteral("mobileType"), QStringLiteral("iphone")}});
     }
 
 private slots:
@@ -209,10 +213,7 @@ private slots:
         QVERIFY(m_platform->port() != 0);
     }
 
-    void cleanupTestCase()
-    {
-        m_platform.reset();
-    }
+    void cleanupTestCase() { m_platform.reset(); }
 
     void profileAnswersTheEnterprise()
     {
@@ -307,7 +308,8 @@ private slots:
 
         const HttpResult result = get("/api.php?m=vanta&a=get_reru_vip_type&vanta_id=1024&datatype=json");
         QCOMPARE(result.json().value(QStringLiteral("status")).toInt(), 1);
-        QCOMPARE(result.json().value(QStringLiteral("value")).toObject().value(QStringLiteral("type")).toInt(), configured);
+        QCOMPARE(result.json().value(QStringLiteral("value")).toObject().value(QStringLiteral("type")).toInt(),
+                 configured);
     }
 
     void codeRequestSignature_data()
@@ -337,7 +339,8 @@ private slots:
             QCOMPARE(envelope.value(QStringLiteral("msg")).toString(), QStringLiteral("签名错误"));
             return;
         }
-        const QJsonObject code = envelope.value(QStringLiteral("value")).toObject().value(QStringLiteral("value")).toObject();
+        const QJsonObject code =
+            envelope.value(QStringLiteral("value")).toObject().value(QStringLiteral("value")).toObject();
         QCOMPARE(code.value(QStringLiteral("phone")).toString(), phone);
         QCOMPARE(code.value(QStringLiteral("nextGetTiming")).toInt(), 60);
         QCOMPARE(code.value(QStringLiteral("validMinutes")).toInt(), 5);
@@ -352,11 +355,11 @@ private slots:
         QTest::addColumn<Signing>("signing");
         QTest::addColumn<int>("status");
         QTest::newRow("chinese with & and spaces")
-            << QStringLiteral("amp.space@example.cn") << QStringLiteral("p@ss word&1") << QStringLiteral("鹿鸣 车友&朋友")
-            << Signing::Correct << 1;
+            << QStringLiteral("amp.space@example.cn") << QStringLiteral("p@ss word&1")
+            << QStringLiteral("鹿鸣 车友&朋友") << Signing::Correct << 1;
         QTest::newRow("query delimiters inside values")
-            << QStringLiteral("delims@example.cn") << QStringLiteral("a+b=c%d#e?f") << QStringLiteral("&ip=1&sign=x 大 众")
-            << Signing::Correct << 1;
+            << QStringLiteral("delims@example.cn") << QStringLiteral("a+b=c%d#e?f")
+            << QStringLiteral("&ip=1&sign=x 大 众") << Signing::Correct << 1;
         QTest::newRow("signed over the escaped text")
             << QStringLiteral("escaped@example.cn") << QStringLiteral("p@ss word&1") << QStringLiteral("鹿鸣 车友&朋友")
             << Signing::OverEscapedText << 0;
@@ -377,7 +380,8 @@ private slots:
             QCOMPARE(get(loginRequest(email, md5(password))).json().value(QStringLiteral("status")).toInt(), 0);
             return;
         }
-        QCOMPARE(registered.value(QStringLiteral("value")).toObject().value(QStringLiteral("userNick")).toString(), nick);
+        QCOMPARE(registered.value(QStringLiteral("value")).toObject().value(QStringLiteral("userNick")).toString(),
+                 nick);
 
         // The values arrived exactly as typed: the password logs in by its digest.
         const QJsonObject loggedIn = get(loginRequest(email, md5(password))).json();
@@ -392,11 +396,14 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("status");
-        QTest::newRow("code") << QStringLiteral("after.code@example.cn") << QStringList{QStringLiteral("capcha=123456")} << 1;
-        QTest::newRow("nick") << QStringLiteral("after.nick@example.cn") << QStringList{QStringLiteral("nick=冒名")} << 0;
+        QTest::newRow("code") << QStringLiteral("after.code@example.cn") << QStringList{QStringLiteral("capcha=123456")}
+                              << 1;
+        QTest::newRow("nick") << QStringLiteral("after.nick@example.cn") << QStringList{QStringLiteral("nick=冒名")}
+                              << 0;
         QTest::newRow("code twice") << QStringLiteral("after.twice@example.cn")
                                     << QStringList{QStringLiteral("capcha=1"), QStringLiteral("capcha=2")} << 0;
-        QTest::newRow("sign again") << QStringLiteral("after.sign@example.cn") << QStringList{QStringLiteral("sign=0")} << 0;
+        QTest::newRow("sign again") << QStringLiteral("after.sign@example.cn") << QStringList{QStringLiteral("sign=0")}
+                                    << 0;
     }
 
     void accountPiecesAfterTheSignature()
@@ -458,7 +465,9 @@ private slots:
         QCOMPARE(user.value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
         QVERIFY(!user.value(QStringLiteral("userIden")).toString().isEmpty());
         QCOMPARE(user.value(QStringLiteral("userNick")).toString(), QStringLiteral("鹿鸣车友"));
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(user.value(QStringLiteral("kvuser")).toString()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))
+                    .match(user.value(QStringLiteral("kvuser")).toString())
+                    .hasMatch());
     }
 
     void phoneRegistrationAndPasswordReset()
@@ -468,21 +477,22 @@ private slots:
 
         // Registration needs the code sent for registering.
         QCOMPARE(status(get(registration(phone, QStringLiteral("first pw"), QStringLiteral("新车主"), kDemoCode))), 0);
-        QCOMPARE(status(get(codeRequest(phone, QStringLiteral("FindPassword")))), 0);  // not registered yet
+        QCOMPARE(status(get(codeRequest(phone, QStringLiteral("FindPassword")))), 0); // not registered yet
         QCOMPARE(status(get(codeRequest(phone, QStringLiteral("Register")))), 1);
-        const HttpResult wrongCode = get(registration(phone, QStringLiteral("first pw"), QStringLiteral("新车主"), QStringLiteral("654321")));
+        const HttpResult wrongCode =
+            get(registration(phone, QStringLiteral("first pw"), QStringLiteral("新车主"), QStringLiteral("654321")));
         QCOMPARE(status(wrongCode), 0);
         QVERIFY(!wrongCode.json().value(QStringLiteral("msg")).toString().isEmpty());
         QCOMPARE(status(get(registration(phone, QStringLiteral("first pw"), QStringLiteral("新车主"), kDemoCode))), 1);
         QCOMPARE(status(get(registration(phone, QStringLiteral("other pw"), QStringLiteral("重复"), kDemoCode))), 0);
-        QCOMPARE(status(get(codeRequest(phone, QStringLiteral("Register")))), 0);  // already registered
+        QCOMPARE(status(get(codeRequest(phone, QStringLiteral("Register")))), 0); // already registered
         QCOMPARE(status(get(loginRequest(phone, md5(QStringLiteral("first pw"))))), 1);
 
         // Password reset with the code sent for recovering.
         QCOMPARE(status(get(codeRequest(phone, QStringLiteral("FindPassword")))), 1);
         QCOMPARE(status(get(passwordReset(phone, QStringLiteral("new pw&2"), QStringLiteral("000000")))), 0);
         QCOMPARE(status(get(passwordReset(phone, QStringLiteral("new pw&2"), kDemoCode))), 1);
-        QCOMPARE(status(get(passwordReset(phone, QStringLiteral("third pw"), kDemoCode))), 0);  // code used up
+        QCOMPARE(status(get(passwordReset(phone, QStringLiteral("third pw"), kDemoCode))), 0); // code used up
         QCOMPARE(status(get(loginRequest(phone, md5(QStringLiteral("new pw&2"))))), 1);
         QCOMPARE(status(get(loginRequest(phone, md5(QStringLiteral("first pw"))))), 0);
     }
@@ -524,8 +534,10 @@ private slots:
         QTest::newRow("bad utf-8") << QByteArray("/mobile/login.do?email=%FF%FE%00&password=%C3") << 200;
         QTest::newRow("empty pieces") << QByteArray("/api.php?&&&=&m&a=&sign") << 200;
         QTest::newRow("sign before everything") << QByteArray("/mobile/getPwd.do?sign=&ip=&capcha=") << 200;
-        QTest::newRow("repeated keys") << QByteArray("/api.php?m=business&m=category&a=intro&a=list&vantaid=1024") << 200;
-        QTest::newRow("long value") << "/mobile/registerAndLogin.do?email=" + QByteArray(60000, 'x') + "&ip=1&sign=0" << 200;
+        QTest::newRow("repeated keys") << QByteArray("/api.php?m=business&m=category&a=intro&a=list&vantaid=1024")
+                                       << 200;
+        QTest::newRow("long value") << "/mobile/registerAndLogin.do?email=" + QByteArray(60000, 'x') + "&ip=1&sign=0"
+                                    << 200;
     }
 
     void badInputIsAnsweredAndSurvived()
@@ -536,7 +548,11 @@ private slots:
         QCOMPARE(result.status, httpStatus);
         if (httpStatus == 200)
             QVERIFY(result.json().contains(QStringLiteral("status")));
-        QCOMPARE(get("/api.php?m=business&a=intro&vantaid=1024&datatype=json").json().value(QStringLiteral("status")).toInt(), 1);
+        QCOMPARE(get("/api.php?m=business&a=intro&vantaid=1024&datatype=json")
+                     .json()
+                     .value(QStringLiteral("status"))
+                     .toInt(),
+                 1);
     }
 
     void weatherFeedAnswersByCityCode()
@@ -545,7 +561,9 @@ private slots:
         QCOMPARE(result.status, 200);
         const QJsonObject info = result.json().value(QStringLiteral("weatherinfo")).toObject();
         QCOMPARE(info.value(QStringLiteral("city")).toString(), QStringLiteral("北京"));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}年\\d{1,2}月\\d{1,2}日$")).match(info.value(QStringLiteral("date_y")).toString()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}年\\d{1,2}月\\d{1,2}日$"))
+                    .match(info.value(QStringLiteral("date_y")).toString())
+                    .hasMatch());
         for (int day = 1; day <= 3; ++day) {
             for (const QString &key : {QStringLiteral("temp%1"), QStringLiteral("weather%1"), QStringLiteral("wind%1")})
                 QVERIFY(!info.value(key.arg(day)).toString().isEmpty());
@@ -568,21 +586,30 @@ private slots:
 
     void stateSurvivesRestart()
     {
-        const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir(),
-                                    QStringLiteral("--db"), m_dir.filePath(QStringLiteral("restart.sqlite"))};
+        const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"),
+                                    QStringLiteral("--data"), dataDir(),
+                                    QStringLiteral("--db"),   m_dir.filePath(QStringLiteral("restart.sqlite"))};
         const QString email = QStringLiteral("restart@example.cn");
         {
             DemoProcess first;
             QVERIFY(first.start(arguments));
-            const HttpResult registered = get(registration(email, QStringLiteral("kept"), QStringLiteral("留存"), QString(),
-                                                           Signing::Correct, &first),
+            const HttpResult registered = get(registration(email, QStringLiteral("kept"), QStringLiteral("留存"),
+                                                           QString(), Signing::Correct, &first),
                                               {}, &first);
             QCOMPARE(registered.json().value(QStringLiteral("status")).toInt(), 1);
         }
         DemoProcess second;
         QVERIFY(second.start(arguments));
-        QCOMPARE(get(loginRequest(email, md5(QStringLiteral("kept"))), {}, &second).json().value(QStringLiteral("status")).toInt(), 1);
-        QCOMPARE(get(loginRequest(kSeededAccount, md5(kSeededPassword)), {}, &second).json().value(QStringLiteral("status")).toInt(), 1);
+        QCOMPARE(get(loginRequest(email, md5(QStringLiteral("kept"))), {}, &second)
+                     .json()
+                     .value(QStringLiteral("status"))
+                     .toInt(),
+                 1);
+        QCOMPARE(get(loginRequest(kSeededAccount, md5(kSeededPassword)), {}, &second)
+                     .json()
+                     .value(QStringLiteral("status"))
+                     .toInt(),
+                 1);
     }
 
     void refusesToStart_data()
@@ -591,10 +618,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not loopback") << QStringList{QStringLiteral("--host"), QStringLiteral("0.0.0.0")}
                                       << QStringLiteral("loopback");
-        QTest::newRow("no data folder") << QStringList{QStringLiteral("--data"), QStringLiteral("/nonexistent/demo-data")}
+        QTest::newRow("no data folder") << QStringList{QStringLiteral("--data"),
+                                                       QStringLiteral("/nonexistent/demo-data")}
                                         << QStringLiteral("data folder");
-        QTest::newRow("port out of range") << QStringList{QStringLiteral("--port"), QStringLiteral("70000")}
-                                           << QStringLiteral("port");
+        QTest::newRow("port out of range")
+            << QStringList{QStringLiteral("--port"), QStringLiteral("70000")} << QStringLiteral("port");
         QTest::newRow("port taken") << QStringList() << QStringLiteral("cannot listen");
     }
 
@@ -602,8 +630,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        QStringList all{QStringLiteral("--port"), QString::number(m_platform->port()), QStringLiteral("--data"), dataDir(),
-                        QStringLiteral("--db"), m_dir.filePath(QStringLiteral("refused.sqlite"))};
+        QStringList all{QStringLiteral("--port"), QString::number(m_platform->port()),
+                        QStringLiteral("--data"), dataDir(),
+                        QStringLiteral("--db"),   m_dir.filePath(QStringLiteral("refused.sqlite"))};
         all += arguments;
         QProcess process;
         QSignalSpy finished(&process, &QProcess::finished);

@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-struct MenuEntry {
+struct MenuEntry
+{
     QString name;
     QString articleId;
     QString categoryId;
@@ -33,7 +34,8 @@ void collect(const QJsonArray &entries, QList<MenuEntry> &into)
 {
     for (const QJsonValue &value : entries) {
         const QJsonObject entry = value.toObject();
-        into << MenuEntry{entry.value(QStringLiteral("name")).toString(), entry.value(QStringLiteral("article_id")).toString(),
+        into << MenuEntry{entry.value(QStringLiteral("name")).toString(),
+                          entry.value(QStringLiteral("article_id")).toString(),
                           entry.value(QStringLiteral("category_id")).toString()};
         collect(entry.value(QStringLiteral("children")).toArray(), into);
     }
@@ -51,7 +53,8 @@ class TestMenuAgreement : public QObject
 
     std::pair<int, QByteArray> get(const QByteArray &pathAndQuery)
     {
-        std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(QUrl::fromEncoded(m_platform->origin().toUtf8() + pathAndQuery))));
+        std::unique_ptr<QNetworkReply> reply(
+            m_network.get(QNetworkRequest(QUrl::fromEncoded(m_platform->origin().toUtf8() + pathAndQuery))));
         QSignalSpy done(reply.get(), &QNetworkReply::finished);
         if (!reply->isFinished() && !done.wait(kWaitMs))
             return {-1, {}};
@@ -63,7 +66,8 @@ private Q_SLOTS:
     {
         QFile file(QStringLiteral(LUMENAR_SOURCE_DIR "/resources/menulist.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonObject menu = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("value")).toObject();
+        const QJsonObject menu =
+            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("value")).toObject();
         collect(menu.value(QStringLiteral("value")).toArray(), m_entries);
         QVERIFY(!m_entries.isEmpty());
         m_platform = std::make_unique<DemoProcess>();
@@ -79,8 +83,8 @@ private Q_SLOTS:
             if (entry.articleId.isEmpty())
                 continue;
             ++articles;
-            const auto [status, page] = get("/api.php?m=article&a=view2&vanta_id=1024&article_id="
-                                            + QUrl::toPercentEncoding(entry.articleId));
+            const auto [status, page] =
+                get("/api.php?m=article&a=view2&vanta_id=1024&article_id=" + QUrl::toPercentEncoding(entry.articleId));
             QVERIFY2(status == 200, qPrintable(entry.name + QLatin1Char(' ') + entry.articleId));
             static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
             const QString pageTitle = title.match(QString::fromUtf8(page)).captured(1);
@@ -104,10 +108,16 @@ private Q_SLOTS:
             QVERIFY2(known.contains(entry.categoryId), qPrintable(entry.name + QLatin1Char(' ') + entry.categoryId));
             // And the category has articles to list.
             const auto [listStatus, list] = get("/api.php?m=article&a=list&vanta_id=1024&start=0&limit=10&datatype=json"
-                                                "&category_id=" + QUrl::toPercentEncoding(entry.categoryId));
+                                                "&category_id=" +
+                                                QUrl::toPercentEncoding(entry.categoryId));
             QCOMPARE(listStatus, 200);
-            QVERIFY2(!QJsonDocument::fromJson(list).object().value(QStringLiteral("value")).toObject()
-                          .value(QStringLiteral("articlelist")).toArray().isEmpty(),
+            QVERIFY2(!QJsonDocument::fromJson(list)
+                          .object()
+                          .value(QStringLiteral("value"))
+                          .toObject()
+                          .value(QStringLiteral("articlelist"))
+                          .toArray()
+                          .isEmpty(),
                      qPrintable(entry.name));
         }
         QVERIFY(categories > 0);

@@ -75,8 +75,7 @@ private Q_SLOTS:
 
         const auto file = Plist::readFile(AppPaths::preferencesDir() + QStringLiteral("/defaults.plist"));
         QVERIFY(file.has_value());
-        QCOMPARE(file->toMap().value(QStringLiteral("LOCATION_SOURCE")).toString(),
-                 QStringLiteral("fixed:31.2,121.4"));
+        QCOMPARE(file->toMap().value(QStringLiteral("LOCATION_SOURCE")).toString(), QStringLiteral("fixed:31.2,121.4"));
     }
 
     void removalPersists()

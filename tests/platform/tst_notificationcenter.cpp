@@ -80,8 +80,10 @@ private Q_SLOTS:
             center().removeObserver(&second);
             third.reset();
         });
-        center().addObserver(&second, QStringLiteral("refshInsurance"), [&](QObject *) { calls << QStringLiteral("second"); });
-        center().addObserver(third.get(), QStringLiteral("refshInsurance"), [&](QObject *) { calls << QStringLiteral("third"); });
+        center().addObserver(&second, QStringLiteral("refshInsurance"),
+                             [&](QObject *) { calls << QStringLiteral("second"); });
+        center().addObserver(third.get(), QStringLiteral("refshInsurance"),
+                             [&](QObject *) { calls << QStringLiteral("third"); });
         center().post(QStringLiteral("refshInsurance"));
         QCOMPARE(calls, QStringList{QStringLiteral("first")});
         center().removeObserver(&first);

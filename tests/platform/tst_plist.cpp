@@ -28,8 +28,8 @@ class TestPlist : public QObject
     // Arrays inside arrays, `depth` levels in all.
     static QByteArray nestedXml(int depth)
     {
-        return QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\">") + QByteArray("<array>").repeated(depth)
-            + QByteArray("</array>").repeated(depth) + QByteArray("</plist>");
+        return QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\">") + QByteArray("<array>").repeated(depth) +
+            QByteArray("</array>").repeated(depth) + QByteArray("</plist>");
     }
 
     // The same as a binary property list: object i is an array holding
@@ -128,7 +128,8 @@ private Q_SLOTS:
     void localDateKeepsTheMoment()
     {
         const QDateTime local(QDate(2024, 7, 15), QTime(12, 30, 45));
-        const std::optional<QVariant> read = Plist::fromData(Plist::toXml(Plist::OrderedDict{{QStringLiteral("d"), local}}));
+        const std::optional<QVariant> read =
+            Plist::fromData(Plist::toXml(Plist::OrderedDict{{QStringLiteral("d"), local}}));
         QVERIFY(read.has_value());
         QCOMPARE(read->toMap().value(QStringLiteral("d")).toDateTime().toSecsSinceEpoch(), local.toSecsSinceEpoch());
     }
@@ -136,7 +137,8 @@ private Q_SLOTS:
     void writeReplacesWholeFile()
     {
         const QString file = path("replace.plist");
-        QVERIFY(Plist::writeFile(file, Plist::toXml(Plist::OrderedDict{{QStringLiteral("a"), QStringLiteral("long value here")}})));
+        QVERIFY(Plist::writeFile(
+            file, Plist::toXml(Plist::OrderedDict{{QStringLiteral("a"), QStringLiteral("long value here")}})));
         QVERIFY(Plist::writeFile(file, Plist::toXml(Plist::OrderedDict{{QStringLiteral("b"), 2}})));
         const QVariantMap map = Plist::readFile(file)->toMap();
         QCOMPARE(map.keys(), QStringList{QStringLiteral("b")});
@@ -147,7 +149,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("text") << QByteArray("hello, world");
-        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>");
+        QTest::newRow("truncated xml") << QByteArray(
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>");
         QTest::newRow("json") << QByteArray("{\"a\": 1}");
         QTest::newRow("broken binary") << QByteArrayLiteral("bplist00\x01\x02\x03garbage");
     }
@@ -190,18 +193,16 @@ private Q_SLOTS:
     void oversizedOrNotAFile()
     {
         const QString huge = path("huge.plist");
-        writeRaw(huge, QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><string>")
-                           + QByteArray(kMaxFileBytes, 'x') + QByteArray("</string></plist>"));
+        writeRaw(huge,
+                 QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><string>") + QByteArray(kMaxFileBytes, 'x') +
+                     QByteArray("</string></plist>"));
         QVERIFY(!Plist::readFile(huge).has_value());
         const QString folder = path("folder.plist");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(!Plist::readFile(folder).has_value());
     }
 
-    void missingFile()
-    {
-        QVERIFY(!Plist::readFile(path("nothing-here.plist")).has_value());
-    }
+    void missingFile() { QVERIFY(!Plist::readFile(path("nothing-here.plist")).has_value()); }
 };
 LUMENAR_TEST(TestPlist)
 

@@ -37,41 +37,37 @@ private Q_SLOTS:
         QTest::newRow("success with payload")
             << QByteArray(R"({"status":1,"msg":"","value":{"id":"7"}})") << true << 1 << "" << false << R"({"id":"7"})";
         QTest::newRow("refusal with message")
-            << QByteArray(R"({"status":0,"msg":"手机号已注册"})") << true << 0 << "手机号已注册" << true
-            << "undefined";
+            << QByteArray(R"({"status":0,"msg":"手机号已注册"})") << true << 0 << "手机号已注册" << true << "undefined";
         QTest::newRow("status as text") << QByteArray(R"({"status":"1"})") << true << 1 << QString() << false
                                         << "undefined";
-        QTest::newRow("status with trailing text") << QByteArray(R"({"status":"2abc"})") << true << 2 << QString()
-                                                   << false << "undefined";
-        QTest::newRow("status not a number") << QByteArray(R"({"status":"ok"})") << true << 0 << QString() << false
-                                             << "undefined";
-        QTest::newRow("status fraction truncated") << QByteArray(R"({"status":1.9})") << true << 1 << QString()
-                                                   << false << "undefined";
-        QTest::newRow("status null") << QByteArray(R"({"status":null,"value":[]})") << true << 0 << QString()
-                                     << false << "[]";
+        QTest::newRow("status with trailing text")
+            << QByteArray(R"({"status":"2abc"})") << true << 2 << QString() << false << "undefined";
+        QTest::newRow("status not a number")
+            << QByteArray(R"({"status":"ok"})") << true << 0 << QString() << false << "undefined";
+        QTest::newRow("status fraction truncated")
+            << QByteArray(R"({"status":1.9})") << true << 1 << QString() << false << "undefined";
+        QTest::newRow("status null") << QByteArray(R"({"status":null,"value":[]})") << true << 0 << QString() << false
+                                     << "[]";
         QTest::newRow("status array") << QByteArray(R"({"status":[1]})") << true << 0 << QString() << false
                                       << "undefined";
-        QTest::newRow("no status") << QByteArray(R"({"value":[1,2]})") << true << 0 << QString() << false
-                                   << "[1,2]";
-        QTest::newRow("msg null text") << QByteArray(R"({"status":0,"msg":"null"})") << true << 0 << "null"
-                                       << false << "undefined";
+        QTest::newRow("no status") << QByteArray(R"({"value":[1,2]})") << true << 0 << QString() << false << "[1,2]";
+        QTest::newRow("msg null text") << QByteArray(R"({"status":0,"msg":"null"})") << true << 0 << "null" << false
+                                       << "undefined";
         QTest::newRow("msg (null) text") << QByteArray(R"J({"status":0,"msg":"(null)"})J") << true << 0 << "(null)"
                                          << false << "undefined";
         QTest::newRow("msg one space") << QByteArray(R"({"status":0,"msg":" "})") << true << 0 << " " << true
                                        << "undefined";
         QTest::newRow("msg a number") << QByteArray(R"({"status":0,"msg":5})") << true << 0 << QString() << false
                                       << "undefined";
-        QTest::newRow("msg JSON null") << QByteArray(R"({"status":0,"msg":null})") << true << 0 << QString()
-                                       << false << "undefined";
-        QTest::newRow("value empty string") << QByteArray(R"({"status":1,"value":""})") << true << 1 << QString()
-                                            << false << R"("")";
+        QTest::newRow("msg JSON null") << QByteArray(R"({"status":0,"msg":null})") << true << 0 << QString() << false
+                                       << "undefined";
+        QTest::newRow("value empty string")
+            << QByteArray(R"({"status":1,"value":""})") << true << 1 << QString() << false << R"("")";
         QTest::newRow("empty object") << QByteArray("{}") << false << 0 << QString() << false << "undefined";
         QTest::newRow("array root") << QByteArray(R"([{"status":1}])") << false << 0 << QString() << false
                                     << "undefined";
-        QTest::newRow("string root") << QByteArray(R"("status")") << false << 0 << QString() << false
-                                     << "undefined";
-        QTest::newRow("not JSON") << QByteArray("<html>502</html>") << false << 0 << QString() << false
-                                  << "undefined";
+        QTest::newRow("string root") << QByteArray(R"("status")") << false << 0 << QString() << false << "undefined";
+        QTest::newRow("not JSON") << QByteArray("<html>502</html>") << false << 0 << QString() << false << "undefined";
         QTest::newRow("empty body") << QByteArray() << false << 0 << QString() << false << "undefined";
     }
 
@@ -100,8 +96,7 @@ private Q_SLOTS:
         const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
         QVERIFY2(corpus.size() > 300, qPrintable(JsonCorpus::directory()));
         // Valid JSON that the document parser refuses.
-        const QStringList refusedValid = {
-        };
+        const QStringList refusedValid = {};
         QStringList unexpectedlyRefused;
         QStringList acceptedInvalid;
         QElapsedTimer clock;

@@ -226,8 +226,8 @@ private Q_SLOTS:
                                        << QByteArray("caf\xe9 \xe0 la cr\xe8me") << QStringLiteral("café à la crème");
         QTest::newRow("quoted Latin-1") << QByteArray("text/plain;charset=\"latin1\"") << QByteArray("\xe9t\xe9")
                                         << QStringLiteral("été");
-        QTest::newRow("unknown charset: UTF-8") << QByteArray("text/plain; charset=x-nowhere") << chinese.toUtf8()
-                                                << chinese;
+        QTest::newRow("unknown charset: UTF-8")
+            << QByteArray("text/plain; charset=x-nowhere") << chinese.toUtf8() << chinese;
     }
 
     void bodyDecoding()
@@ -542,9 +542,8 @@ private Q_SLOTS:
         } else {
             // A server (or proxy) that answers 304 to anything, once.
             m_stub->route(QStringLiteral("/newest"), StubServer::Reply{.status = 304});
-            connect(m_stub.get(), &StubServer::requestReceived, this, [this, body] {
-                m_stub->route(QStringLiteral("/newest"), StubServer::Reply{.body = body});
-            });
+            connect(m_stub.get(), &StubServer::requestReceived, this,
+                    [this, body] { m_stub->route(QStringLiteral("/newest"), StubServer::Reply{.body = body}); });
         }
         m_stub->clearRequests();
 
@@ -643,11 +642,13 @@ private Q_SLOTS:
         for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN"})
             Defaults::setValue(QLatin1String(key), origin);
         const QByteArray token = "KVUSER-TOKEN-7f3a";
-        const QByteArray answer = "{\"status\":1,\"msg\":\"\",\"value\":{\"userId\":\"42\",\"kvuser\":\"" + token + "\"}}";
+        const QByteArray answer =
+            "{\"status\":1,\"msg\":\"\",\"value\":{\"userId\":\"42\",\"kvuser\":\"" + token + "\"}}";
         for (const char *path : {"/mobile/login.do", "/mobile/registerAndLogin.do", "/mobile/mobilecapcha.do",
                                  "/mobile/getPwd.do", "/mobile/autoLogin.do", "/mobile/logout.do"})
             m_stub->route(QLatin1String(path), StubServer::Reply{.body = answer});
-        m_stub->route(QStringLiteral("/api.php"), StubServer::Reply{.body = R"({"status":1,"msg":"PUBLIC-ANSWER-9c1"})"});
+        m_stub->route(QStringLiteral("/api.php"),
+                      StubServer::Reply{.body = R"({"status":1,"msg":"PUBLIC-ANSWER-9c1"})"});
 
         const QString password = QStringLiteral("Clear-Pass-5521");
         const QString capcha = QStringLiteral("836291");
@@ -688,8 +689,8 @@ private Q_SLOTS:
                 everything += f.readAll();
         }
         const auto found = [&everything](const QString &text) {
-            return everything.contains(text.toUtf8()) || everything.contains(QUrl::toPercentEncoding(text))
-                || everything.contains(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+            return everything.contains(text.toUtf8()) || everything.contains(QUrl::toPercentEncoding(text)) ||
+                everything.contains(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
         };
         // The search does see what the cache stores.
         QVERIFY(found(QStringLiteral("PUBLIC-ANSWER-9c1")));
@@ -712,7 +713,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("setting");
         QTest::addColumn<int>("seconds");
         QTest::newRow("3,000,000") << QVariant(3000000) << HttpRequest::kMaximumTimeoutSeconds;
-        QTest::newRow("INT_MAX as text") << QVariant(QStringLiteral("2147483647")) << HttpRequest::kMaximumTimeoutSeconds;
+        QTest::newRow("INT_MAX as text") << QVariant(QStringLiteral("2147483647"))
+                                         << HttpRequest::kMaximumTimeoutSeconds;
         QTest::newRow("past int") << QVariant(QStringLiteral("99999999999")) << HttpRequest::kDefaultTimeoutSeconds;
         QTest::newRow("negative") << QVariant(-5) << HttpRequest::kDefaultTimeoutSeconds;
         QTest::newRow("zero") << QVariant(0) << HttpRequest::kDefaultTimeoutSeconds;
@@ -912,11 +914,11 @@ private Q_SLOTS:
                       StubServer::Reply{.body = "second", .delayMs = 400});
         Receiver receiver;
         auto slot = std::make_unique<RequestSlot>();
-        HttpRequest *first = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=1")), &Receiver::RequestDiFinish,
-                                         &Receiver::RequestDidFail);
+        HttpRequest *first = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=1")),
+                                         &Receiver::RequestDiFinish, &Receiver::RequestDidFail);
         QPointer<HttpRequest> firstGuard(first);
-        HttpRequest *second = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=2")), &Receiver::RequestDiFinish,
-                                          &Receiver::RequestDidFail);
+        HttpRequest *second = slot->issue(&receiver, m_stub->url(QStringLiteral("/role?n=2")),
+                                          &Receiver::RequestDiFinish, &Receiver::RequestDidFail);
         QVERIFY(second != first);
         QCOMPARE(slot->get(), second);
         QTRY_COMPARE_WITH_TIMEOUT(receiver.count(), 1, kWaitMs);
@@ -983,10 +985,14 @@ private Q_SLOTS:
         QTest::newRow("keys containing password, any case")
             << "http://h/x?newPassword=a&PASSWORD=b&passwordx=c&signature=keep"
             << "http://h/x?newPassword=***&PASSWORD=***&passwordx=***&signature=keep" << true;
-        QTest::newRow("escaped key") << "http://h/x?pass%77ord=a&v=1" << "http://h/x?pass%77ord=***&v=1" << false;
-        QTest::newRow("fragment kept") << "http://h/x?sign=a#top" << "http://h/x?sign=***#top" << true;
-        QTest::newRow("no query") << "http://h/data/101010100.html" << "http://h/data/101010100.html" << true;
-        QTest::newRow("empty secret") << "http://h/x?capcha=&a=1" << "http://h/x?capcha=***&a=1" << true;
+        QTest::newRow("escaped key") << "http://h/x?pass%77ord=a&v=1"
+                                     << "http://h/x?pass%77ord=***&v=1" << false;
+        QTest::newRow("fragment kept") << "http://h/x?sign=a#top"
+                                       << "http://h/x?sign=***#top" << true;
+        QTest::newRow("no query") << "http://h/data/101010100.html"
+                                  << "http://h/data/101010100.html" << true;
+        QTest::newRow("empty secret") << "http://h/x?capcha=&a=1"
+                                      << "http://h/x?capcha=***&a=1" << true;
     }
 
     void maskedUrl()
@@ -1005,7 +1011,8 @@ private Q_SLOTS:
             "status": 1, "msg": "登录成功",
             "value": {"userId": "42", "kvuser": "tok-123", "userNick": "n",
                       "list": [{"passWord": "p1"}, {"capcha": 5}, "sign"]},
-            "Kuduser": "tok-123", "KpassWord": "p2"})").object();
+            "Kuduser": "tok-123", "KpassWord": "p2"})")
+                                     .object();
         const QJsonObject masked = LogMask::maskedValue(value).toObject();
         QCOMPARE(masked.value("status").toInt(), 1);
         QCOMPARE(masked.value("msg").toString(), QStringLiteral("登录成功"));
@@ -1035,8 +1042,9 @@ private Q_SLOTS:
         LogMask::logDictionary(QJsonValue(QJsonValue::Undefined));
         LogMask::logRequestUrl(QUrl(QStringLiteral("http://h/x?sign=abc&b=2")));
         qInstallMessageHandler(previous);
-        QCOMPARE(lines, QStringList({R"(dictionary = {"a":1,"kvuser":"***"})", "dictionary = (null)",
-                                     "requesturl = http://h/x?sign=***&b=2"}));
+        QCOMPARE(lines,
+                 QStringList({R"(dictionary = {"a":1,"kvuser":"***"})", "dictionary = (null)",
+                              "requesturl = http://h/x?sign=***&b=2"}));
     }
 };
 

@@ -23,7 +23,7 @@ public:
     // strings, key order and all), for documents a parse would normalise.
     static QByteArray wrap(const QByteArray &valueJson, int status = 1)
     {
-        return QByteArrayLiteral("{\"status\":") + QByteArray::number(status)
-               + QByteArrayLiteral(",\"msg\":\"\",\"value\":") + valueJson + '}';
+        return QByteArrayLiteral("{\"status\":") + QByteArray::number(status) +
+            QByteArrayLiteral(",\"msg\":\"\",\"value\":") + valueJson + '}';
     }
 };

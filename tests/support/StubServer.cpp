@@ -82,7 +82,9 @@ QString StubServer::Request::path() const
     return QString::fromUtf8(q < 0 ? target : target.left(q));
 }
 
-StubServer::StubServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
+StubServer::StubServer(QObject *parent)
+    : QObject(parent),
+      m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &StubServer::onNewConnection);
     if (m_server->listen(QHostAddress::LocalHost, 0))

@@ -15,6 +15,6 @@ public:
     static bool add(const char *name, Factory factory);
 };
 
-#define LUMENAR_TEST(Class)                                                           \
-    static const bool Class##_registered =                                            \
+#define LUMENAR_TEST(Class)                \
+    static const bool Class##_registered = \
         TestRegistry::add(#Class, [] { return std::unique_ptr<QObject>(new Class); });

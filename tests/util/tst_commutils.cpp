@@ -454,8 +454,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::newRow("plain") << QStringLiteral("user@example.com") << true;
-        QTest::newRow("all allowed characters")
-            << QStringLiteral("A.b_c%d+e-9@mail-1.example.cn") << true;
+        QTest::newRow("all allowed characters") << QStringLiteral("A.b_c%d+e-9@mail-1.example.cn") << true;
         QTest::newRow("four letters") << QStringLiteral("user@example.info") << true;
         QTest::newRow("one letter") << QStringLiteral("user@example.c") << false;
         QTest::newRow("five letters") << QStringLiteral("user@example.abcde") << false;

@@ -36,8 +36,10 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size"); // invalid: no picture
         QTest::newRow("png at its own size") << encoded(300, 200, "PNG") << QSize() << QSize(300, 200);
         QTest::newRow("jpg within the bound") << encoded(100, 50, "JPG") << QSize(160, 160) << QSize(100, 50);
-        QTest::newRow("wide picture scaled to the bound") << encoded(640, 320, "PNG") << QSize(160, 160) << QSize(160, 80);
-        QTest::newRow("tall picture scaled to the bound") << encoded(100, 400, "PNG") << QSize(160, 160) << QSize(40, 160);
+        QTest::newRow("wide picture scaled to the bound")
+            << encoded(640, 320, "PNG") << QSize(160, 160) << QSize(160, 80);
+        QTest::newRow("tall picture scaled to the bound")
+            << encoded(100, 400, "PNG") << QSize(160, 160) << QSize(40, 160);
         QTest::newRow("no picture") << QByteArray("<html>not found</html>") << QSize() << QSize();
         QTest::newRow("nothing") << QByteArray() << QSize(160, 160) << QSize();
     }
@@ -50,10 +52,13 @@ private Q_SLOTS:
         QObject context;
         std::optional<QImage> result;
         QThread *deliveredOn = nullptr;
-        ImageDecoder::decode(bytes, &context, [&](const QImage &image) {
-            result = image;
-            deliveredOn = QThread::currentThread();
-        }, bound);
+        ImageDecoder::decode(
+            bytes, &context,
+            [&](const QImage &image) {
+                result = image;
+                deliveredOn = QThread::currentThread();
+            },
+            bound);
         QVERIFY(!result); // never answered within the call
         QTRY_VERIFY(result.has_value());
         QCOMPARE(deliveredOn, QThread::currentThread());

@@ -132,7 +132,8 @@ LUMENAR_TEST(TestActionSheet)
 namespace {
 // Menu-like data: section 0 has no children, 1 and 3 open to show children,
 // 2 is a single row again.
-struct MenuData {
+struct MenuData
+{
     QList<QStringList> sections{
         {QStringLiteral("最新资讯")},
         {QStringLiteral("咨询服务"), QStringLiteral("我要提问"), QStringLiteral("预约试驾"), QStringLiteral("电话簿")},

@@ -17,9 +17,9 @@
 #include <QTimer>
 
 TourRunner::TourRunner(LumenarAppDelegate *app, const QString &directory, QObject *parent)
-    : QObject(parent)
-    , m_app(app)
-    , m_dir(directory)
+    : QObject(parent),
+      m_app(app),
+      m_dir(directory)
 {
     m_dir.mkpath(QStringLiteral("."));
 }
@@ -56,7 +56,8 @@ void TourRunner::shot(const QString &name)
         return;
     QString safe = name;
     safe.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>| ]")), QStringLiteral("-"));
-    const QString file = m_dir.filePath(QStringLiteral("%1-%2.png").arg(++m_counter, 2, 10, QLatin1Char('0')).arg(safe));
+    const QString file =
+        m_dir.filePath(QStringLiteral("%1-%2.png").arg(++m_counter, 2, 10, QLatin1Char('0')).arg(safe));
     m_app->window()->grab().save(file);
 }
 

@@ -17,8 +17,8 @@ namespace {
 constexpr const char *kSeedFile = "accounts.json";
 constexpr const char *kDemoCode = "123456";
 constexpr int kCodeValidMinutes = 5;
-constexpr int kNextGetTiming = 60;     // seconds before the client may ask again
-constexpr int kDailyCodeLimit = 10;    // codes per number and day
+constexpr int kNextGetTiming = 60;  // seconds before the client may ask again
+constexpr int kDailyCodeLimit = 10; // codes per number and day
 constexpr const char *kPurposeRegister = "Register";
 constexpr const char *kPurposeFindPassword = "FindPassword";
 
@@ -70,10 +70,11 @@ DemoReply loggedIn(DemoContext &context, const QVariantMap &user, const QString 
 
 bool codeIsValid(DemoContext &context, const QString &phone, const char *purpose, const QString &code)
 {
-    const auto row = context.store().row(QStringLiteral("SELECT code, sent_at FROM sms_codes WHERE phone = ? AND purpose = ?"),
-                                         {phone, QString::fromLatin1(purpose)});
-    return row && !code.isEmpty() && row->value(QStringLiteral("code")).toString() == code
-        && now() - row->value(QStringLiteral("sent_at")).toLongLong() <= kCodeValidMinutes * 60;
+    const auto row =
+        context.store().row(QStringLiteral("SELECT code, sent_at FROM sms_codes WHERE phone = ? AND purpose = ?"),
+                            {phone, QString::fromLatin1(purpose)});
+    return row && !code.isEmpty() && row->value(QStringLiteral("code")).toString() == code &&
+        now() - row->value(QStringLiteral("sent_at")).toLongLong() <= kCodeValidMinutes * 60;
 }
 
 // Accounts get an identity code made from their number unless the seed gives one.
@@ -91,22 +92,21 @@ void consumeCode(DemoContext &context, const QString &phone, const char *purpose
 bool setupTables(DemoContext &context)
 {
     DemoStore &store = context.store();
-    const bool created =
-        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS users ("
-                                  " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                  " account TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-                                  " password_md5 TEXT NOT NULL,"
-                                  " nick TEXT NOT NULL,"
-                                  " user_iden TEXT NOT NULL,"
-                                  " kvuser TEXT NOT NULL DEFAULT '',"
-                                  " device_id TEXT NOT NULL DEFAULT '',"
-                                  " created_at INTEGER NOT NULL)"))
-        && store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sms_codes ("
-                                     " phone TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL,"
-                                     " sent_at INTEGER NOT NULL, PRIMARY KEY (phone, purpose))"))
-        && store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sms_sends ("
-                                     " phone TEXT NOT NULL, day TEXT NOT NULL, count INTEGER NOT NULL,"
-                                     " PRIMARY KEY (phone, day))"));
+    const bool created = store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS users ("
+                                                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                                   " account TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+                                                   " password_md5 TEXT NOT NULL,"
+                                                   " nick TEXT NOT NULL,"
+                                                   " user_iden TEXT NOT NULL,"
+                                                   " kvuser TEXT NOT NULL DEFAULT '',"
+                                                   " device_id TEXT NOT NULL DEFAULT '',"
+                                                   " created_at INTEGER NOT NULL)")) &&
+        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sms_codes ("
+                                  " phone TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL,"
+                                  " sent_at INTEGER NOT NULL, PRIMARY KEY (phone, purpose))")) &&
+        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sms_sends ("
+                                  " phone TEXT NOT NULL, day TEXT NOT NULL, count INTEGER NOT NULL,"
+                                  " PRIMARY KEY (phone, day))"));
     if (!created)
         return false;
 
@@ -163,15 +163,16 @@ DemoReply mobileCode(const DemoRequest &request, DemoContext &context)
 
     DemoStore &store = context.store();
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const int sent = store.scalar(QStringLiteral("SELECT count FROM sms_sends WHERE phone = ? AND day = ?"), {phone, today}).toInt();
+    const int sent =
+        store.scalar(QStringLiteral("SELECT count FROM sms_sends WHERE phone = ? AND day = ?"), {phone, today}).toInt();
     if (sent >= kDailyCodeLimit)
         return DemoReply::failure(QStringLiteral("今日获取验证码次数已达上限，请明天再试"));
-    const bool stored =
-        store.exec(QStringLiteral("INSERT INTO sms_sends (phone, day, count) VALUES (?, ?, 1)"
-                                  " ON CONFLICT (phone, day) DO UPDATE SET count = count + 1"),
-                   {phone, today})
-        && store.exec(QStringLiteral("INSERT OR REPLACE INTO sms_codes (phone, purpose, code, sent_at) VALUES (?, ?, ?, ?)"),
-                      {phone, purpose, QString::fromLatin1(kDemoCode), now()});
+    const bool stored = store.exec(QStringLiteral("INSERT INTO sms_sends (phone, day, count) VALUES (?, ?, 1)"
+                                                  " ON CONFLICT (phone, day) DO UPDATE SET count = count + 1"),
+                                   {phone, today}) &&
+        store.exec(
+            QStringLiteral("INSERT OR REPLACE INTO sms_codes (phone, purpose, code, sent_at) VALUES (?, ?, ?, ?)"),
+            {phone, purpose, QString::fromLatin1(kDemoCode), now()});
     if (!stored)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
 
@@ -248,9 +249,18 @@ DEMO_ROUTES(AccountRoutes)
     router.path(QStringLiteral("/mobile/login.do"), &login).mutating();
     // "ip" and the SMS code follow the signed text in the catalogue's own requests.
     router.path(QStringLiteral("/mobile/mobilecapcha.do"), &mobileCode)
-        .mutating().signedWith(Scheme::PrivateKey).signatureRequired().unsignedPieces({"ip"});
+        .mutating()
+        .signedWith(Scheme::PrivateKey)
+        .signatureRequired()
+        .unsignedPieces({"ip"});
     router.path(QStringLiteral("/mobile/registerAndLogin.do"), &registerAndLogin)
-        .mutating().signedWith(Scheme::PrivateKey).signatureRequired().unsignedPieces({"ip", "capcha"});
+        .mutating()
+        .signedWith(Scheme::PrivateKey)
+        .signatureRequired()
+        .unsignedPieces({"ip", "capcha"});
     router.path(QStringLiteral("/mobile/getPwd.do"), &resetPassword)
-        .mutating().signedWith(Scheme::PrivateKey).signatureRequired().unsignedPieces({"ip", "capcha"});
+        .mutating()
+        .signedWith(Scheme::PrivateKey)
+        .signatureRequired()
+        .unsignedPieces({"ip", "capcha"});
 }

@@ -53,42 +53,41 @@ int countOf(const DemoRequest &request)
 bool setupTables(DemoContext &context)
 {
     DemoStore &store = context.store();
-    const bool created =
-        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_questions ("
+    const bool created = store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_questions ("
+                                                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                                   " question TEXT NOT NULL,"
+                                                   " usernick TEXT NOT NULL,"
+                                                   " user_id TEXT NOT NULL DEFAULT '',"
+                                                   " sid TEXT NOT NULL DEFAULT '',"
+                                                   " tags TEXT NOT NULL DEFAULT '',"
+                                                   " referer TEXT NOT NULL DEFAULT '',"
+                                                   " isedit INTEGER NOT NULL DEFAULT 0,"
+                                                   " asked_at INTEGER NOT NULL)")) &&
+        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_answers ("
                                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                  " question TEXT NOT NULL,"
-                                  " usernick TEXT NOT NULL,"
+                                  " question_id INTEGER NOT NULL,"
+                                  " answer TEXT NOT NULL,"
+                                  " nick TEXT NOT NULL,"
                                   " user_id TEXT NOT NULL DEFAULT '',"
                                   " sid TEXT NOT NULL DEFAULT '',"
-                                  " tags TEXT NOT NULL DEFAULT '',"
                                   " referer TEXT NOT NULL DEFAULT '',"
                                   " isedit INTEGER NOT NULL DEFAULT 0,"
-                                  " asked_at INTEGER NOT NULL)"))
-        && store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_answers ("
-                                     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                     " question_id INTEGER NOT NULL,"
-                                     " answer TEXT NOT NULL,"
-                                     " nick TEXT NOT NULL,"
-                                     " user_id TEXT NOT NULL DEFAULT '',"
-                                     " sid TEXT NOT NULL DEFAULT '',"
-                                     " referer TEXT NOT NULL DEFAULT '',"
-                                     " isedit INTEGER NOT NULL DEFAULT 0,"
-                                     " accept_state INTEGER NOT NULL DEFAULT 0,"
-                                     " answered_at INTEGER NOT NULL)"))
+                                  " accept_state INTEGER NOT NULL DEFAULT 0,"
+                                  " answered_at INTEGER NOT NULL)"))
         // The list pages walk these in order instead of sorting the whole table.
-        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_questions_time ON ask_questions (asked_at)"))
-        && store.exec(QStringLiteral("DROP INDEX IF EXISTS ask_answers_question"))
-        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_thread"
-                                     " ON ask_answers (question_id, answered_at)"))
-        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_accepted"
-                                     " ON ask_answers (question_id, accept_state)"))
+        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_questions_time ON ask_questions (asked_at)")) &&
+        store.exec(QStringLiteral("DROP INDEX IF EXISTS ask_answers_question")) &&
+        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_thread"
+                                  " ON ask_answers (question_id, answered_at)")) &&
+        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_accepted"
+                                  " ON ask_answers (question_id, accept_state)"))
         // Counting every question for each page costs a scan: keep the total by trigger.
         && store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_totals ("
-                                     " id INTEGER PRIMARY KEY CHECK (id = 1), questions INTEGER NOT NULL)"))
-        && store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_added AFTER INSERT ON ask_questions"
-                                     " BEGIN UPDATE ask_totals SET questions = questions + 1 WHERE id = 1; END"))
-        && store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_removed AFTER DELETE ON ask_questions"
-                                     " BEGIN UPDATE ask_totals SET questions = questions - 1 WHERE id = 1; END"))
+                                     " id INTEGER PRIMARY KEY CHECK (id = 1), questions INTEGER NOT NULL)")) &&
+        store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_added AFTER INSERT ON ask_questions"
+                                  " BEGIN UPDATE ask_totals SET questions = questions + 1 WHERE id = 1; END")) &&
+        store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_removed AFTER DELETE ON ask_questions"
+                                  " BEGIN UPDATE ask_totals SET questions = questions - 1 WHERE id = 1; END"))
         // Recount at each start: rows written without the triggers are counted too.
         && store.exec(QStringLiteral("INSERT OR REPLACE INTO ask_totals (id, questions)"
                                      " VALUES (1, (SELECT COUNT(*) FROM ask_questions))"));
@@ -105,8 +104,10 @@ bool setupTables(DemoContext &context)
     auto secondsAgo = [seededAt](const QJsonObject &o) {
         return seededAt - qint64(o.value(QLatin1String("hours_ago")).toDouble() * 3600);
     };
-    const QString tags = context.data().object(QString::fromLatin1(DemoContext::kEnterpriseFile))
-                             .value(QLatin1String("name")).toString();
+    const QString tags = context.data()
+                             .object(QString::fromLatin1(DemoContext::kEnterpriseFile))
+                             .value(QLatin1String("name"))
+                             .toString();
     if (!store.transaction())
         return false;
     for (const QJsonValue &seedValue : seeds) {
@@ -124,12 +125,12 @@ bool setupTables(DemoContext &context)
                     secondsAgo(seed)});
         for (const QJsonValue &answerValue : seed.value(QLatin1String("answers")).toArray()) {
             const QJsonObject answer = answerValue.toObject();
-            store.exec(QStringLiteral("INSERT INTO ask_answers (question_id, answer, nick, referer, isedit,"
-                                      " accept_state, answered_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {id, answer.value(QLatin1String("answer")).toString(),
-                        answer.value(QLatin1String("nick")).toString(), answer.value(QLatin1String("referer")).toString(),
-                        answer.value(QLatin1String("isedit")).toInt(), answer.value(QLatin1String("accepted")).toInt(),
-                        secondsAgo(answer)});
+            store.exec(
+                QStringLiteral("INSERT INTO ask_answers (question_id, answer, nick, referer, isedit,"
+                               " accept_state, answered_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {id, answer.value(QLatin1String("answer")).toString(), answer.value(QLatin1String("nick")).toString(),
+                 answer.value(QLatin1String("referer")).toString(), answer.value(QLatin1String("isedit")).toInt(),
+                 answer.value(QLatin1String("accepted")).toInt(), secondsAgo(answer)});
         }
     }
     return store.commit();
@@ -246,8 +247,8 @@ QString authorNick(DemoContext &context, const DemoRequest &request)
 {
     const QString userId = field(request, "userid");
     if (!userId.isEmpty()) {
-        const QVariant nick = context.store().scalar(QStringLiteral("SELECT nick FROM users WHERE id = ?"),
-                                                     {userId.toLongLong()});
+        const QVariant nick =
+            context.store().scalar(QStringLiteral("SELECT nick FROM users WHERE id = ?"), {userId.toLongLong()});
         if (!nick.toString().isEmpty())
             return nick.toString();
     }
@@ -271,8 +272,9 @@ DemoReply questionAdd(const DemoRequest &request, DemoContext &context)
          field(request, "tags"), QString::fromUtf8(kClientReferer), now()});
     if (!stored)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    return DemoReply::success(QJsonObject{{QStringLiteral("question_id"), QString::number(context.store().lastInsertId())}},
-                              QStringLiteral("提问成功，请耐心等待回复"));
+    return DemoReply::success(
+        QJsonObject{{QStringLiteral("question_id"), QString::number(context.store().lastInsertId())}},
+        QStringLiteral("提问成功，请耐心等待回复"));
 }
 
 DemoReply answering(const DemoRequest &request, DemoContext &context)
@@ -292,8 +294,9 @@ DemoReply answering(const DemoRequest &request, DemoContext &context)
          field(request, "userid"), field(request, "sid"), QString::fromUtf8(kClientReferer), now()});
     if (!stored)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    return DemoReply::success(QJsonObject{{QStringLiteral("answer_id"), QString::number(context.store().lastInsertId())}},
-                              QStringLiteral("回复成功"));
+    return DemoReply::success(
+        QJsonObject{{QStringLiteral("answer_id"), QString::number(context.store().lastInsertId())}},
+        QStringLiteral("回复成功"));
 }
 
 } // namespace

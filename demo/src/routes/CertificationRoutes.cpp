@@ -10,12 +10,12 @@ namespace {
 
 DemoReply notFoundPage()
 {
-    return DemoReply::html(QStringLiteral(
-                               "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                               "<meta name=\"viewport\" content=\"width=device-width\"><title>认证信息</title></head>"
-                               "<body><p style=\"text-align:center;color:#8A8A8A;margin-top:40px\">"
-                               "未找到该企业的认证信息</p></body></html>"),
-                           404);
+    return DemoReply::html(
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                       "<meta name=\"viewport\" content=\"width=device-width\"><title>认证信息</title></head>"
+                       "<body><p style=\"text-align:center;color:#8A8A8A;margin-top:40px\">"
+                       "未找到该企业的认证信息</p></body></html>"),
+        404);
 }
 
 DemoReply certificationPage(const DemoRequest &request, DemoContext &context)

@@ -46,8 +46,8 @@ QList<QJsonObject> articles(DemoContext &context)
         list.append(v.toObject());
     // Newest first.
     std::stable_sort(list.begin(), list.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QLatin1String("last_update_date")).toString().toLongLong()
-            > b.value(QLatin1String("last_update_date")).toString().toLongLong();
+        return a.value(QLatin1String("last_update_date")).toString().toLongLong() >
+            b.value(QLatin1String("last_update_date")).toString().toLongLong();
     });
     return list;
 }
@@ -70,8 +70,8 @@ QJsonObject listEntry(const QJsonObject &a, const QString &vantaId, const DemoRe
     const QString id = a.value(QLatin1String("id")).toString();
     const QString kind = pictureKind(a);
     const QString seconds = a.value(QLatin1String("last_update_date")).toString();
-    const QString date = QDateTime::fromSecsSinceEpoch(seconds.toLongLong())
-                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString date =
+        QDateTime::fromSecsSinceEpoch(seconds.toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QJsonObject e;
     e.insert(QStringLiteral("id"), id);
     e.insert(QStringLiteral("vanta_id"), vantaId);
@@ -139,36 +139,40 @@ QString escapeHtml(const QString &text)
 QStringList bodyParagraphs(const QJsonObject &a)
 {
     const QString summary = a.value(QLatin1String("summary")).toString();
-    return {summary,
-            QStringLiteral("鹿鸣汽车集团始终坚持“诚信为本、客户至上”的经营理念，为每一位车主提供专业、透明、贴心的服务。"),
-            QStringLiteral("如需了解更多详情，欢迎到店咨询，或拨打客服热线 400-820-1024。我们的服务顾问将竭诚为您服务。")};
+    return {
+        summary,
+        QStringLiteral("鹿鸣汽车集团始终坚持“诚信为本、客户至上”的经营理念，为每一位车主提供专业、透明、贴心的服务。"),
+        QStringLiteral("如需了解更多详情，欢迎到店咨询，或拨打客服热线 400-820-1024。我们的服务顾问将竭诚为您服务。")};
 }
 
 DemoReply articlePage(const DemoRequest &request, DemoContext &context)
 {
     const std::optional<QJsonObject> article = findArticle(context, request.trimmed(QStringLiteral("article_id")));
     if (!article || !context.isEnterprise(context.vantaIdOf(request)))
-        return DemoReply::html(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>文章不存在</title></head>"
-                                              "<body style=\"font-family:sans-serif;color:#555;text-align:center;"
-                                              "padding-top:120px\">文章不存在或已删除</body></html>"),
-                               404);
+        return DemoReply::html(
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>文章不存在</title></head>"
+                           "<body style=\"font-family:sans-serif;color:#555;text-align:center;"
+                           "padding-top:120px\">文章不存在或已删除</body></html>"),
+            404);
     const QJsonObject &a = *article;
     const QString id = a.value(QLatin1String("id")).toString();
-    const QString date = QDateTime::fromSecsSinceEpoch(a.value(QLatin1String("last_update_date")).toString().toLongLong())
-                             .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString date =
+        QDateTime::fromSecsSinceEpoch(a.value(QLatin1String("last_update_date")).toString().toLongLong())
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     QString html;
-    html += QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-        "<title>%1</title><style>"
-        "body{margin:0;padding:14px 14px 28px;font-family:'Noto Sans CJK SC',sans-serif;color:#222;background:#fff}"
-        "h1{font-size:19px;line-height:1.4;margin:0 0 6px}"
-        ".meta{font-size:12px;color:#8a8a8a;margin-bottom:12px}"
-        "p{font-size:15px;line-height:1.7;margin:0 0 12px}"
-        "a.pic{display:block;margin:0 0 6px}a.pic img{width:100%;border-radius:4px;display:block}"
-        ".hint{font-size:12px;color:#8a8a8a;text-align:center;margin-bottom:14px}"
-        "</style></head><body>")
-                .arg(escapeHtml(a.value(QLatin1String("title")).toString()));
+    html +=
+        QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+            "<title>%1</title><style>"
+            "body{margin:0;padding:14px 14px 28px;font-family:'Noto Sans CJK SC',sans-serif;color:#222;background:#fff}"
+            "h1{font-size:19px;line-height:1.4;margin:0 0 6px}"
+            ".meta{font-size:12px;color:#8a8a8a;margin-bottom:12px}"
+            "p{font-size:15px;line-height:1.7;margin:0 0 12px}"
+            "a.pic{display:block;margin:0 0 6px}a.pic img{width:100%;border-radius:4px;display:block}"
+            ".hint{font-size:12px;color:#8a8a8a;text-align:center;margin-bottom:14px}"
+            "</style></head><body>")
+            .arg(escapeHtml(a.value(QLatin1String("title")).toString()));
     html += QStringLiteral("<h1>%1</h1><div class=\"meta\">鹿鸣汽车 · %2 · 浏览 %3</div>")
                 .arg(escapeHtml(a.value(QLatin1String("title")).toString()), date,
                      escapeHtml(a.value(QLatin1String("views")).toString()));
@@ -296,5 +300,6 @@ DEMO_ROUTES(ContentRoutes)
     router.api(QStringLiteral("article"), QStringLiteral("new"), &newestList);
     router.api(QStringLiteral("article"), QStringLiteral("view2"), &articlePage);
     router.pathPattern(QStringLiteral("/uploads/thumbs/(\\d+)\\.(jpg|png)"), &thumbnail).maxAge(kPictureMaxAge);
-    router.pathPattern(QStringLiteral("/uploads/articles/(\\d+)(_s)?\\.(jpg|png)"), &articlePicture).maxAge(kPictureMaxAge);
+    router.pathPattern(QStringLiteral("/uploads/articles/(\\d+)(_s)?\\.(jpg|png)"), &articlePicture)
+        .maxAge(kPictureMaxAge);
 }

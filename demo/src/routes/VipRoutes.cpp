@@ -53,10 +53,10 @@ DemoReply memberInfo(const DemoRequest &request, DemoContext &context)
     const std::optional<qint64> user = knownUser(context, request);
     if (!user)
         return DemoReply::failure(QStringLiteral("用户不存在"));
-    const std::optional<QVariantMap> row = context.store().row(
-        QStringLiteral("SELECT status, name, phone, reason, begintime, endtime, cardnum, cardname"
-                       " FROM vip_members WHERE user_id = ?"),
-        {*user});
+    const std::optional<QVariantMap> row =
+        context.store().row(QStringLiteral("SELECT status, name, phone, reason, begintime, endtime, cardnum, cardname"
+                                           " FROM vip_members WHERE user_id = ?"),
+                            {*user});
     auto text = [&row](const char *key) { return row ? row->value(QLatin1String(key)).toString() : QString(); };
     return DemoReply::success(QJsonObject{
         {QStringLiteral("status"), row ? row->value(QStringLiteral("status")).toInt() : kStatusNone},
@@ -92,7 +92,8 @@ DemoReply applyMember(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(QStringLiteral("手机号码格式不正确"));
     if (remark.size() > kMaxRemarkLength)
         return DemoReply::failure(QStringLiteral("备注不能超过%1字").arg(kMaxRemarkLength));
-    const QVariant current = context.store().scalar(QStringLiteral("SELECT status FROM vip_members WHERE user_id = ?"), {*user});
+    const QVariant current =
+        context.store().scalar(QStringLiteral("SELECT status FROM vip_members WHERE user_id = ?"), {*user});
     // Only a user without an application, or a rejected one, may apply.
     if (current.isValid() && current.toInt() != kStatusRejected)
         return DemoReply::failure(current.toInt() == 1 ? QStringLiteral("您已经是会员了")

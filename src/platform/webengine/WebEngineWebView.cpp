@@ -12,8 +12,8 @@ class WebEngineWebView::Page : public QWebEnginePage
 {
 public:
     Page(WebEngineWebView *owner, QObject *parent)
-        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
-        , m_owner(owner)
+        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent),
+          m_owner(owner)
     {
     }
 
@@ -22,7 +22,8 @@ protected:
     {
         Q_UNUSED(isMainFrame)
         const bool accepted = m_owner->shouldStartLoad(
-            url, type == NavigationTypeLinkClicked ? WebView::NavigationType::LinkClicked : WebView::NavigationType::Other);
+            url,
+            type == NavigationTypeLinkClicked ? WebView::NavigationType::LinkClicked : WebView::NavigationType::Other);
         if (!accepted)
             m_owner->m_refused.insert(url);
         return accepted;
@@ -45,9 +46,7 @@ WebEngineWebView::WebEngineWebView(QWidget *parent)
     // reported as a finished load, not a failure.
     QObject::connect(page, &QWebEnginePage::loadingChanged, m_view, [this](const QWebEngineLoadingInfo &info) {
         switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            notifyStarted();
-            break;
+        case QWebEngineLoadingInfo::LoadStartedStatus: notifyStarted(); break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             m_refused.remove(info.url());
             fitWidth();
