@@ -3,6 +3,7 @@
 // overlapping, the input bar clear of the list and of the keyboard. With
 // LUMENAR_CONSULT_SHOTS set to a folder, each state is also saved as PNG.
 #include "ConsultFixture.h"
+#include "support/RealDurations.h"
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
@@ -207,6 +208,21 @@ private Q_SLOTS:
         faults = barFaults(list);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         shot(QStringLiteral("consult-input-kept"));
+    }
+
+    // A notice over a full list: its panel is fully up and the list does not
+    // show through.
+    void noticeOverTheList()
+    {
+        f->route(QStringLiteral("page=1&"), demoQuestions());
+        auto *list = show(new VT_ReAdvisory_ViewController(QStringLiteral("在线咨询")));
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 4, kWaitMs);
+        const RealDurations real; // the notice stays up for the picture
+        CommUtils::showMessageWithStr(QStringLiteral("网络数据请求失败！"));
+        QTRY_VERIFY_WITH_TIMEOUT(f->notice->opacity() > 0.99, kWaitMs);
+        QVERIFY(f->notice->isVisible());
+        QCOMPARE(f->notice->titleLabel()->text(), QStringLiteral("网络数据请求失败！"));
+        shot(QStringLiteral("consult-notice"));
     }
 
     void emptyList()
