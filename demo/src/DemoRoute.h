@@ -53,6 +53,12 @@ public:
         m_signatureRequired = true;
         return *this;
     }
+    // A request carrying this key must carry a valid "sign" (the booking with an item).
+    DemoRoute &signatureRequiredWith(const char *key)
+    {
+        m_signedWhenKey = QString::fromLatin1(key);
+        return *this;
+    }
     // Keys the catalogue itself places outside the signed text (registration's code
     // piece). A signed request with any other piece there is refused, and the handler
     // sees only the signed pieces and these.
@@ -68,6 +74,7 @@ public:
     int readMaxAge() const { return m_maxAge; }
     const std::optional<SignatureCheck::Scheme> &scheme() const { return m_scheme; }
     bool isSignatureRequired() const { return m_signatureRequired; }
+    const QString &signedWhenKey() const { return m_signedWhenKey; }
     const QSet<QString> &unsignedKeys() const { return m_unsignedKeys; }
 
 private:
@@ -76,5 +83,6 @@ private:
     int m_maxAge = kReadMaxAge;
     std::optional<SignatureCheck::Scheme> m_scheme;
     bool m_signatureRequired = false;
+    QString m_signedWhenKey;
     QSet<QString> m_unsignedKeys;
 };

@@ -132,7 +132,8 @@ std::optional<DemoRequest> DemoRouter::signedPart(const DemoRoute &route, const 
 DemoReply DemoRouter::run(const DemoRoute &route, const DemoRequest &request, DemoContext &context) const
 {
     DemoReply reply = DemoReply::notFound();
-    if (route.scheme() && (route.isSignatureRequired() || request.has(QStringLiteral("sign")))) {
+    const bool keyNeedsSign = !route.signedWhenKey().isEmpty() && request.has(route.signedWhenKey());
+    if (route.scheme() && (route.isSignatureRequired() || keyNeedsSign || request.has(QStringLiteral("sign")))) {
         if (!context.signature().verify(*route.scheme(), request.host(), request.path(), request.rawQuery()))
             return DemoReply::failure(QStringLiteral("签名错误"));
         // The handler sees only what the signature vouches for.

@@ -5,7 +5,6 @@
 #include "widgets/Palette.h"
 
 #include <QLabel>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -211,9 +210,8 @@ void OutViewController::selectRow(int row)
         (ModelManager::sharedInstance()->*choice.set)(row);
         NotificationCenter::instance().post(QString::fromLatin1(choice.notification), this);
     } else if (m_titleStr == QString::fromUtf8(kBookingTitle)) {
-        QObject *delegate = m_selectDelegate;
-        if (delegate && delegate->metaObject()->indexOfMethod("dismissedWithIndexRow(int)") >= 0)
-            QMetaObject::invokeMethod(delegate, "dismissedWithIndexRow", Qt::DirectConnection, Q_ARG(int, row));
+        if (OutViewSelectDelegate *delegate = selectDelegate())
+            delegate->dismissedWithIndexRow(row);
     }
     if (self)
         removeFromScreen();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/ViewController.h"
+#include "calculator/OutViewSelectDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <type_traits>
 
 class ModelManager;
 class QLabel;
@@ -17,9 +19,8 @@ class QScrollArea;
 // select delegate), then the popup removes itself. A tap outside the list
 // removes it without a choice.
 //
-// The select delegate is any object with a slot
-//     void dismissedWithIndexRow(int row);
-// it is not owned and may go away at any time.
+// The select delegate is a QObject implementing OutViewSelectDelegate; it is
+// not owned and may go away at any time.
 class OutViewController : public ViewController
 {
     Q_OBJECT
@@ -44,8 +45,21 @@ public:
     void setModelArray(const QStringList &texts);
     QString titleStr() const { return m_titleStr; }
     void setTitleStr(const QString &title);
-    QObject *selectDelegate() const { return m_selectDelegate; }
-    void setSelectDelegate(QObject *delegate) { m_selectDelegate = delegate; }
+    // Null once the delegate is gone.
+    OutViewSelectDelegate *selectDelegate() const { return m_delegateObject ? m_selectDelegate : nullptr; }
+    template <typename Delegate>
+    void setSelectDelegate(Delegate *delegate)
+    {
+        static_assert(std::is_base_of_v<QObject, Delegate> && std::is_base_of_v<OutViewSelectDelegate, Delegate>,
+                      "the select delegate is a QObject implementing OutViewSelectDelegate");
+        m_delegateObject = delegate;
+        m_selectDelegate = delegate;
+    }
+    void clearSelectDelegate()
+    {
+        m_delegateObject = nullptr;
+        m_selectDelegate = nullptr;
+    }
 
     // Lays the popup over the whole of host and shows it.
     void showOver(QWidget *host);
@@ -91,7 +105,9 @@ private:
 
     QStringList m_modelArray;
     QString m_titleStr;
-    QPointer<QObject> m_selectDelegate;
+    // The object watches for the delegate's destruction.
+    QPointer<QObject> m_delegateObject;
+    OutViewSelectDelegate *m_selectDelegate = nullptr;
     QWidget *m_panel = nullptr;
     QLabel *m_titleLabel = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace {
 bool g_recordOnly = false;
@@ -18,6 +19,18 @@ bool UrlOpener::openURL(const QUrl &url)
 {
     if (!canOpen(url))
         return false;
+    g_opened.append(url);
+    if (g_recordOnly)
+        return true;
+    return QDesktopServices::openUrl(url);
+}
+
+bool UrlOpener::openLocalFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return false;
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     g_opened.append(url);
     if (g_recordOnly)
         return true;

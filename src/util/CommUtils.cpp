@@ -1,5 +1,7 @@
 #include "util/CommUtils.h"
 
+#include "util/NoticeFrame.h"
+
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "util/AppContext.h"
@@ -354,8 +356,7 @@ void CommUtils::showMessageWithStr(const QString &text)
     MessageView *view = app ? app->messageView() : nullptr;
     if (!view)
         return; // launch has not finished yet
-    const int w = int(std::ceil(autoSizeString(text, systemFont(kNoticeFontPx))));
-    view->setGeometry((kScreenWidth - w - kNoticePadding) / 2, kNoticeY, w + kNoticePadding, kNoticeHeight);
+    view->setGeometry(NoticeFrame::forText(text));
     view->setTitleStr(text);
     view->fadeIn();
 }

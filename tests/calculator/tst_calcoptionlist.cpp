@@ -17,18 +17,12 @@
 
 namespace {
 
-class BookingForm : public QObject
+class BookingForm : public QObject, public OutViewSelectDelegate
 {
     Q_OBJECT
 public:
     QList<int> rows;
-public slots:
-    void dismissedWithIndexRow(int row) { rows.append(row); }
-};
-
-class NotDelegate : public QObject
-{
-    Q_OBJECT
+    void dismissedWithIndexRow(int row) override { rows.append(row); }
 };
 
 int choiceFor(const QString &title, const ModelManager &s)
@@ -73,12 +67,13 @@ private:
     QStringList m_posted;
     QObject m_observer;
 
-    OutViewController *show(const QString &title, const QStringList &texts, QObject *delegate = nullptr)
+    OutViewController *show(const QString &title, const QStringList &texts, BookingForm *delegate = nullptr)
     {
         auto *popup = new OutViewController;
         popup->setModelArray(texts);
         popup->setTitleStr(title);
-        popup->setSelectDelegate(delegate);
+        if (delegate)
+            popup->setSelectDelegate(delegate);
         popup->showOver(m_host.get());
         return popup;
     }
@@ -241,14 +236,16 @@ private slots:
         QCOMPARE(m_store->typeTreparation(), 2);
         QCOMPARE(m_store->typeTfirstPeyFor(), 0);
 
-        // Without a delegate, with one that cannot answer, or one that went
-        // away: the popup just closes.
-        NotDelegate other;
-        for (QObject *delegate : {static_cast<QObject *>(nullptr), static_cast<QObject *>(&other)}) {
-            popup = show(QStringLiteral("预约项目"), {"保养"}, delegate);
-            QTest::mouseClick(popup->rowButton(0), Qt::LeftButton);
-            QTRY_VERIFY(!popup);
-        }
+        // Without a delegate, or one that went away: the popup just closes.
+        popup = show(QStringLiteral("预约项目"), {"保养"});
+        QTest::mouseClick(popup->rowButton(0), Qt::LeftButton);
+        QTRY_VERIFY(!popup);
+        // A calculator list does not tell a delegate it was given.
+        popup = show(QStringLiteral("还贷年限"), {"1年", "2年"}, &form);
+        QTest::mouseClick(popup->rowButton(1), Qt::LeftButton);
+        QTRY_VERIFY(!popup);
+        QCOMPARE(form.rows, QList<int>{1});
+        QCOMPARE(m_store->typeTperforyear(), 1);
         auto gone = std::make_unique<BookingForm>();
         popup = show(QStringLiteral("预约项目"), {"保养"}, gone.get());
         gone.reset();

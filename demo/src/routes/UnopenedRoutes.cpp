@@ -18,18 +18,12 @@ DemoReply notOpen(const DemoRequest &, DemoContext &)
 DEMO_ROUTES(UnopenedRoutes)
 {
     const std::pair<const char *, const char *> operations[] = {
-        {"app_promotion", "get_image"},      {"vanta", "get_reserve_history"},
-        {"app_reserve", "get_reserve_tips"}, {"app_reserve", "get_reserve_type"},
+        {"app_promotion", "get_image"},
+        {"app_reserve", "get_reserve_tips"},
         {"app_car", "get_insurance_phone"},  {"app_car", "get_plate_rule"},
         {"vanta", "get_shop_city_list"},     {"vanta", "get_shop_list"},
         {"vanta", "get_shop_info"},          {"article", "view"},
     };
     for (const auto &[module, action] : operations)
         router.api(QString::fromLatin1(module), QString::fromLatin1(action), &notOpen);
-    // The booking is sent unsigned, or signed up to its item with the rest after the
-    // signature; either way it changes state.
-    router.api(QStringLiteral("app_reserve"), QStringLiteral("save"), &notOpen)
-        .mutating()
-        .signedWith(SignatureCheck::Scheme::UpToId)
-        .unsignedPieces({"time", "shopid", "userid", "uuid"});
 }

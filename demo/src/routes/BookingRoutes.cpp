@@ -1,0 +1,238 @@
+// Appointments: the enterprise's appointment items (appointments/items.json),
+// bookings kept in SQLite, and the booking history of a user and a device,
+// newest first, ten a page. A booking that names an item must be signed up to
+// that item; one without goes unsigned. Bad input is refused with a message
+// and stores nothing.
+#include "DemoContext.h"
+#include "DemoRequest.h"
+#include "DemoRouter.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr const char *kItemsFile = "appointments/items.json";
+constexpr int kDefaultCount = 10;
+constexpr int kMaxCount = 50;
+constexpr int kMaxNameLength = 20;
+constexpr int kMaxTelephoneLength = 20;
+constexpr int kMaxRemarkLength = 200;
+constexpr int kMaxPeople = 99;
+constexpr const char *kNewStatus = "待确认";
+
+bool setupTables(DemoContext &context)
+{
+    DemoStore &store = context.store();
+    return store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bookings ("
+                                     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                     " shop_id TEXT NOT NULL DEFAULT '',"
+                                     " shop_name TEXT NOT NULL DEFAULT '',"
+                                     " shop_address TEXT NOT NULL DEFAULT '',"
+                                     " city_name TEXT NOT NULL DEFAULT '',"
+                                     " item_id TEXT NOT NULL DEFAULT '',"
+                                     " item_name TEXT NOT NULL DEFAULT '',"
+                                     " name TEXT NOT NULL,"
+                                     " telephone TEXT NOT NULL,"
+                                     " people INTEGER NOT NULL,"
+                                     " remarks TEXT NOT NULL DEFAULT '',"
+                                     " booked_time TEXT NOT NULL,"
+                                     " user_id TEXT NOT NULL DEFAULT '',"
+                                     " uuid TEXT NOT NULL DEFAULT '',"
+                                     " status TEXT NOT NULL,"
+                                     " created_at INTEGER NOT NULL)")) &&
+        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bookings_device ON bookings (uuid, created_at)")) &&
+        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bookings_user ON bookings (user_id, created_at)"));
+}
+
+// The clients send "(null)" for a user who is not logged in.
+QString userIdOf(const DemoRequest &request)
+{
+    const QString id = request.trimmed(QStringLiteral("userid"));
+    if (id.isEmpty() || id == QLatin1String("(null)") || id == QLatin1String("null"))
+        return QStringLiteral("");
+    return id;
+}
+
+QString field(const DemoRequest &request, const char *key)
+{
+    const QString value = request.trimmed(QLatin1String(key));
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+std::optional<QJsonObject> findItem(DemoContext &context, const QString &id)
+{
+    for (const QJsonValue &item : context.data().array(QString::fromLatin1(kItemsFile))) {
+        if (item.toObject().value(QLatin1String("id")).toString() == id)
+            return item.toObject();
+    }
+    return std::nullopt;
+}
+
+struct Shop
+{
+    QString name;
+    QString address;
+    QString city;
+};
+
+// A store of the enterprise by its identifier, from the store data the store
+// routes serve.
+std::optional<Shop> findShop(DemoContext &context, const QString &id)
+{
+    for (const QJsonValue &cityValue : context.data().array(QStringLiteral("stores/stores.json"))) {
+        const QJsonObject city = cityValue.toObject();
+        for (const QJsonValue &shopValue : city.value(QLatin1String("stores")).toArray()) {
+            const QJsonObject shop = shopValue.toObject();
+            if (shop.value(QLatin1String("id")).toString() == id)
+                return Shop{shop.value(QLatin1String("name")).toString(),
+                            shop.value(QLatin1String("address")).toString(),
+                            city.value(QLatin1String("cityname")).toString()};
+        }
+    }
+    return std::nullopt;
+}
+
+DemoReply itemList(const DemoRequest &request, DemoContext &context)
+{
+    if (!context.isEnterprise(context.vantaIdOf(request)))
+        return DemoReply::failure(QStringLiteral("该企业不存在"));
+    QJsonArray items;
+    for (const QJsonValue &value : context.data().array(QString::fromLatin1(kItemsFile))) {
+        const QJsonObject item = value.toObject();
+        items.append(QJsonObject{{QStringLiteral("id"), item.value(QLatin1String("id")).toString()},
+                                 {QStringLiteral("type"), item.value(QLatin1String("type")).toString()}});
+    }
+    return DemoReply::success(items);
+}
+
+std::optional<QDateTime> bookedTime(const QString &text)
+{
+    for (const char *format : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
+        const QDateTime time = QDateTime::fromString(text, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+DemoReply save(const DemoRequest &request, DemoContext &context)
+{
+    if (!context.isEnterprise(context.vantaIdOf(request)))
+        return DemoReply::failure(QStringLiteral("该企业不存在"));
+    const QString name = field(request, "name");
+    if (name.isEmpty() || name == QLatin1String("null") || name == QLatin1String("(null)"))
+        return DemoReply::failure(QStringLiteral("请填写预约人姓名"));
+    if (name.size() > kMaxNameLength)
+        return DemoReply::failure(QStringLiteral("姓名不能超过%1字").arg(kMaxNameLength));
+    const QString telephone = field(request, "telephone");
+    if (telephone.isEmpty())
+        return DemoReply::failure(QStringLiteral("请填写预约人联系方式"));
+    if (telephone.size() > kMaxTelephoneLength)
+        return DemoReply::failure(QStringLiteral("联系方式不能超过%1位").arg(kMaxTelephoneLength));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    const QString count = field(request, "count");
+    if (!digits.match(count).hasMatch() || count.toInt() < 1 || count.toInt() > kMaxPeople)
+        return DemoReply::failure(QStringLiteral("人数应为1到%1之间的数字").arg(kMaxPeople));
+    const QString remark = field(request, "remark");
+    if (remark.size() > kMaxRemarkLength)
+        return DemoReply::failure(QStringLiteral("备注不能超过%1字").arg(kMaxRemarkLength));
+    const QString timeText = field(request, "time");
+    const std::optional<QDateTime> time = bookedTime(timeText);
+    if (!time)
+        return DemoReply::failure(QStringLiteral("请选择预约日期"));
+    if (time->date() < QDate::currentDate())
+        return DemoReply::failure(QStringLiteral("预约日期不能早于今天"));
+
+    QString itemName;
+    const QString itemId = field(request, "id");
+    if (request.has(QStringLiteral("id"))) {
+        const std::optional<QJsonObject> item = findItem(context, itemId);
+        if (!item)
+            return DemoReply::failure(QStringLiteral("预约项目不存在"));
+        itemName = item->value(QLatin1String("type")).toString();
+    }
+    // A booking without a store is taken (the enterprise calls back to place it).
+    Shop shop;
+    QString shopId = field(request, "shopid");
+    if (shopId == QLatin1String("(null)") || shopId == QLatin1String("null"))
+        shopId = QStringLiteral("");
+    if (!shopId.isEmpty()) {
+        const std::optional<Shop> found = findShop(context, shopId);
+        if (!found)
+            return DemoReply::failure(QStringLiteral("该分店不存在"));
+        shop = *found;
+    }
+    const QString uuid = field(request, "uuid");
+    const QString userId = userIdOf(request);
+    if (uuid.isEmpty() && userId.isEmpty())
+        return DemoReply::failure(QStringLiteral("缺少设备标识"));
+
+    const bool stored = context.store().exec(
+        QStringLiteral("INSERT INTO bookings (shop_id, shop_name, shop_address, city_name, item_id, item_name,"
+                       " name, telephone, people, remarks, booked_time, user_id, uuid, status, created_at)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {shopId, shop.name, shop.address, shop.city, itemId, itemName, name, telephone, count.toInt(), remark,
+         time->toString(QStringLiteral("yyyy-MM-dd HH:mm")), userId, uuid, QString::fromUtf8(kNewStatus),
+         QDateTime::currentMSecsSinceEpoch()});
+    if (!stored)
+        return DemoReply::failure(QStringLiteral("服务器内部错误"));
+    return DemoReply::success(QJsonObject{{QStringLiteral("id"), QString::number(context.store().lastInsertId())}},
+                              QStringLiteral("预约成功，我们会尽快与您联系"));
+}
+
+DemoReply history(const DemoRequest &request, DemoContext &context)
+{
+    if (!context.isEnterprise(context.vantaIdOf(request)))
+        return DemoReply::failure(QStringLiteral("该企业不存在"));
+    const QString uuid = field(request, "uuid");
+    const QString userId = userIdOf(request);
+    if (uuid.isEmpty() && userId.isEmpty())
+        return DemoReply::success(QJsonArray());
+    const int page = qMax(1, request.param(QStringLiteral("page")).toInt());
+    const int count = request.has(QStringLiteral("count"))
+        ? qBound(1, request.param(QStringLiteral("count")).toInt(), kMaxCount)
+        : kDefaultCount;
+    // The device's bookings, and the user's from any device.
+    const QList<QVariantMap> rows = context.store().rows(
+        QStringLiteral("SELECT id, shop_id, shop_name, shop_address, city_name, item_name, remarks, booked_time,"
+                       " status FROM bookings"
+                       " WHERE (? <> '' AND uuid = ?) OR (? <> '' AND user_id = ?)"
+                       " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
+        {uuid, uuid, userId, userId, count, qint64(page - 1) * count});
+    QJsonArray list;
+    for (const QVariantMap &row : rows) {
+        auto text = [&row](const char *column) { return row.value(QLatin1String(column)).toString(); };
+        list.append(QJsonObject{
+            {QStringLiteral("id"), text("id")},
+            {QStringLiteral("shopid"), text("shop_id")},
+            {QStringLiteral("cityname"), text("city_name")},
+            {QStringLiteral("name"), text("shop_name")},
+            {QStringLiteral("address"), text("shop_address")},
+            {QStringLiteral("status"), text("status")},
+            {QStringLiteral("type"), text("item_name")},
+            {QStringLiteral("remarks"), text("remarks")},
+            {QStringLiteral("time"), text("booked_time")},
+        });
+    }
+    return DemoReply::success(list);
+}
+
+} // namespace
+
+DEMO_ROUTES(BookingRoutes)
+{
+    router.setup(&setupTables);
+    router.api(QStringLiteral("app_reserve"), QStringLiteral("get_reserve_type"), &itemList);
+    // A new booking shows at once.
+    router.api(QStringLiteral("vanta"), QStringLiteral("get_reserve_history"), &history).maxAge(0);
+    // Signed up to its item, the rest after the signature; a booking that
+    // names an item must carry the signature.
+    router.api(QStringLiteral("app_reserve"), QStringLiteral("save"), &save)
+        .mutating()
+        .signedWith(SignatureCheck::Scheme::UpToId)
+        .signatureRequiredWith("id")
+        .unsignedPieces({"time", "shopid", "userid", "uuid"});
+}

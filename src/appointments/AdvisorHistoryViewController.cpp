@@ -1,0 +1,192 @@
+#include "appointments/AdvisorHistoryViewController.h"
+
+#include "appointments/AdvisorHistoryListModel.h"
+#include "appointments/AppointmentEvent.h"
+#include "appointments/CalendarExport.h"
+#include "appointments/EmptyHistoryPicture.h"
+#include "appointments/HistoryCell.h"
+#include "util/CommUtils.h"
+#include "util/RequestFailure.h"
+#include "widgets/Palette.h"
+#include "widgets/PullRefreshController.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kEmptyTextPx = 15;
+}
+
+AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
+    : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("AdvisorHistoryViewController"));
+    setTitleText(QString::fromUtf8(kTitle));
+    setBackButtonVisible(true);
+
+    m_model = new AdvisorHistoryListModel(this);
+    m_tableView = new ScrollTableView(contentView());
+    m_tableView->setObjectName(QStringLiteral("HistoryTable"));
+    m_tableView->setAutoFillBackground(true);
+    QPalette pal = m_tableView->palette();
+    pal.setColor(QPalette::Window, Palette::kPaneGrey);
+    m_tableView->setPalette(pal);
+    m_tableView->setDataSource({
+        [this] { return count(); },
+        [this](int row) { return HistoryCell::rowHeight(modelAt(row)); },
+        [this](int row, QWidget *reusable) -> QWidget * {
+            auto *cell = qobject_cast<HistoryCell *>(reusable);
+            if (!cell)
+                cell = new HistoryCell;
+            cell->setContentData(modelAt(row));
+            return cell;
+        },
+        [this](int row) {
+            // Only the calendar mark answers a tap; the rest of the row does nothing.
+            const QRect rowRect = m_tableView->rectForRow(row);
+            if (HistoryCell::calendarRect(m_tableView->width())
+                    .adjusted(-8, -8, 8, 8)
+                    .contains(m_pressPoint - rowRect.topLeft()))
+                offerCalendar(row);
+        },
+    });
+    m_tableView->installEventFilter(this);
+
+    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull->setLoadMoreEnabled(true);
+    m_pull->setEndsWhenContentFits(true);
+    m_pull->setHasMore(false);
+    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] {
+        _isPull = true;
+        m_model->refresh();
+    });
+    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] {
+        _isPull = true;
+        m_model->loadMore();
+    });
+
+    connect(m_model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
+    connect(m_model, &PagedListModel::entriesChanged, this, [this] { m_pull->setHasMore(m_model->hasMore()); });
+    connect(m_model, &PagedListModel::loadEnded, this, &AdvisorHistoryViewController::loadEnded);
+
+    m_emptyView = new QWidget(contentView());
+    m_emptyView->setObjectName(QStringLiteral("HistoryEmptyView"));
+    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(m_emptyView);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->setSpacing(6);
+    layout->addWidget(new EmptyHistoryPicture(m_emptyView), 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    for (const char *line : {kEmptyFirstLine, kEmptySecondLine}) {
+        auto *text = new QLabel(QString::fromUtf8(line), m_emptyView);
+        text->setObjectName(QStringLiteral("SecondaryText"));
+        text->setFont(CommUtils::systemFont(kEmptyTextPx));
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+    }
+    layout->addSpacing(40);
+    m_emptyView->hide();
+}
+
+AdvisorHistoryViewController::~AdvisorHistoryViewController()
+{
+    m_tableView->setDataSource({});
+    m_model->disconnect(this);
+    delete m_model;
+}
+
+void AdvisorHistoryViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    sendRequest();
+}
+
+int AdvisorHistoryViewController::count() const
+{
+    return m_model->count();
+}
+
+const AdvisorHistoryModel *AdvisorHistoryViewController::modelAt(int row) const
+{
+    return m_model->at(row);
+}
+
+int AdvisorHistoryViewController::currentPage() const
+{
+    return m_model->requestedPage();
+}
+
+bool AdvisorHistoryViewController::isHasMore() const
+{
+    return m_pull->hasMore();
+}
+
+int AdvisorHistoryViewController::pullType() const
+{
+    return m_pull->pullType();
+}
+
+HttpRequest *AdvisorHistoryViewController::questionRequest() const
+{
+    return m_model->request();
+}
+
+void AdvisorHistoryViewController::sendRequest()
+{
+    m_model->refresh();
+}
+
+void AdvisorHistoryViewController::endPull()
+{
+    if (!_isPull)
+        return;
+    m_pull->stopLoading();
+    _isPull = false;
+}
+
+void AdvisorHistoryViewController::loadEnded()
+{
+    endPull();
+    m_fileObjects.clear();
+    for (int i = 0; i < count(); ++i)
+        m_fileObjects << QString::number(i);
+    m_tableView->reloadData();
+    // Shown only once an answer came: a failed first page leaves the list blank.
+    const bool empty = count() == 0 && m_model->hasAnswered() && !m_model->lastLoadFailed();
+    if (empty || count() > 0)
+        m_emptyView->setVisible(empty);
+    if (empty)
+        m_emptyView->raise();
+}
+
+void AdvisorHistoryViewController::offerCalendar(int row)
+{
+    const AdvisorHistoryModel *booking = modelAt(row);
+    if (!booking)
+        return;
+    const std::optional<AppointmentEvent> event = AppointmentEvent::fromHistory(*booking);
+    if (!event) {
+        CommUtils::showMessageWithStr(QStringLiteral("预约时间无法识别"));
+        return;
+    }
+    CalendarExport::offer(this, *event, [](const QString &text) { CommUtils::showMessageWithStr(text); });
+}
+
+void AdvisorHistoryViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    const QRect area(QPoint(0, 0), contentView()->size());
+    m_tableView->setGeometry(area);
+    m_emptyView->setGeometry(area);
+}
+
+bool AdvisorHistoryViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tableView && event->type() == QEvent::MouseButtonPress) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position();
+        m_pressPoint = QPoint(qRound(at.x()), qRound(at.y() + m_tableView->contentOffsetY()));
+    }
+    return BaseViewController::eventFilter(watched, event);
+}

@@ -1,0 +1,112 @@
+#include "appointments/AppointmentsModule.h"
+
+#include "app/ModuleCode.h"
+#include "app/ModuleScreens.h"
+#include "app/NavigationController.h"
+#include "app/TourStops.h"
+#include "appointments/AdvisorHistoryViewController.h"
+#include "appointments/ShopWantViewController.h"
+#include "appointments/WantAdvisorViewController.h"
+#include "appointments/DatePickerPanel.h"
+#include "calculator/OutViewController.h"
+#include "platform/ActionSheet.h"
+#include "widgets/GrowingTextView.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+WantAdvisorViewController *form(ViewController *top)
+{
+    return qobject_cast<WantAdvisorViewController *>(top);
+}
+
+void closeSheets()
+{
+    for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        sheet->clickButton(sheet->cancelButtonIndex());
+}
+
+QList<TourStop> bookingStops()
+{
+    constexpr int slide = TourStops::kSlideMs;
+    return {
+        {QStringLiteral("date-panel"), slide,
+         [](ViewController *top) {
+             if (auto *f = form(top))
+                 f->dateBtnPressed();
+         }},
+        {QStringLiteral("date-only"), slide,
+         [](ViewController *top) {
+             if (auto *f = form(top))
+                 f->datePanel()->setMode(DatePickerPanel::Mode::Date);
+         }},
+        {QStringLiteral("items"), slide,
+         [](ViewController *top) {
+             if (auto *f = form(top)) {
+                 f->datePanel()->doneButton()->click();
+                 f->itemBtnPressed();
+             }
+         }},
+        {QStringLiteral("history-empty"), TourStops::kAnswerMs,
+         [](ViewController *top) {
+             if (auto *f = form(top)) {
+                 if (f->itemList())
+                     f->itemList()->selectRow(f->itemList()->rowCount() > 1 ? 1 : 0);
+                 f->rightBtnPressed();
+             }
+         }},
+        {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
+        {QStringLiteral("filled"), slide,
+         [](ViewController *top) {
+             if (auto *f = form(top)) {
+                 f->nameField()->setText(QStringLiteral("李明"));
+                 f->mobileField()->setText(QStringLiteral("13912345678"));
+                 f->peopleField()->setText(QStringLiteral("2"));
+                 f->remarksView()->setText(QStringLiteral("上午十点左右到店，顺便检查空调。"));
+             }
+         }},
+        {QStringLiteral("booked"), TourStops::kAnswerMs,
+         [](ViewController *top) {
+             if (auto *f = form(top))
+                 f->submitBtnPressed();
+         }},
+        {QStringLiteral("history"), TourStops::kAnswerMs,
+         [](ViewController *top) {
+             closeSheets();
+             if (auto *f = form(top))
+                 f->rightBtnPressed();
+         }},
+        {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
+        {QStringLiteral("store-form"), TourStops::kAnswerMs,
+         [](ViewController *top) {
+             auto *f = form(top);
+             if (!f || !f->navigationController())
+                 return;
+             auto *shopForm = new ShopWantViewController;
+             shopForm->initWithModel(f->currentModel());
+             f->navigationController()->pushViewController(shopForm, true);
+         }},
+        {QString(), slide,
+         [](ViewController *top) {
+             if (auto *shopForm = qobject_cast<ShopWantViewController *>(top))
+                 shopForm->backBtnPressed();
+         }},
+    };
+}
+
+} // namespace
+
+void AppointmentsModule::registerModule()
+{
+    // At start-up the booking comes with the category pane; chosen from the
+    // menu it leaves the pane as it is.
+    ModuleScreens::addRoute(
+        {.code = ModuleCode::WantAdvisor,
+         .screen = [](const QString &name, const QString &) { return new WantAdvisorViewController(name); },
+         .panType = 1,
+         .pane = ModuleScreens::Pane::None,
+         .launchPane = ModuleScreens::Pane::Categories});
+    TourStops::add(WantAdvisorViewController::staticMetaObject, bookingStops());
+}
