@@ -1,0 +1,329 @@
+// Bookings on the demo platform. Its operations through the client's own
+// catalogue: the items, a booking with and without item and remarks as the
+// platform receives it, refusals that store nothing (bad or missing
+// signature, pieces outside the signature, bad input), and the history of a
+// user and a device, newest first, ten a page. Then the client: the menu's
+// booking entry, a booking sent from the form and found in the history.
+#include "support/DemoProcess.h"
+#include "support/NoticeProbe.h"
+#include "support/RequestWait.h"
+#include "support/TestHome.h"
+#include "support/TestRegistry.h"
+
+#include "accounts/UserModel.h"
+#include "app/LumenarAppDelegate.h"
+#include "app/NavigationController.h"
+#include "app/RSwipeViewController.h"
+#include "app/ReruLeft_ViewController.h"
+#include "appointments/AdvisorHistoryModel.h"
+#include "appointments/AdvisorHistoryViewController.h"
+#include "appointments/HistoryCell.h"
+#include "appointments/WantAdvisorViewController.h"
+#include "platform/ActionSheet.h"
+#include "platform/Defaults.h"
+#include "service/NetURL.h"
+#include "util/CommUtils.h"
+#include "util/MessageView.h"
+#include "calculator/OutViewController.h"
+#include "appointments/DatePickerPanel.h"
+#include "widgets/GrowingTextView.h"
+#include "widgets/ExpandableTableView.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+QString future(int days)
+{
+    return QDateTime::currentDateTime().addDays(days).toString(QStringLiteral("yyyy-MM-dd 10:00"));
+}
+
+} // namespace
+
+class TestBookingRoutes : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<DemoProcess> m_platform;
+    QNetworkAccessManager m_network;
+
+    QJsonObject get(const QUrl &url)
+    {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        QNetworkReply *reply = m_network.get(request);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            done.wait(kWaitMs);
+        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return body;
+    }
+    QJsonArray history(int page = 1)
+    {
+        return get(NetURL::GetAdvisorHistoryWithPage(page)).value(QLatin1String("value")).toArray();
+    }
+    static QUrl withQuery(const QUrl &url, const QString &query)
+    {
+        QUrl out = url;
+        out.setQuery(query, QUrl::StrictMode);
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_platform = std::make_unique<DemoProcess>();
+        QVERIFY(m_platform->start(
+            m_dir.filePath(QStringLiteral("state-%1.sqlite").arg(QString::fromLatin1(QTest::currentTestFunction())))));
+        m_platform->pointClientHere();
+    }
+    void cleanup()
+    {
+        m_platform.reset();
+        m_home.reset();
+    }
+
+    void items()
+    {
+        const QJsonObject answer = get(NetURL::reserveTypeURL());
+        QCOMPARE(answer.value(QLatin1String("status")).toInt(), 1);
+        const QJsonArray list = answer.value(QLatin1String("value")).toArray();
+        QVERIFY(list.size() >= 3);
+        QCOMPARE(list.first().toObject().value(QLatin1String("type")).toString(), QStringLiteral("常规保养"));
+        QVERIFY(!list.first().toObject().value(QLatin1String("id")).toString().isEmpty());
+    }
+
+    // The booking as the platform receives it: signed up to the item, with
+    // and without remarks, and unsigned without an item.
+    void bookings_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("item and remarks") << "1"
+                                          << "上午到店，A&B=1 #2"
+                                          << "常规保养";
+        QTest::newRow("item, no remarks") << "3" << QString() << "新车试驾";
+        QTest::newRow("no item, remarks") << QString() << "只想问问价格" << QString();
+        QTest::newRow("no item, no remarks") << QString() << QString() << QString();
+    }
+    void bookings()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, remarks);
+        QFETCH(QString, type);
+        const QString time = future(3);
+        const QUrl url = item.isEmpty()
+            ? NetURL::WantAdvisorRequestWithTime(time, 1024, QStringLiteral("王五"), QStringLiteral("13800138000"),
+                                                 QStringLiteral("2"), remarks, QString())
+            : NetURL::WantAdvisorRequestWithTime(time, 1024, QStringLiteral("王五"), QStringLiteral("13800138000"),
+                                                 QStringLiteral("2"), item, QString(), remarks);
+        qInfo("received: %s", url.toString(QUrl::FullyEncoded).toUtf8().constData());
+        const QJsonObject answer = get(url);
+        QVERIFY2(answer.value(QLatin1String("status")).toInt() == 1,
+                 qPrintable(answer.value(QLatin1String("msg")).toString()));
+        QCOMPARE(answer.value(QLatin1String("msg")).toString(), QStringLiteral("预约成功，我们会尽快与您联系"));
+        const QJsonArray list = history();
+        QCOMPARE(list.size(), 1);
+        const QJsonObject booked = list.first().toObject();
+        QCOMPARE(booked.value(QLatin1String("type")).toString(), type);
+        QCOMPARE(booked.value(QLatin1String("remarks")).toString(), remarks.isNull() ? QStringLiteral("") : remarks);
+        QCOMPARE(booked.value(QLatin1String("time")).toString(), time);
+        QCOMPARE(booked.value(QLatin1String("status")).toString(), QStringLiteral("待确认"));
+    }
+
+    // Refusals say why and store nothing.
+    void refusals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("signature tampered") << 0 << "签名错误";
+        QTest::newRow("item without signature") << 1 << "签名错误";
+        QTest::newRow("signed piece repeated after the signature") << 2 << "请求含有未签名的参数";
+        QTest::newRow("unknown item") << 3 << "预约项目不存在";
+        QTest::newRow("name null") << 4 << "请填写预约人姓名";
+        QTest::newRow("people not a number") << 5 << "人数应为1到99之间的数字";
+        QTest::newRow("date in the past") << 6 << "预约日期不能早于今天";
+        QTest::newRow("no date") << 7 << "请选择预约日期";
+        QTest::newRow("unknown store") << 8 << "该分店不存在";
+        QTest::newRow("other enterprise") << 9 << "该企业不存在";
+    }
+    void refusals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const QString time = future(2);
+        const QString name = kind == 4 ? QStringLiteral("null") : QStringLiteral("王五");
+        const QString people = kind == 5 ? QStringLiteral("abc") : QStringLiteral("1");
+        const QString itemId = kind == 3 ? QStringLiteral("999") : QStringLiteral("1");
+        const QString when = kind == 6 ? QStringLiteral("2001-01-01 10:00") : kind == 7 ? QString() : time;
+        const QString shop = kind == 8 ? QStringLiteral("no-such-shop") : QString();
+        QUrl url = NetURL::WantAdvisorRequestWithTime(when, kind == 9 ? 7 : 1024, name, QStringLiteral("13800138000"),
+                                                      people, itemId, shop, QString());
+        QString query = url.query(QUrl::FullyEncoded);
+        if (kind == 0)
+            query.replace(QStringLiteral("telephone=13800138000"), QStringLiteral("telephone=13900000000"));
+        if (kind == 1)
+            query = query.left(query.indexOf(QStringLiteral("&sign=")));
+        if (kind == 2) // a signed piece given again after the signature
+            query += QStringLiteral("&count=99");
+        url = withQuery(url, query);
+        const QJsonObject answer = get(url);
+        QCOMPARE(answer.value(QLatin1String("status")).toInt(), 0);
+        QCOMPARE(answer.value(QLatin1String("msg")).toString(), message);
+        QCOMPARE(history().size(), 0);
+    }
+
+    // The device's bookings and the user's, newest first, ten a page.
+    void historyOfUserAndDevice()
+    {
+        for (int i = 0; i < 12; ++i) {
+            const QUrl url = NetURL::WantAdvisorRequestWithTime(future(1 + i), 1024, QStringLiteral("客户%1").arg(i),
+                                                                QStringLiteral("13800138000"), QStringLiteral("1"),
+                                                                QStringLiteral("第%1次").arg(i), QString());
+            QCOMPARE(get(url).value(QLatin1String("status")).toInt(), 1);
+        }
+        const QJsonArray first = history(1);
+        QCOMPARE(first.size(), 10);
+        QCOMPARE(first.first().toObject().value(QLatin1String("remarks")).toString(), QStringLiteral("第11次"));
+        QCOMPARE(first.last().toObject().value(QLatin1String("remarks")).toString(), QStringLiteral("第2次"));
+        const QJsonArray second = history(2);
+        QCOMPARE(second.size(), 2);
+        QCOMPARE(second.last().toObject().value(QLatin1String("remarks")).toString(), QStringLiteral("第0次"));
+        QCOMPARE(history(3).size(), 0);
+
+        // Another device sees none of them; a logged-in user sees theirs on any device.
+        Defaults::setValue(QStringLiteral("DEVICE_ID"), QStringLiteral("OTHER-DEVICE"));
+        QCOMPARE(history(1).size(), 0);
+        LumenarAppDelegate app;
+        app.setUserModel(std::make_unique<UserModel>());
+        app.userModel()->setUserId(QStringLiteral("u-9"));
+        const QUrl mine =
+            NetURL::WantAdvisorRequestWithTime(future(20), 1024, QStringLiteral("会员"), QStringLiteral("13800138000"),
+                                               QStringLiteral("1"), QStringLiteral("会员预约"), QString());
+        QCOMPARE(get(mine).value(QLatin1String("status")).toInt(), 1);
+        QCOMPARE(history(1).size(), 1);
+        Defaults::setValue(QStringLiteral("DEVICE_ID"), QString::fromLatin1(TestHome::kDeviceId));
+        const QJsonArray both = history(1);
+        QCOMPARE(both.size(), 10);
+        QCOMPARE(both.first().toObject().value(QLatin1String("remarks")).toString(), QStringLiteral("会员预约"));
+        QCOMPARE(history(2).size(), 3);
+    }
+};
+
+class TestBookingE2E : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<DemoProcess> m_platform;
+    std::unique_ptr<LumenarAppDelegate> m_app;
+
+    NavigationController *centre() const
+    {
+        RSwipeViewController *c = m_app->swipeViewController();
+        return c ? qobject_cast<NavigationController *>(c->rootViewController()) : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_platform = std::make_unique<DemoProcess>();
+        QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("state.sqlite"))));
+        m_platform->pointClientHere();
+        m_app = std::make_unique<LumenarAppDelegate>();
+        m_app->didFinishLaunching();
+    }
+    void cleanup()
+    {
+        for (ActionSheet *sheet : ActionSheet::visibleSheets())
+            sheet->close();
+        m_app.reset();
+        m_platform.reset();
+        m_home.reset();
+    }
+
+    void bookFromTheMenuAndFindItInTheHistory()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->swipeViewController() && !m_app->swipeViewController()->isSliding(), kWaitMs);
+        ExpandableTableView *entries = m_app->leftController()->categoryTableView();
+        int section = -1;
+        int row = -1;
+        for (int s = 0; s < entries->numberOfSections() && section < 0; ++s) {
+            if (entries->canOpenSection(s))
+                entries->openSection(s, false);
+            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
+                if (entries->rowText(s, r) == QStringLiteral("预约保养")) {
+                    section = s;
+                    row = r;
+                    break;
+                }
+            }
+        }
+        QVERIFY(section >= 0);
+        entries->tapRow(section, row);
+        QTRY_VERIFY_WITH_TIMEOUT(centre() && qobject_cast<WantAdvisorViewController *>(centre()->rootViewController()),
+                                 kWaitMs);
+        auto *form = qobject_cast<WantAdvisorViewController *>(centre()->rootViewController());
+        QCOMPARE(form->titleText(), QStringLiteral("预约保养"));
+        QTRY_VERIFY_WITH_TIMEOUT(form->modelArray().size() >= 3, kWaitMs);
+        QCOMPARE(form->itemLabel()->text(), QStringLiteral("常规保养"));
+        NoticeProbe own(form->noticeView());
+
+        // The date from the panel, the second item from the list.
+        form->dateBtnPressed();
+        form->datePanel()->setDate(QDateTime(QDate::currentDate().addDays(5), QTime(14, 30)));
+        QTest::mouseClick(form->datePanel()->doneButton(), Qt::LeftButton);
+        form->itemBtnPressed();
+        QTRY_VERIFY(form->itemList());
+        QTest::mouseClick(form->itemList()->rowButton(1), Qt::LeftButton);
+        QCOMPARE(form->itemLabel()->text(), QStringLiteral("维修检测"));
+        form->nameField()->setText(QStringLiteral("李明"));
+        form->mobileField()->setText(QStringLiteral("13912345678"));
+        form->remarksView()->setText(QStringLiteral("空调有异味"));
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(own.shown(QStringLiteral("预约成功，我们会尽快与您联系")), kWaitMs);
+        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        ActionSheet::visibleSheets().first()->clickButton(2);
+
+        QTest::mouseClick(form->right_Button(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdvisorHistoryViewController *>(centre()->topViewController()), kWaitMs);
+        auto *history = qobject_cast<AdvisorHistoryViewController *>(centre()->topViewController());
+        QTRY_COMPARE_WITH_TIMEOUT(history->count(), 1, kWaitMs);
+        const AdvisorHistoryModel *booked = history->modelAt(0);
+        QCOMPARE(booked->type(), QStringLiteral("维修检测"));
+        QCOMPARE(booked->remarks(), QStringLiteral("空调有异味"));
+        QCOMPARE(
+            booked->time(),
+            QDateTime(QDate::currentDate().addDays(5), QTime(14, 30)).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        QVERIFY(!history->emptyView()->isVisible());
+        QTRY_VERIFY(history->tableView()->cellForRow(0));
+        auto *cell = qobject_cast<HistoryCell *>(history->tableView()->cellForRow(0));
+        QVERIFY(cell);
+        QCOMPARE(cell->typeLabel()->text(), QStringLiteral("预约类型：维修检测"));
+        QCOMPARE(cell->statuLabel()->text(), QStringLiteral("预约状态：待确认"));
+        QCOMPARE(cell->remarksLabel()->text(), QStringLiteral("备注：空调有异味   "));
+    }
+};
+
+LUMENAR_TEST(TestBookingRoutes)
+LUMENAR_TEST(TestBookingE2E)
+
+#include "tst_bookingdemo.moc"

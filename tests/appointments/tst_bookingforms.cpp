@@ -1,0 +1,535 @@
+// The two booking forms against a stub: the checks of each form in their
+// order with their messages, what the booking request carries (people "1" by
+// default, remarks left out when empty, the item signed, "!!!" unsigned), the
+// item list and its popup, the date panel, the module form's store and its
+// preselection when the module opens again, the answers and failures, and the
+// calendar offer after an accepted booking.
+#include "AppointmentsFixture.h"
+#include "support/RequestWait.h"
+#include "support/TestRegistry.h"
+
+#include "app/NavigationController.h"
+#include "appointments/AdvisorHistoryViewController.h"
+#include "appointments/AppointmentEvent.h"
+#include "appointments/CalendarExport.h"
+#include "appointments/DatePickerPanel.h"
+#include "appointments/IcsCalendar.h"
+#include "appointments/ShopWantViewController.h"
+#include "appointments/WantAdvisorViewController.h"
+#include "calculator/OutViewController.h"
+#include "platform/AppPaths.h"
+#include "service/NetURL.h"
+#include "widgets/GrowingTextView.h"
+#include "widgets/SoftKeyboardView.h"
+
+#include <QCalendarWidget>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimeEdit>
+
+namespace {
+
+constexpr int kWaitMs = AppointmentsFixture::kWaitMs;
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+class TestBookingForms : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppointmentsFixture> f;
+    std::unique_ptr<NavigationController> nav;
+
+    WantAdvisorViewController *openModule()
+    {
+        auto *form = new WantAdvisorViewController(QStringLiteral("预约保养"));
+        nav = std::make_unique<NavigationController>(form, f->window.get());
+        nav->setGeometry(0, 20, 320, 460);
+        f->window->show();
+        return form;
+    }
+    ShopWantViewController *openStoreForm()
+    {
+        auto *form = new ShopWantViewController;
+        form->initWithModel(AppointmentShop{QStringLiteral("88"), QStringLiteral("鹿鸣汽车杭州西湖店"),
+                                            QStringLiteral("杭州市西湖区文三路88号"), 30.28, 120.13});
+        nav = std::make_unique<NavigationController>(form, f->window.get());
+        nav->setGeometry(0, 20, 320, 460);
+        f->window->show();
+        return form;
+    }
+    // Waits for the item list (and the city list) to be in.
+    static bool loaded(AppointmentFormViewController *form)
+    {
+        return waitForRequestSlot([form] { return form->typeRequest(); }, kWaitMs);
+    }
+    static void fill(AppointmentFormViewController *form, const QString &date, const QString &name,
+                     const QString &mobile, const QString &people = QString(), const QString &remarks = QString())
+    {
+        form->dateField()->setText(date);
+        form->nameField()->setText(name);
+        form->mobileField()->setText(mobile);
+        form->peopleField()->setText(people);
+        form->remarksView()->setText(remarks);
+    }
+    // Submits and returns the booking request's target (empty when none went out).
+    QByteArray submit(AppointmentFormViewController *form)
+    {
+        const int before = f->requestsFor(QStringLiteral("a=save"));
+        form->submitBtnPressed();
+        if (!form->advisorRequest())
+            return {};
+        if (!waitForRequestSlot([form] { return form->advisorRequest(); }, kWaitMs))
+            return {};
+        return f->requestsFor(QStringLiteral("a=save")) > before ? f->lastTargetFor(QStringLiteral("a=save"))
+                                                                 : QByteArray();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<AppointmentsFixture>();
+        f->routeItems();
+        f->routeCities();
+        f->routeSave();
+    }
+    void cleanup()
+    {
+        nav.reset();
+        f.reset();
+    }
+
+    void formTexts()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        QCOMPARE(form->titleText(), QStringLiteral("预约保养"));
+        QStringList labels;
+        for (QLabel *l : form->rowLabels())
+            labels << l->text();
+        QCOMPARE(labels, (QStringList{"预约日期:", "选择分店:", "预约项目:", "姓名:", "手机号码:", "人数:", "备注:"}));
+        QCOMPARE(form->introLabel()->text(), QString::fromUtf8(AppointmentFormViewController::kIntro));
+        QCOMPARE(form->dateField()->placeholderText(), QStringLiteral("必填"));
+        QCOMPARE(form->nameField()->placeholderText(), QStringLiteral("必填"));
+        QCOMPARE(form->mobileField()->placeholderText(), QStringLiteral("必填"));
+        QCOMPARE(form->peopleField()->placeholderText(), QStringLiteral("选填"));
+        QCOMPARE(form->remarksView()->placeholder(), QStringLiteral("选填"));
+        QCOMPARE(form->submitButton()->text(), QStringLiteral("提交"));
+        QVERIFY(form->dateField()->isReadOnly());
+
+        ShopWantViewController *shopForm = openStoreForm();
+        QVERIFY(loaded(shopForm));
+        QCOMPARE(shopForm->titleText(), QStringLiteral("我要预约"));
+        QCOMPARE(shopForm->storeTitleLabel()->text(), QStringLiteral("分店名称:"));
+        QCOMPARE(shopForm->storeLabel()->text(), QStringLiteral("鹿鸣汽车杭州西湖店"));
+        QVERIFY(shopForm->backBtn()->isVisible());
+    }
+
+    // Module form: date, name, mobile, in that order; any mobile text goes.
+    void moduleFormChecks_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("message");
+        const QString date = QStringLiteral("2030-05-06 10:00");
+        QTest::newRow("all empty") << QString() << QString() << QString() << "请选择预约日期";
+        QTest::newRow("no date") << QString() << "王五"
+                                 << "13800138000"
+                                 << "请选择预约日期";
+        QTest::newRow("no name") << date << QString() << "13800138000"
+                                 << "请填写预约人姓名";
+        QTest::newRow("name null") << date << "null"
+                                   << "13800138000"
+                                   << "请填写预约人姓名";
+        QTest::newRow("name (null)") << date << "(null)"
+                                     << ""
+                                     << "请填写预约人姓名";
+        QTest::newRow("no mobile") << date << "王五" << QString() << "请填写预约人联系方式";
+        QTest::newRow("letters as mobile") << date << "王五"
+                                           << "abc" << QString();
+        QTest::newRow("short mobile") << date << "王五"
+                                      << "123" << QString();
+    }
+    void moduleFormChecks()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, name);
+        QFETCH(QString, mobile);
+        QFETCH(QString, message);
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        NoticeProbe own(form->noticeView());
+        fill(form, date, name, mobile);
+        const QByteArray target = submit(form);
+        if (message.isEmpty()) {
+            QVERIFY(!target.isEmpty());
+            QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("telephone")), mobile);
+        } else {
+            QVERIFY(target.isEmpty());
+            QCOMPARE(own.texts(), QStringList{message});
+            // Its own notice view, not the shared one.
+            QVERIFY(f->notices.texts().isEmpty());
+        }
+    }
+
+    // Store form: the mobile number first, then date and name.
+    void storeFormChecks_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("message");
+        const QString date = QStringLiteral("2030-05-06 10:00");
+        QTest::newRow("all empty") << QString() << QString() << QString() << "请填写正确的手机号";
+        QTest::newRow("letters") << date << "王五"
+                                 << "abc"
+                                 << "请填写正确的手机号";
+        QTest::newRow("ten digits") << date << "王五"
+                                    << "1380013800"
+                                    << "请填写正确的手机号";
+        QTest::newRow("bad prefix") << date << "王五"
+                                    << "12800138000"
+                                    << "请填写正确的手机号";
+        QTest::newRow("no date") << QString() << QString() << "13800138000"
+                                 << "请选择预约日期";
+        QTest::newRow("no name") << date << QString() << "15800138000"
+                                 << "请填写预约人姓名";
+        QTest::newRow("name null") << date << "null"
+                                   << "18800138000"
+                                   << "请填写预约人姓名";
+        QTest::newRow("good") << date << "王五"
+                              << "13800138000" << QString();
+    }
+    void storeFormChecks()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, name);
+        QFETCH(QString, mobile);
+        QFETCH(QString, message);
+        ShopWantViewController *form = openStoreForm();
+        QVERIFY(loaded(form));
+        fill(form, date, name, mobile);
+        const QByteArray target = submit(form);
+        if (message.isEmpty()) {
+            QVERIFY(!target.isEmpty());
+            QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("shopid")), QStringLiteral("88"));
+        } else {
+            QVERIFY(target.isEmpty());
+            QCOMPARE(f->notices.texts(), QStringList{message});
+        }
+    }
+
+    // What goes out: people "1" when empty, remarks only when given, the
+    // item signed up to its piece.
+    void bookingRequest_data()
+    {
+        QTest::addColumn<QString>("people");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList plain = {"m",  "a",    "datatype", "vantaid", "name", "telephone", "count",
+                                   "id", "time", "shopid",   "userid",  "uuid", "sign"};
+        QStringList withRemark = plain;
+        withRemark.insert(7, QStringLiteral("remark"));
+        QTest::newRow("defaults") << QString() << QString() << "1" << plain;
+        QTest::newRow("people and remarks") << "3"
+                                            << "上午到，A&B=1"
+                                            << "3" << withRemark;
+    }
+    void bookingRequest()
+    {
+        QFETCH(QString, people);
+        QFETCH(QString, remarks);
+        QFETCH(QString, count);
+        QFETCH(QStringList, keys);
+        f->delegate.userModel()->setUserId(QStringLiteral("u-5"));
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        QCOMPARE(form->advisId(), QStringLiteral("1"));
+        QCOMPARE(form->itemLabel()->text(), QStringLiteral("常规保养"));
+        QTRY_COMPARE_WITH_TIMEOUT(form->currentModel().shopid, QStringLiteral("101"), kWaitMs);
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"), people,
+             remarks);
+        const QByteArray target = submit(form);
+        QCOMPARE(AppointmentsFixture::keys(target), keys);
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("count")), count);
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("id")), QStringLiteral("1"));
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("shopid")), QStringLiteral("101"));
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("userid")), QStringLiteral("u-5"));
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("uuid")), QString::fromLatin1(TestHome::kDeviceId));
+        if (!remarks.isEmpty())
+            QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("remark")), remarks);
+        // The signature covers the unescaped text up to the item.
+        QString signedText = NetURL::contentBase() +
+            QStringLiteral("m=app_reserve&a=save&datatype=json&vantaid=1024&name=王五&telephone=13800138000&count=") +
+            count;
+        if (!remarks.isEmpty())
+            signedText += QStringLiteral("&remark=") + remarks;
+        signedText += QStringLiteral("&id=1") + NetURL::signSuffix();
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("sign")), md5(signedText));
+    }
+
+    void itemChoiceAndItsPopup()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        QVERIFY(form->itemButton()->isVisible());
+        form->scrollView()->verticalScrollBar()->setValue(0);
+        form->itemBtnPressed();
+        QCOMPARE(form->scrollView()->verticalScrollBar()->value(), AppointmentFormViewController::kScrollToY);
+        QPointer<OutViewController> popup = form->itemList();
+        QVERIFY(popup);
+        QCOMPARE(popup->titleStr(), QStringLiteral("预约项目"));
+        QCOMPARE(popup->modelArray(), (QStringList{"常规保养", "维修检测", "新车试驾"}));
+        // A second tap drops the earlier popup.
+        form->itemBtnPressed();
+        QTRY_VERIFY(!popup);
+        popup = form->itemList();
+        QTest::mouseClick(popup->rowButton(2), Qt::LeftButton);
+        QCOMPARE(form->itemLabel()->text(), QStringLiteral("新车试驾"));
+        QCOMPARE(form->advisId(), QStringLiteral("3"));
+        QTRY_VERIFY(!popup);
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        QCOMPARE(AppointmentsFixture::value(submit(form), QStringLiteral("id")), QStringLiteral("3"));
+    }
+
+    // Without items the booking goes out unsigned and "!!!" stays.
+    void noItemsUnsigned_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("httpStatus");
+        QTest::newRow("failed") << QByteArray() << 500;
+        QTest::newRow("empty list") << EnvelopeText::make(1, QString(), QJsonArray()) << 200;
+        QTest::newRow("status 0")
+            << AppointmentsFixture::data(QStringLiteral("items.json")).replace("\"status\":1", "\"status\":0") << 200;
+        QTest::newRow("status as text") << AppointmentsFixture::data(QStringLiteral("items_status_text.json")) << 200;
+        QTest::newRow("not json") << QByteArray("oops") << 200;
+    }
+    void noItemsUnsigned()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, httpStatus);
+        f->route(QStringLiteral("a=get_reserve_type"), body, 0, httpStatus);
+        ShopWantViewController *form = openStoreForm();
+        QVERIFY(loaded(form));
+        QCOMPARE(form->advisId(), QStringLiteral("!!!"));
+        QVERIFY(form->modelArray().isEmpty());
+        QCOMPARE(form->itemLabel()->text(), QStringLiteral("暂无预约类型"));
+        QVERIFY(!form->itemButton()->isVisible());
+        form->itemBtnPressed();
+        QVERIFY(!form->itemList());
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        const QByteArray target = submit(form);
+        QCOMPARE(AppointmentsFixture::keys(target),
+                 (QStringList{"m", "a", "datatype", "vantaid", "name", "telephone", "count", "time", "userid", "uuid",
+                              "shopid"}));
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("userid")), QStringLiteral("(null)"));
+    }
+
+    void answersAndFailures()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        NoticeProbe own(form->noticeView());
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+
+        // A refusal shows its message; the entries stay.
+        f->routeSave(QStringLiteral("预约时间已满"), 0);
+        QVERIFY(!submit(form).isEmpty());
+        QCOMPARE(own.texts(), QStringList{"预约时间已满"});
+        QCOMPARE(form->nameField()->text(), QStringLiteral("王五"));
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        // No message, or no JSON: nothing shows.
+        own.clear();
+        f->route(QStringLiteral("a=save"), QByteArray(R"({"status":1})"));
+        QVERIFY(!submit(form).isEmpty());
+        f->route(QStringLiteral("a=save"), QByteArray("<html>"));
+        QVERIFY(!submit(form).isEmpty());
+        QVERIFY(own.texts().isEmpty());
+        // A failure: "预约失败" in the form's own view, the network notice when offline.
+        f->route(QStringLiteral("a=save"), QByteArray(), 0, 500);
+        QVERIFY(!submit(form).isEmpty());
+        QCOMPARE(own.texts(), QStringList{"预约失败"});
+        QVERIFY(f->notices.texts().isEmpty());
+        f->home->setNetworkUp(false);
+        QVERIFY(!submit(form).isEmpty());
+        QVERIFY(f->notices.shown(QStringLiteral("网络数据请求失败！")));
+        AlertProbe::closeAll();
+
+        // The store form: the shared notice, "预约失败" alone.
+        nav.reset();
+        f->notices.clear();
+        ShopWantViewController *shopForm = openStoreForm();
+        QVERIFY(loaded(shopForm));
+        fill(shopForm, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        QVERIFY(!submit(shopForm).isEmpty());
+        QCOMPARE(f->notices.texts(), QStringList{"预约失败"});
+        QVERIFY(!AlertProbe::shows(QStringLiteral("你的网络好像有问题，请重试！")));
+        f->home->setNetworkUp(true);
+        f->routeSave(QStringLiteral("预约成功"));
+        QVERIFY(!submit(shopForm).isEmpty());
+        QCOMPARE(f->notices.texts(), (QStringList{"预约失败", "预约成功"}));
+    }
+
+    void calendarOfferAfterABooking()
+    {
+        ShopWantViewController *form = openStoreForm();
+        QVERIFY(loaded(form));
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        QVERIFY(!submit(form).isEmpty());
+        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        ActionSheet *sheet = ActionSheet::visibleSheets().first();
+        QCOMPARE(sheet->title(), QStringLiteral("添加到日历"));
+        QCOMPARE(sheet->buttonTitles(), (QStringList{"打开日历文件", "存入文稿", "取消"}));
+        QVERIFY(form->bookedEvent());
+        QCOMPARE(form->bookedEvent()->storeName, QStringLiteral("鹿鸣汽车杭州西湖店"));
+        QCOMPARE(form->bookedEvent()->address, QStringLiteral("杭州市西湖区文三路88号"));
+        QCOMPARE(form->bookedEvent()->item, QStringLiteral("常规保养"));
+        QCOMPARE(form->bookedEvent()->start, QDateTime(QDate(2030, 5, 6), QTime(10, 0)));
+        sheet->clickButton(1);
+        const QString saved = QDir(AppPaths::documentsDir()).filePath(IcsCalendar::fileName(*form->bookedEvent()));
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(f->notices.shown(QStringLiteral("已存入文稿")));
+
+        // Again, opened through the system this time.
+        QVERIFY(!submit(form).isEmpty());
+        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        ActionSheet::visibleSheets().first()->clickButton(0);
+        QCOMPARE(UrlOpener::opened().size(), 1);
+        const QUrl opened = UrlOpener::opened().first();
+        QVERIFY(opened.isLocalFile());
+        QVERIFY(opened.toLocalFile().startsWith(AppPaths::cachesDir()));
+        QFile file(opened.toLocalFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("SUMMARY:"));
+    }
+
+    void datePanel()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        DatePickerPanel *panel = form->datePanel();
+        QVERIFY(!panel->isShown());
+        form->nameField()->setFocus();
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+        QTest::mouseClick(form->dateButton(), Qt::LeftButton);
+        QVERIFY(panel->isShown());
+        QTRY_VERIFY(panel->isVisible() && panel->geometry().bottom() == form->contentView()->height() - 1);
+        QCOMPARE(panel->mode(), DatePickerPanel::Mode::DateAndTime);
+        QVERIFY(panel->date() >= before.addSecs(-before.time().second()) &&
+                panel->date() <= QDateTime::currentDateTime());
+        QVERIFY(!form->editingField());
+        QCOMPARE(form->scrollView()->verticalScrollBar()->value(), AppointmentFormViewController::kScrollToY);
+
+        QTest::mouseClick(panel->dateButton(), Qt::LeftButton);
+        QCOMPARE(panel->mode(), DatePickerPanel::Mode::Date);
+        QVERIFY(panel->timeEdit()->isHidden());
+        QTest::mouseClick(panel->timeButton(), Qt::LeftButton);
+        QCOMPARE(panel->mode(), DatePickerPanel::Mode::DateAndTime);
+
+        panel->setDate(QDateTime(QDate(2030, 12, 24), QTime(9, 30)));
+        QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        QVERIFY(!panel->isShown());
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(form->dateField()->text().isEmpty());
+
+        form->dateBtnPressed();
+        panel->setDate(QDateTime(QDate(2030, 12, 24), QTime(9, 30)));
+        QTest::mouseClick(panel->doneButton(), Qt::LeftButton);
+        QCOMPARE(form->dateField()->text(), QStringLiteral("2030-12-24 09:30"));
+        QTRY_VERIFY(!panel->isVisible());
+
+        // Editing a field puts the panel away; Return in the name moves to the mobile.
+        form->dateBtnPressed();
+        QVERIFY(panel->isShown());
+        form->nameField()->setFocus();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(form->nameField(), &focusIn);
+        QTRY_VERIFY(!panel->isShown());
+        QCOMPARE(form->editingField(), form->nameField());
+        QTest::keyClick(form->nameField(), Qt::Key_Return);
+        QCOMPARE(form->editingField(), form->mobileField());
+        QCOMPARE(form->keyboardView()->mode(), SoftKeyboardView::Mode::NumberPad);
+    }
+
+    // The store picked in the module form is preselected when it opens again.
+    void storePreselection()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(waitForRequestSlot([form] { return form->cityRequest(); }, kWaitMs));
+        // Cities without stores are left out; the first store of the first city.
+        QCOMPARE(form->cityModelArray().size(), 2);
+        QCOMPARE(form->cityModelArray().first().cityname, QStringLiteral("杭州"));
+        QCOMPARE(form->currentModel().shopid, QStringLiteral("101"));
+        QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车杭州西湖店"));
+        QCOMPARE(f->store->currentShopname(), QStringLiteral("101"));
+        QVERIFY(form->storeButton()->isVisible());
+
+        form->dismissedWithCity(form->cityModelArray().at(1).cityshop.first());
+        QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车宁波鄞州店"));
+        QCOMPARE(f->store->currentShopname(), QStringLiteral("201"));
+
+        nav.reset();
+        WantAdvisorViewController *again = openModule();
+        QVERIFY(waitForRequestSlot([again] { return again->cityRequest(); }, kWaitMs));
+        QCOMPARE(again->currentModel().shopid, QStringLiteral("201"));
+        QCOMPARE(again->storeLabel()->text(), QStringLiteral("鹿鸣汽车宁波鄞州店"));
+        fill(again, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        QCOMPARE(AppointmentsFixture::value(submit(again), QStringLiteral("shopid")), QStringLiteral("201"));
+    }
+
+    void noStores_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("httpStatus");
+        QTest::newRow("failed") << QByteArray() << 500;
+        QTest::newRow("no city with stores")
+            << QByteArray(R"({"status":1,"value":[{"cityname":"温州","cityshop":[]},""]})") << 200;
+    }
+    void noStores()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, httpStatus);
+        f->store->setCurrentShopname(QStringLiteral("101"));
+        f->route(QStringLiteral("a=get_shop_city_list"), body, 0, httpStatus);
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(waitForRequestSlot([form] { return form->cityRequest(); }, kWaitMs));
+        QCOMPARE(form->storeLabel()->text(), QStringLiteral("暂无分店信息"));
+        QVERIFY(!form->storeButton()->isVisible());
+        if (httpStatus != 200)
+            QCOMPARE(f->store->currentShopname(), QStringLiteral(""));
+        // A booking still goes out, with an empty store id.
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        const QByteArray target = submit(form);
+        QVERIFY(AppointmentsFixture::keys(target).contains(QStringLiteral("shopid")));
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("shopid")), QString());
+    }
+
+    void historyButton()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        f->route(QStringLiteral("get_reserve_history"), EnvelopeText::make(1, QString(), QJsonArray()));
+        form->dateBtnPressed();
+        QTest::mouseClick(form->right_Button(), Qt::LeftButton);
+        QVERIFY(!form->datePanel()->isShown());
+        QTRY_VERIFY(qobject_cast<AdvisorHistoryViewController *>(nav->topViewController()));
+    }
+};
+
+LUMENAR_TEST(TestBookingForms)
+
+#include "tst_bookingforms.moc"
