@@ -9,6 +9,7 @@
 #include "widgets/ExpandableTableView.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -37,6 +38,10 @@ QList<TourStop> weatherStops()
              const int section = int(pane->columnLists().indexOf(QString::fromUtf8(kTourProvince)));
              pane->categoryTableView()->closeSection(0, false);
              pane->categoryTableView()->openSection(section, false);
+             // The province's heading at the top, its cities below.
+             ExpandableTableView *table = pane->categoryTableView();
+             if (QWidget *heading = table->rowWidget(section, 0))
+                 table->verticalScrollBar()->setValue(heading->mapTo(table->widget(), QPoint()).y());
          }},
         {QStringLiteral("no-restriction"), TourStops::kSlideMs + TourStops::kAnswerMs,
          [](ViewController *top) {
@@ -46,6 +51,7 @@ QList<TourStop> weatherStops()
              pane->categoryTableView()->closeSection(int(pane->columnLists().indexOf(QString::fromUtf8(kTourProvince))),
                                                      false);
              pane->categoryTableView()->openSection(0, false);
+             pane->categoryTableView()->verticalScrollBar()->setValue(0);
              for (QPushButton *button : pane->hotButtons()) {
                  if (button && button->text() == QString::fromUtf8(kFreeCity))
                      button->click();
