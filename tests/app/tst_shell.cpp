@@ -542,7 +542,7 @@ private Q_SLOTS:
         QTest::newRow("unknown code") << 19 << 0 << false << "";
         QTest::newRow("unknown type") << 20 << 0 << false << "";
         // The modules the menu names but no folder provides yet.
-        for (int section : {8, 9, 10, 11, 12, 13, 14, 15, 17})
+        for (int section : {8, 9, 10, 11, 12, 13, 14, 17})
             QTest::newRow(qPrintable(QStringLiteral("section %1 without its module").arg(section)))
                 << section << 0 << true << "";
     }
