@@ -2,6 +2,7 @@
 
 #include "service/HttpRequest.h"
 #include "util/CommUtils.h"
+#include "util/ServerTime.h"
 #include "widgets/ImageDecoder.h"
 #include "widgets/ImageScale.h"
 #include "widgets/WrappedText.h"
@@ -10,12 +11,6 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QtMath>
-
-namespace {
-// Beyond this the time is no date a list can show; such values are clamped
-// rather than overflowing the conversion.
-constexpr double kMaxSeconds = 253402300799.0; // 9999-12-31 23:59:59 UTC
-}
 
 Company_Aryicle_Model::Company_Aryicle_Model(QObject *parent)
     : QObject(parent)
@@ -47,12 +42,7 @@ std::unique_ptr<Company_Aryicle_Model> Company_Aryicle_Model::initWithDictionary
     m->m_excellent = text("excellent");
     m->m_Id = text("id");
     m->m_image_url = text("image_url");
-    double seconds = CommUtils::doubleValue(d.value(QLatin1String("last_update_date")));
-    if (!std::isfinite(seconds))
-        seconds = 0;
-    seconds = qBound(-kMaxSeconds, seconds, kMaxSeconds);
-    m->m_last_update_date =
-        CommUtils::timeChangetoStr(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), Qt::UTC));
+    m->m_last_update_date = ServerTime::text(d.value(QLatin1String("last_update_date")));
     m->m_last_update_user = text("last_update_user");
     m->m_last_update_user_id = text("last_update_user_id");
     m->m_original = text("original");
@@ -74,6 +64,13 @@ float Company_Aryicle_Model::summaryHeight(const QString &summary, qreal width)
     if (summary.isNull())
         return 0;
     return float(WrappedText::height(summary, CommUtils::systemFont(kSummaryFontPx), width, kMaxPartHeight));
+}
+
+float Company_Aryicle_Model::partHeightBeside(const QString &summary, const QSizeF &thumbnail)
+{
+    const float t = summaryHeight(summary, kTextWidth - thumbnail.width() - kThumbnailGap);
+    const float h = float(thumbnail.height());
+    return (t >= kMaxPartHeight || h >= kMaxPartHeight) ? float(kMaxPartHeight) : qMax(t, h);
 }
 
 void Company_Aryicle_Model::startThumbnail()
@@ -106,9 +103,7 @@ void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
     const QSizeF shown = m_image.isNull()
         ? QSizeF(0, 0)
         : ImageScale::fittedSize(picture.size(), QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
-    const float t = summaryHeight(m_summary, kTextWidth - shown.width() - kThumbnailGap);
-    const float h = float(shown.height());
-    m_imageHeight = (t >= kMaxPartHeight || h >= kMaxPartHeight) ? float(kMaxPartHeight) : qMax(t, h);
+    m_imageHeight = partHeightBeside(m_summary, shown);
     m_imageWidth = float(shown.width());
     emit imageChanged();
 }

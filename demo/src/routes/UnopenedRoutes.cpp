@@ -18,7 +18,7 @@ DemoReply notOpen(const DemoRequest &, DemoContext &)
 DEMO_ROUTES(UnopenedRoutes)
 {
     const std::pair<const char *, const char *> operations[] = {
-        {"app_promotion", "get_image"},      {"vanta", "get_reserve_history"},
+        {"vanta", "get_reserve_history"},
         {"app_reserve", "get_reserve_tips"}, {"app_reserve", "get_reserve_type"},
         {"app_car", "get_insurance_phone"},
         {"vanta", "get_shop_city_list"},     {"vanta", "get_shop_list"},
