@@ -19,8 +19,7 @@ DEMO_ROUTES(UnopenedRoutes)
 {
     const std::pair<const char *, const char *> operations[] = {
         {"vanta", "get_reserve_history"},
-        {"app_reserve", "get_reserve_tips"}, {"app_reserve", "get_reserve_type"},
-        {"app_car", "get_insurance_phone"},
+        {"app_reserve", "get_reserve_type"},
         {"vanta", "get_shop_city_list"},     {"vanta", "get_shop_list"},
         {"vanta", "get_shop_info"},          {"article", "view"},
     };
