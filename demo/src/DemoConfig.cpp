@@ -5,9 +5,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 
-namespace {
-
-QString defaultDataDir()
+QString DemoConfig::defaultDataDir()
 {
 #ifdef LUMENAR_DEMO_DATA_DIR
     return QStringLiteral(LUMENAR_DEMO_DATA_DIR);
@@ -16,12 +14,10 @@ QString defaultDataDir()
 #endif
 }
 
-QString defaultDbPath()
+QString DemoConfig::defaultDbPath()
 {
     return QDir::temp().filePath(QStringLiteral("lumenar-demo-platform.sqlite"));
 }
-
-} // namespace
 
 std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments, QString *error)
 {

@@ -23,6 +23,10 @@ public:
     int requestTimeoutMs = 10000;
     int maxConnectionsPerAddress = 32;
 
+    // The shipped sample data, and the state file when none is given.
+    static QString defaultDataDir();
+    static QString defaultDbPath();
+
     // Parses the arguments (argv[0] included). On a usage error returns
     // nothing and puts the message into *error.
     static std::optional<DemoConfig> fromArguments(const QStringList &arguments, QString *error);
