@@ -6,9 +6,7 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 
-namespace {
-
-QString defaultDataDir()
+QString DemoConfig::defaultDataDir()
 {
 #ifdef LUMENAR_DEMO_DATA_DIR
     return QStringLiteral(LUMENAR_DEMO_DATA_DIR);
@@ -17,12 +15,10 @@ QString defaultDataDir()
 #endif
 }
 
-QString defaultDbPath()
+QString DemoConfig::defaultDbPath()
 {
     return QDir::temp().filePath(QStringLiteral("lumenar-demo-platform.sqlite"));
 }
-
-} // namespace
 
 std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments, QString *error)
 {

@@ -28,6 +28,10 @@ public:
     QString smsCode = QStringLiteral("123456");
     int accountLimitWindowSecs = 900;
 
+    // The shipped sample data, and the state file when none is given.
+    static QString defaultDataDir();
+    static QString defaultDbPath();
+
     // Parses the arguments (argv[0] included). On a usage error returns
     // nothing and puts the message into *error.
     static std::optional<DemoConfig> fromArguments(const QStringList &arguments, QString *error);
