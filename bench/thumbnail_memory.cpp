@@ -1,17 +1,22 @@
-// Memory an article list holds after 30 pages of thumbnails: 300 entries,
+// Memory an article list holds after 50 pages of thumbnails: 500 entries,
 // each fetching a 400 x 300 PNG of noise (about 360 kB) from a loopback stub
 // and showing it at most 100 x 60. Prints the bytes the entries still hold in
 // their downloads, the bytes of their scaled thumbnails, and the growth of
-// the process's resident set.
+// the process's resident set against the pictures actually shown: each
+// picture at the size it is drawn in its cell (32-bit pixels), worked out
+// from the picture's size alone. The target is a growth under twice that.
 //
 // --keep-downloads measures the former conduct for comparison: every entry's
 // picture is fetched by a request that stays with the entry once it ended,
 // body and all, as the entries used to keep theirs.
+#include "BenchFigures.h"
+
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
 #include "content/Company_Aryicle_Model.h"
 #include "service/HttpRequest.h"
+#include "widgets/ImageScale.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,13 +27,17 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <cmath>
+#include <malloc.h>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kPages = 30;
+constexpr int kPages = 50;
+// The resident set may grow by this many times the pictures shown.
+constexpr double kTargetRatio = 2.0;
 constexpr int kPageSize = 10;
 
 qint64 residentKiB()
@@ -139,5 +148,26 @@ int main(int argc, char **argv)
     std::printf("held in thumbnails %lld bytes (%.1f MB)\n", qlonglong(thumbnailBytes), thumbnailBytes / 1e6);
     std::printf("resident set grew by %lld KiB (%.1f MB), now %lld KiB\n", qlonglong(rssEnd - rssStart),
                 (rssEnd - rssStart) * 1024 / 1e6, qlonglong(rssEnd));
-    return shown == kPages * kPageSize ? 0 : 1;
+    // Where the resident set went: what the allocator hands out, what it
+    // keeps free in its heaps, and what it maps apart.
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("allocator: %.1f MB in use, %.1f MB free in its heaps, %.1f MB mapped apart\n", heap.uordblks / 1e6,
+                heap.fordblks / 1e6, heap.hblkhd / 1e6);
+
+    // The reference: every shown picture at its cell size, device pixels.
+    const qreal dpr = app.devicePixelRatio();
+    const QSizeF cell = ImageScale::fittedSize(
+        QImage::fromData(png).size(),
+        QSizeF(Company_Aryicle_Model::kThumbnailMaxWidth, Company_Aryicle_Model::kThumbnailMaxHeight));
+    const qint64 pictureBytes = qint64(std::ceil(cell.width() * dpr)) * qint64(std::ceil(cell.height() * dpr)) * 4;
+    const qint64 shownBytes = pictureBytes * shown;
+    std::printf("pictures shown at cell size: %d x %.0f x %.0f points, %lld bytes (%.1f MB)\n", shown, cell.width(),
+                cell.height(), qlonglong(shownBytes), shownBytes / 1e6);
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "grew %.1f MB against %.1f MB shown", (rssEnd - rssStart) * 1024 / 1e6,
+                  shownBytes / 1e6);
+    const bool met = BenchFigures::report("thumbnails, 50 pages: growth / pictures shown",
+                                          double((rssEnd - rssStart) * 1024) / double(qMax<qint64>(1, shownBytes)), "x",
+                                          kTargetRatio, detail);
+    return shown == kPages * kPageSize && met ? 0 : 1;
 }
