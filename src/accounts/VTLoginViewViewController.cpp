@@ -22,7 +22,8 @@ VTLoginViewViewController::VTLoginViewViewController(QWidget *parent)
     right_Button()->setIcon(QIcon());
     right_Button()->show();
 
-    addNote(QStringLiteral("用常用邮箱注册，注册后即自动登录"), QRect(16, 70, 288, 24))
+    addNote(QStringLiteral("欢迎注册"), QRect(16, 24, 288, 30))->setObjectName(QStringLiteral("AccountHeading"));
+    addNote(QStringLiteral("用常用邮箱注册，注册后即自动登录"), QRect(16, 58, 288, 24))
         ->setObjectName(QStringLiteral("SecondaryText"));
     m_loEmailTextField = addField(QStringLiteral("邮    箱:"), QStringLiteral("常用邮箱"), 104, Entry::Ascii);
     m_loPasswordTextField = addField(QStringLiteral("密    码:"), QStringLiteral("6-16个字符"), 152, Entry::Secure);

@@ -81,9 +81,11 @@ class TestAccountsE2E : public QObject
         return at.section < 0 ? QString() : menu()->rowText(at.section, at.row);
     }
 
-    void tapAccountEntry()
+    void tapAccountEntry() { tapEntry(QStringLiteral("700")); }
+
+    void tapEntry(const QString &code)
     {
-        const auto at = m_app->leftController()->indexPathOfCode(QStringLiteral("700"));
+        const auto at = m_app->leftController()->indexPathOfCode(code);
         QVERIFY(at.section >= 0);
         if (at.row > 0 && !menu()->isSectionOpen(at.section))
             menu()->openSection(at.section, false);
@@ -128,6 +130,13 @@ private Q_SLOTS:
     void registerLogOutLogIn()
     {
         QCOMPARE(accountTitle(), QStringLiteral("登录"));
+
+        // The VIP entry asks a logged-out user to log in first, on the login screen.
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->leftController()->vipType(), 2, kWaitMs);
+        tapEntry(QStringLiteral("600"));
+        QTRY_VERIFY_WITH_TIMEOUT(top<VTSignInViewController>(), kWaitMs);
+        QVERIFY(m_notices.shown(QStringLiteral("要先登录才能申请会员！")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->swipeViewController()->isSliding(), kWaitMs);
 
         // The account entry opens the login screen; from there the mobile registration.
         tapAccountEntry();

@@ -157,6 +157,8 @@ private Q_SLOTS:
         screen->loNicknameTextField()->setText(QStringLiteral("小鹿"));
         QTest::mouseClick(screen->registerButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f->loginPosts, 1, kWaitMs);
+        // The second text replaced the first on the notice: it counts once the notice hides.
+        QTRY_VERIFY_WITH_TIMEOUT(f->notice->isHidden(), kWaitMs);
         QCOMPARE(f->notices.texts(), (QStringList{QStringLiteral("欢迎"), QStringLiteral("注册成功")}));
 
         const auto pieces = f->lastPieces(AccountsFixture::kRegister);

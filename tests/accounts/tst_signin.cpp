@@ -148,6 +148,8 @@ private Q_SLOTS:
         fill(QStringLiteral("demo@luming-auto.example.cn"), QStringLiteral("p&ss word"));
         QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f->loginPosts, 1, kWaitMs);
+        // The second text replaced the first on the notice: it counts once the notice hides.
+        QTRY_VERIFY_WITH_TIMEOUT(f->notice->isHidden(), kWaitMs);
         QCOMPARE(f->notices.texts(), (QStringList{QStringLiteral("欢迎回来"), QStringLiteral("登录成功")}));
         UserModel *user = f->user();
         QVERIFY(user->hadRegist());
