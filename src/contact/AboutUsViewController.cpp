@@ -16,18 +16,18 @@
 namespace {
 
 constexpr int kMargin = 15;
-constexpr int kLogoTop = 14;
-constexpr int kVersionTop = 92;
+constexpr int kLogoTop = 10;
+constexpr int kVersionTop = 86;
 constexpr int kVersionHeight = 16;
 constexpr int kVersionFontPx = 12;
-constexpr int kNameTop = 110;
+constexpr int kNameTop = 103;
 constexpr int kNameHeight = 28;
-constexpr int kDescriptionTop = 146;
-constexpr int kDescriptionHeight = 196;
-constexpr int kWebTop = 348;
+constexpr int kDescriptionTop = 134;
+constexpr int kDescriptionHeight = 222;
+constexpr int kWebTop = 360;
 constexpr int kWebHeight = 24;
 constexpr int kWebFontPx = 13;
-constexpr int kMarkTop = 378;
+constexpr int kMarkTop = 388;
 constexpr int kMarkHeight = 18;
 constexpr int kMarkFontPx = 11;
 constexpr int kMeasureHeight = 1000;
