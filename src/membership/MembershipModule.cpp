@@ -11,6 +11,7 @@
 #include "platform/ActionSheet.h"
 #include "util/CommUtils.h"
 
+#include <QJsonValue>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,7 +22,7 @@ namespace {
 ViewController *screenForStatus(const QString &)
 {
     UserModel *user = CommUtils::userModel();
-    if (!user || user->VIPstatus().toInt() == 4)
+    if (!user || CommUtils::intValue(QJsonValue(user->VIPstatus())) == 4)
         return new VIPApplyViewController;
     return new VIPInfoViewController;
 }

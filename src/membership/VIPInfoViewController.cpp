@@ -49,10 +49,8 @@ void VIPInfoViewController::viewDidLoad()
     if (!user)
         return;
     setTitleText(user->Vip_Name());
-    bool ok = false;
-    const int status = user->VIPstatus().toInt(&ok);
-    if (!ok)
-        return;
+    // The stored text read as the services' numbers are (leading digits).
+    const int status = CommUtils::intValue(QJsonValue(user->VIPstatus()));
     switch (status) {
     case 0: {
         showMessage(QString::fromUtf8(kRejected), true);
@@ -82,7 +80,7 @@ void VIPInfoViewController::showCard()
 void VIPInfoViewController::showMessage(const QString &text, bool withReason)
 {
     UserModel *user = CommUtils::userModel();
-    const int status = user->VIPstatus().toInt();
+    const int status = CommUtils::intValue(QJsonValue(user->VIPstatus()));
     m_badge = new VIPStatusBadge(status == 0       ? VIPStatusBadge::Kind::Rejected
                                      : status == 2 ? VIPStatusBadge::Kind::Submitted
                                                    : VIPStatusBadge::Kind::UnderReview,

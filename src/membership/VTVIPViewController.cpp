@@ -145,14 +145,13 @@ void VTVIPViewController::layoutForm()
 void VTVIPViewController::initView()
 {
     UserModel *user = CommUtils::userModel();
-    bool ok = false;
-    const int status = user ? user->VIPstatus().toInt(&ok) : 4;
-    if (!user || !user->hadRegist() || (ok && status == 4)) {
+    const int status = user ? CommUtils::intValue(QJsonValue(user->VIPstatus())) : 4;
+    if (!user || !user->hadRegist() || status == 4) {
         setTitleText(QString::fromUtf8(kFormTitle));
         m_form->show();
         return;
     }
-    if (ok && status >= 0 && status <= 3) {
+    if (status >= 0 && status <= 3) {
         if (NavigationController *nav = navigationController())
             nav->pushViewController(new VIPInfoViewController, false);
     }
@@ -215,8 +214,8 @@ void VTVIPViewController::sendSignRequest()
 void VTVIPViewController::submitRequestDiFinish(HttpRequest *request)
 {
     const ResponseEnvelope envelope(ResponseEnvelope::parse(*request));
-    if (!envelope.msg().isNull())
-        CommUtils::showMessageWithStr(envelope.msg());
+    // The platform's word on it, whatever it is.
+    CommUtils::showMessageWithStr(envelope.msg());
     if (envelope.succeeded())
         sendStatusRequest();
 }

@@ -60,7 +60,10 @@ private Q_SLOTS:
         QTest::newRow("under review") << "3" << 3 << "您的申请正在审核中,请您耐心等待，谢谢。" << true << false;
         QTest::newRow("no application") << "4" << -1 << "" << false << false;
         QTest::newRow("other number") << "9" << -1 << "" << false << false;
-        QTest::newRow("not a number") << "x" << -1 << "" << false << false;
+        // Read as the services' numbers are: no leading digits is 0.
+        QTest::newRow("not a number") << "x" << 0 << "很抱歉，您未通过我们的会员审核，感谢您的支持" << true << true;
+        QTest::newRow("leading digits") << " 2 " << 2 << "您的申请已提交成功，我们的工作人员会及时与您联系。" << true
+                                        << false;
     }
 
     void contentFollowsTheStatus()
