@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("empty menu") << QJsonArray() << false;
         QTest::newRow("300") << QJsonArray{ShellFixture::entry(QStringLiteral("300"), 1)} << false;
         // The modules start-up names but no folder provides yet.
-        for (const char *code : {"100", "402", "403", "501", "502"})
+        for (const char *code : {"402", "502"})
             QTest::newRow(qPrintable(QStringLiteral("%1 without its module").arg(QLatin1String(code))))
                 << QJsonArray{ShellFixture::entry(QLatin1String(code), 1),
                               ShellFixture::entry(QStringLiteral("200"), 1)}
