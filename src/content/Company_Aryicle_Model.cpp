@@ -86,8 +86,11 @@ void Company_Aryicle_Model::requestFinished(HttpRequest *request)
     const QByteArray bytes = request->responseData();
     // Only the scaled thumbnail stays: the request goes with its body.
     m_request.cancel();
-    // Decoded on the pool, so a page of pictures never stalls scrolling.
-    ImageDecoder::decode(bytes, this, [this](const QImage &picture) { compareSizeWithImage(picture); });
+    // Decoded and scaled on the pool, so a page of pictures never stalls
+    // scrolling and no full-size picture passes through this thread.
+    ImageDecoder::decodeToFit(
+        bytes, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), devicePixelRatio(), this,
+        [this](const QImage &thumbnail, const QSize &pictureSize) { showThumbnail(thumbnail, pictureSize); });
 }
 
 void Company_Aryicle_Model::requestFailed(HttpRequest *)
@@ -96,13 +99,23 @@ void Company_Aryicle_Model::requestFailed(HttpRequest *)
     m_imageHeight = summaryHeight(m_summary, kTextWidth);
 }
 
+qreal Company_Aryicle_Model::devicePixelRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
 void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
 {
-    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    m_image = ImageScale::scaledToFit(picture, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), dpr);
+    showThumbnail(ImageScale::scaledToFit(picture, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), devicePixelRatio()),
+                  picture.size());
+}
+
+void Company_Aryicle_Model::showThumbnail(const QImage &thumbnail, const QSize &pictureSize)
+{
+    m_image = thumbnail;
     const QSizeF shown = m_image.isNull()
         ? QSizeF(0, 0)
-        : ImageScale::fittedSize(picture.size(), QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
+        : ImageScale::fittedSize(pictureSize, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
     m_imageHeight = partHeightBeside(m_summary, shown);
     m_imageWidth = float(shown.width());
     emit imageChanged();

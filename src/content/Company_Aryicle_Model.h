@@ -83,6 +83,9 @@ Q_SIGNALS:
 private:
     explicit Company_Aryicle_Model(QObject *parent);
     void startThumbnail();
+    // Keeps the thumbnail scaled from a picture of that size and lays the row out for it.
+    void showThumbnail(const QImage &thumbnail, const QSize &pictureSize);
+    static qreal devicePixelRatio();
 
     QString m_vanta_id;
     QString m_category_id;
