@@ -2,13 +2,17 @@
 #include "DemoServer.h"
 #include "VipStaffCommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The map tiles are drawn with text, which needs a GUI application; the
+    // platform shows no window, so the offscreen platform serves everywhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumenar-demo-platform"));
 
     // Staff commands work on the state file and exit.
