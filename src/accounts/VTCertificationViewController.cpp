@@ -29,6 +29,31 @@ VTCertificationViewController::VTCertificationViewController(const QString &titl
     m_waitAIView->setHidesWhenStopped(true);
     m_waitAIView->stopAnimating();
     placeBadge();
+    // The engine comes with the screen (as the article reader's does), not
+    // in the middle of its first showing.
+    m_certificationWebView = WebView::create(contentView());
+    if (!m_certificationWebView) {
+        CommUtils::showMessageWithStr(kNoPageNotice);
+        return;
+    }
+    m_certificationWebView->setScalesPageToFit(true);
+    m_certificationWebView->setLoadStarted([this] { webViewDidStartLoad(); });
+    m_certificationWebView->setLoadFinished([this] { webViewDidFinishLoad(); });
+    m_certificationWebView->setLoadFailed(
+        [this](const QString &description) { webViewDidFailLoadWithError(description); });
+    // Links of the page open outside only when they are web pages or calls.
+    m_certificationWebView->setNavigationDecider([](const QUrl &url, WebView::NavigationType type) {
+        if (type != WebView::NavigationType::LinkClicked)
+            return true;
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            return true;
+        UrlOpener::openURL(url);
+        return false;
+    });
+    m_certificationWebView->widget()->setGeometry(QRect(QPoint(0, 0), contentView()->size()));
+    m_certificationWebView->widget()->show();
+    m_waitAIView->raise();
 }
 
 VTCertificationViewController::~VTCertificationViewController()
@@ -77,31 +102,8 @@ void VTCertificationViewController::loadPage()
         ? QStringLiteral("")
         : CommUtils::strEmptyReturn(m_telPromotionDictionary.value(QLatin1String("docidcn")));
     m_loadedUrl = NetURL::VantaGetEnterpriseCertification(docIden);
-    if (!m_certificationWebView) {
-        m_certificationWebView = WebView::create(contentView());
-        if (!m_certificationWebView) {
-            CommUtils::showMessageWithStr(kNoPageNotice);
-            return;
-        }
-        m_certificationWebView->setScalesPageToFit(true);
-        m_certificationWebView->setLoadStarted([this] { webViewDidStartLoad(); });
-        m_certificationWebView->setLoadFinished([this] { webViewDidFinishLoad(); });
-        m_certificationWebView->setLoadFailed(
-            [this](const QString &description) { webViewDidFailLoadWithError(description); });
-        // Links of the page open outside only when they are web pages or calls.
-        m_certificationWebView->setNavigationDecider([](const QUrl &url, WebView::NavigationType type) {
-            if (type != WebView::NavigationType::LinkClicked)
-                return true;
-            const QString scheme = url.scheme().toLower();
-            if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-                return true;
-            UrlOpener::openURL(url);
-            return false;
-        });
-        m_certificationWebView->widget()->setGeometry(QRect(QPoint(0, 0), contentView()->size()));
-        m_certificationWebView->widget()->show();
-        m_waitAIView->raise();
-    }
+    if (!m_certificationWebView)
+        return;
     m_certificationWebView->loadUrl(m_loadedUrl);
 }
 
