@@ -31,11 +31,17 @@ StoreDetailRow::StoreDetailRow(const QString &label, QWidget *parent)
 
 StoreDetailRow::~StoreDetailRow() = default;
 
+// A text layout breaks only at a line separator, not at "\n".
+static QString withLineBreaks(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 qreal StoreDetailRow::wrappedHeight(const QString &text, const QFont &font, qreal width)
 {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(text, font);
+    QTextLayout layout(withLineBreaks(text), font);
     layout.setTextOption(anywhere());
     layout.beginLayout();
     qreal height = 0;
@@ -90,7 +96,7 @@ void StoreDetailRow::paintEvent(QPaintEvent *)
     const qreal top = height() == kOneLineHeight ? (height() - firstLine) / 2 : kExtraHeight / 2.0;
     p.drawText(QRectF(kInset, top, kLabelWidth, firstLine), Qt::AlignLeft | Qt::AlignVCenter, m_label);
     p.setPen(Palette::kPrimaryText);
-    QTextLayout layout(m_value, font);
+    QTextLayout layout(withLineBreaks(m_value), font);
     layout.setTextOption(anywhere());
     layout.beginLayout();
     qreal y = 0;

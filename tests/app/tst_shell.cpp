@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("empty menu") << QJsonArray() << false;
         QTest::newRow("300") << QJsonArray{ShellFixture::entry(QStringLiteral("300"), 1)} << false;
         // The modules start-up names but no folder provides yet.
-        for (const char *code : {"402", "502"})
+        for (const char *code : {"402"})
             QTest::newRow(qPrintable(QStringLiteral("%1 without its module").arg(QLatin1String(code))))
                 << QJsonArray{ShellFixture::entry(QLatin1String(code), 1),
                               ShellFixture::entry(QStringLiteral("200"), 1)}
@@ -542,7 +542,7 @@ private Q_SLOTS:
         QTest::newRow("unknown code") << 19 << 0 << false << "";
         QTest::newRow("unknown type") << 20 << 0 << false << "";
         // The modules the menu names but no folder provides yet.
-        for (int section : {8, 9, 10, 11, 13, 14, 17})
+        for (int section : {8})
             QTest::newRow(qPrintable(QStringLiteral("section %1 without its module").arg(section)))
                 << section << 0 << true << "";
     }

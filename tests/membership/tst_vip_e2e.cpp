@@ -11,6 +11,7 @@
 
 #include "app/KVConfig.h"
 #include "app/PhoneWindow.h"
+#include "accounts/VTSignInViewController.h"
 #include "app/ReruLeft_ViewController.h"
 #include "membership/VIPApplyViewController.h"
 #include "membership/VIPCardView.h"
@@ -447,6 +448,63 @@ private Q_SLOTS:
         QCOMPARE(card->cardView()->cardName(), QStringLiteral("移动通卡"));
         QCOMPARE(card->cardView()->vantaName(), KVConfig::getVantaName());
         shot(QStringLiteral("vip-plain-card"));
+    }
+
+    // The VIP entry without a login opens the sign-in screen; the login made
+    // there goes on with the entry: the card for type 1, the status for 2
+    // and 3 (the invitation for an account without an application, the card
+    // of the sample member).
+    void loginFromTheVipEntry_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("shownStatus");
+        QTest::newRow("type 1") << 1 << "13800138000"
+                                << "VIPCardViewController" << -1;
+        QTest::newRow("type 2") << 2 << "13800138000"
+                                << "VIPApplyViewController" << -1;
+        QTest::newRow("type 3, member") << 3 << "demo@luming-auto.example.cn"
+                                        << "VIPInfoViewController" << 1;
+    }
+
+    void loginFromTheVipEntry()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, account);
+        QFETCH(QString, screen);
+        QFETCH(int, shownStatus);
+        ReruLeft_ViewController *menu = m_app->leftController();
+        if (type == 3) {
+            QCOMPARE(staff(db(), {QStringLiteral("type"), QStringLiteral("3")}).exitCode, 0);
+            menu->sendVIPTypeRequest();
+            QTRY_COMPARE_WITH_TIMEOUT(menu->vipType(), 3, kWaitMs);
+        }
+        chooseVipEntry();
+        QTRY_VERIFY_WITH_TIMEOUT(top<VTSignInViewController>(), kWaitMs);
+        QVERIFY(m_notices.shown(QStringLiteral("要先登录才能申请会员！")));
+        QCOMPARE(m_app->modelManager()->typeTlogin(), 1);
+        settle();
+        if (type == 1) {
+            // The programme turns card-only while the user logs in.
+            QCOMPARE(staff(db(), {QStringLiteral("type"), QStringLiteral("1")}).exitCode, 0);
+            menu->sendVIPTypeRequest();
+            QTRY_COMPARE_WITH_TIMEOUT(menu->vipType(), 1, kWaitMs);
+        }
+        VTSignInViewController *signIn = top<VTSignInViewController>();
+        signIn->siEmailTextField()->setText(account);
+        signIn->siPasswordTextField()->setText(QStringLiteral("demo123"));
+        signIn->loginBtnPressed();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->userModel()->hadRegist(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            centre() && centre()->rootViewController() ? centre()->rootViewController()->objectName() : QString(),
+            screen, kWaitMs);
+        QCOMPARE(menu->currentIndexPath(), menu->indexPathOfCode(QStringLiteral("600")));
+        if (auto *info = qobject_cast<VIPInfoViewController *>(centre()->rootViewController())) {
+            info->loadViewIfNeeded();
+            QCOMPARE(info->shownStatus(), shownStatus);
+            QCOMPARE(info->cardView()->numberText(), QStringLiteral("No.102400010002"));
+        }
     }
 
     // A rejection with its reason, and applying again from it.

@@ -332,6 +332,18 @@ private Q_SLOTS:
             << QStringLiteral("0106598110001065981100010659811000106598110001065981100") << 2 * 18 + 20;
     }
 
+    // Each telephone number stands on a line of its own, and the row grows for them.
+    void rowHeightCountsLineBreaks()
+    {
+        const QString oneLine = QStringLiteral("销售:010-1");
+        QString five = oneLine;
+        for (int i = 0; i < 4; ++i)
+            five += QLatin1Char('\n') + oneLine;
+        QCOMPARE(StoreDetailRow::rowHeight(oneLine), 45);
+        QVERIFY2(StoreDetailRow::lineCount(five) >= 4, qPrintable(QString::number(StoreDetailRow::lineCount(five))));
+        QCOMPARE(StoreDetailRow::rowHeight(five), StoreDetailRow::lineCount(five) * 18 + 20);
+    }
+
     void rowHeights()
     {
         QFETCH(QString, value);
