@@ -1,7 +1,7 @@
-// Operations of modules the demo platform does not serve yet (promotions,
-// appointments, insurance numbers, plate rules) and the catalogue's
-// single-article record, which no screen reads. Each is known and refused
-// with a clear message, so a client sees why instead of "未知的请求".
+// Operations of the module the demo platform does not serve yet
+// (appointments) and the catalogue's single-article record, which no screen
+// reads. Each is known and refused with a clear message, so a client sees
+// why instead of "未知的请求".
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
