@@ -1,6 +1,7 @@
-// Launch figures: for the client and for a bare Qt Widgets window, the time
-// from process start to the first painted frame and the peak resident memory,
-// over several runs, side by side; then the client's own timeline.
+// Launch figures: for the client, a bare Qt Widgets window and the same window
+// drawing one line of Chinese in the client's font, the time from process
+// start to the first painted frame and the peak resident memory, over several
+// runs interleaved, side by side; then the ratios and the client's own timeline.
 //
 //   lumenar-bench-launch [RUNS]     (offscreen unless QT_QPA_PLATFORM is set)
 #include <QCoreApplication>
@@ -99,26 +100,32 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
-    QList<Run> client, bare;
+    QList<Run> client, bare, text;
     for (int i = 0; i < runs; ++i) {
         // A fresh home each time: the first launch is the slow one.
         QTemporaryDir runHome;
         client << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), {QStringLiteral("--home"), runHome.path()});
         bare << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {});
+        text << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {QStringLiteral("--text")});
     }
 
-    std::printf("%-5s %22s %22s\n", "run", "client: frame / RSS", "bare Qt: frame / RSS");
-    QList<double> cf, cm, bf, bm;
+    std::printf("%-5s %22s %22s %22s\n", "run", "client: frame / RSS", "bare Qt: frame / RSS", "Qt + CJK: frame / RSS");
+    QList<double> cf, cm, bf, bm, tf, tm;
     for (int i = 0; i < runs; ++i) {
-        std::printf("%-5d %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", i + 1, client[i].firstFrameMs,
-                    client[i].peakRssMiB, bare[i].firstFrameMs, bare[i].peakRssMiB);
+        std::printf("%-5d %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", i + 1, client[i].firstFrameMs,
+                    client[i].peakRssMiB, bare[i].firstFrameMs, bare[i].peakRssMiB, text[i].firstFrameMs,
+                    text[i].peakRssMiB);
         cf << client[i].firstFrameMs;
         cm << client[i].peakRssMiB;
         bf << bare[i].firstFrameMs;
         bm << bare[i].peakRssMiB;
+        tf << text[i].firstFrameMs;
+        tm << text[i].peakRssMiB;
     }
-    std::printf("%-5s %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", "med", median(cf), median(cm), median(bf),
-                median(bm));
+    std::printf("%-5s %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", "med", median(cf), median(cm),
+                median(bf), median(bm), median(tf), median(tm));
+    std::printf("client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(cf) / median(tf),
+                median(cm) - median(tm));
     const bool webEngine = std::any_of(client.cbegin(), client.cend(), [](const Run &r) { return r.webEngineLoaded; });
     std::printf("QtWebEngine mapped at launch: %s\n", webEngine ? "YES" : "no");
 

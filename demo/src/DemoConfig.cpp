@@ -4,10 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
 
-namespace {
-
-QString defaultDataDir()
+QString DemoConfig::defaultDataDir()
 {
 #ifdef LUMENAR_DEMO_DATA_DIR
     return QStringLiteral(LUMENAR_DEMO_DATA_DIR);
@@ -16,12 +15,10 @@ QString defaultDataDir()
 #endif
 }
 
-QString defaultDbPath()
+QString DemoConfig::defaultDbPath()
 {
     return QDir::temp().filePath(QStringLiteral("lumenar-demo-platform.sqlite"));
 }
-
-} // namespace
 
 std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments, QString *error)
 {
@@ -51,8 +48,14 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     const QCommandLineOption perAddressOption(
         QStringLiteral("max-connections"), QStringLiteral("Connections one client address may hold at once."),
         QStringLiteral("count"), QString::number(defaults.maxConnectionsPerAddress));
-    parser.addOptions(
-        {portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption, perAddressOption});
+    const QCommandLineOption smsCodeOption(QStringLiteral("sms-code"),
+                                           QStringLiteral("The verification code of every SMS (4 to 8 digits)."),
+                                           QStringLiteral("digits"), defaults.smsCode);
+    const QCommandLineOption limitWindowOption(
+        QStringLiteral("limit-window"), QStringLiteral("Seconds in which wrong logins and code requests are counted."),
+        QStringLiteral("seconds"), QString::number(defaults.accountLimitWindowSecs));
+    parser.addOptions({portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption,
+                       perAddressOption, smsCodeOption, limitWindowOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -93,6 +96,12 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     }
     config.dbPath = QFileInfo(parser.value(dbOption)).absoluteFilePath();
     config.signSuffix = parser.value(suffixOption);
+    config.smsCode = parser.value(smsCodeOption);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{4,8}$"));
+    if (!digits.match(config.smsCode).hasMatch()) {
+        *error = QStringLiteral("invalid sms-code: %1").arg(config.smsCode);
+        return std::nullopt;
+    }
 
     struct Bound
     {
@@ -103,7 +112,8 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     };
     for (const Bound &bound : {Bound{idleOption, &config.idleTimeoutMs, 1, 3600000},
                                Bound{requestOption, &config.requestTimeoutMs, 1, 3600000},
-                               Bound{perAddressOption, &config.maxConnectionsPerAddress, 1, 10000}}) {
+                               Bound{perAddressOption, &config.maxConnectionsPerAddress, 1, 10000},
+                               Bound{limitWindowOption, &config.accountLimitWindowSecs, 1, 86400}}) {
         const QString text = parser.value(bound.option);
         const int value = text.toInt(&ok);
         if (!ok || value < bound.min || value > bound.max) {

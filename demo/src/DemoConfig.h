@@ -22,6 +22,15 @@ public:
     int idleTimeoutMs = 15000;
     int requestTimeoutMs = 10000;
     int maxConnectionsPerAddress = 32;
+    // The code every "SMS" carries (the demo sends none), and the window in
+    // which wrong logins and code requests are counted against an account
+    // and a client address.
+    QString smsCode = QStringLiteral("123456");
+    int accountLimitWindowSecs = 900;
+
+    // The shipped sample data, and the state file when none is given.
+    static QString defaultDataDir();
+    static QString defaultDbPath();
 
     // Parses the arguments (argv[0] included). On a usage error returns
     // nothing and puts the message into *error.

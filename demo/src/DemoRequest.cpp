@@ -48,6 +48,7 @@ DemoRequest DemoRequest::fromHttp(const QHttpServerRequest &request)
     DemoRequest result(url.path(), rawQuery, host);
     for (const auto &[name, value] : request.headers())
         result.setHeader(name, value);
+    result.setClientAddress(request.remoteAddress().toString());
     return result;
 }
 

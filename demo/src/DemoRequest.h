@@ -34,6 +34,9 @@ public:
     void setPathArgs(const QStringList &args) { m_pathArgs = args; }
 
     QByteArray header(const QByteArray &name) const { return m_headers.value(name.toLower()); }
+    // The address the request came from (empty for requests made in code).
+    const QString &clientAddress() const { return m_clientAddress; }
+    void setClientAddress(const QString &address) { m_clientAddress = address; }
     void setHeader(const QByteArray &name, const QByteArray &value) { m_headers.insert(name.toLower(), value); }
 
     // Percent-decodes raw query text (UTF-8) without turning "+" into a space.
@@ -48,4 +51,5 @@ private:
     QHash<QString, QString> m_params;
     QHash<QByteArray, QByteArray> m_headers;
     QStringList m_pathArgs;
+    QString m_clientAddress;
 };

@@ -1,16 +1,30 @@
 #include "DemoConfig.h"
 #include "DemoServer.h"
+#include "VipStaffCommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The map tiles are drawn with text, which needs a GUI application; the
+    // platform shows no window, so the offscreen platform serves everywhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumenar-demo-platform"));
 
+    // Staff commands work on the state file and exit.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && arguments.at(1) == QLatin1String(VipStaffCommand::kName)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return VipStaffCommand::run(arguments.mid(2), out, err);
+    }
+
     QString error;
-    const std::optional<DemoConfig> config = DemoConfig::fromArguments(QCoreApplication::arguments(), &error);
+    const std::optional<DemoConfig> config = DemoConfig::fromArguments(arguments, &error);
     if (!config) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return error.startsWith(QLatin1String("Usage:")) ? 0 : 2;

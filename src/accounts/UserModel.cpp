@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QVariantMap>
+#include <utility>
 
 namespace {
 // The session file's keys in the order they are written, with their fields
@@ -92,8 +93,37 @@ QString UserModel::sessionFilePath()
     return CommUtils::filePath(sessionFileName());
 }
 
+namespace {
+int g_saveBatchDepth = 0;
+QList<UserModel *> g_batchedSessions;
+}
+
+UserModel::~UserModel()
+{
+    g_batchedSessions.removeAll(this);
+}
+
+UserModel::SaveBatch::SaveBatch()
+{
+    ++g_saveBatchDepth;
+}
+
+UserModel::SaveBatch::~SaveBatch()
+{
+    if (--g_saveBatchDepth > 0)
+        return;
+    const QList<UserModel *> sessions = std::exchange(g_batchedSessions, {});
+    for (UserModel *session : sessions)
+        session->saveData();
+}
+
 void UserModel::saveData()
 {
+    if (g_saveBatchDepth > 0) {
+        if (!g_batchedSessions.contains(this))
+            g_batchedSessions.append(this);
+        return;
+    }
     Plist::OrderedDict dict;
     forEachField([this, &dict](const char *key, Getter get, Setter) {
         if (qstrcmp(key, kDateKey) == 0) {

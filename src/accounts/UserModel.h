@@ -21,6 +21,21 @@ class UserModel
 public:
     // Reads the session file, or creates a fresh session and saves it.
     UserModel();
+    ~UserModel();
+    UserModel(const UserModel &) = default;
+    UserModel &operator=(const UserModel &) = default;
+
+    // While one is alive, saveData() only notes the session; when the last one
+    // ends, each noted session is written once. For bursts of changes, such as
+    // the menu's module titles at launch.
+    class SaveBatch
+    {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch &) = delete;
+        SaveBatch &operator=(const SaveBatch &) = delete;
+    };
 
     // Writes the session file atomically, owner-only (0600), keys in a fixed
     // order. Empty fields are left out, and so is the password: it stays in

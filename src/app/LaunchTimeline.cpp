@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +15,12 @@ QElapsedTimer g_timer;
 double g_offsetMs = 0; // process start to start()
 QList<QPair<QString, double>> g_marks;
 bool g_painted = false;
+QList<QPair<QPointer<QObject>, std::function<void()>>> g_afterFirstFrame;
+
+void runLater(QObject *context, std::function<void()> work)
+{
+    QTimer::singleShot(0, context, std::move(work));
+}
 
 // How long the process had run when start() was called, from its start time
 // in /proc/self/stat (clock ticks after boot) and the boot clock.
@@ -81,4 +89,16 @@ void LaunchTimeline::firstFramePainted()
     }
     if (qEnvironmentVariableIntValue("LUMENAR_EXIT_AFTER_FIRST_FRAME") == 1)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    const auto pending = std::exchange(g_afterFirstFrame, {});
+    for (const auto &[context, work] : pending)
+        if (context)
+            runLater(context, work);
+}
+
+void LaunchTimeline::afterFirstFrame(QObject *context, std::function<void()> work)
+{
+    if (g_painted)
+        runLater(context, std::move(work));
+    else
+        g_afterFirstFrame.append({QPointer<QObject>(context), std::move(work)});
 }

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
+
+class QObject;
 
 // Marks the steps of a launch against the process's start. With
 // LUMENAR_TIMELINE=1 in the environment the marks are printed to stdout when
@@ -16,6 +19,10 @@ public:
     static void mark(const QString &step);
     static void firstFramePainted();
     static bool hasPaintedFirstFrame();
+    // Runs `work` in the event loop once the first frame is on screen (at once,
+    // queued, when it already is): launch work nobody sees waits for it. Dropped
+    // when `context` is gone by then.
+    static void afterFirstFrame(QObject *context, std::function<void()> work);
     static QList<QPair<QString, double>> marks();
     // Milliseconds since the process started (from /proc), or since start().
     static double sinceProcessStart();

@@ -129,7 +129,6 @@ bool LumenarAppDelegate::didFinishLaunching()
     // Learn the network's state before a failed request asks for it.
     Reachability::refresh();
     LaunchTimeline::mark(QStringLiteral("config"));
-    umengTrack();
     sendRequestData();
     m_window = new PhoneWindow;
     m_window->setWindowTitle(KVConfig::getVantaName());
@@ -143,13 +142,18 @@ bool LumenarAppDelegate::didFinishLaunching()
     LaunchTimeline::mark(QStringLiteral("session"));
     m_modelManager = std::make_unique<ModelManager>();
     LaunchTimeline::mark(QStringLiteral("store"));
-    LocationProvider::instance().start();
     StartFistViewController();
     LaunchTimeline::mark(QStringLiteral("first module built"));
     cleanCache();
     autoLogin();
-    Analytics::setDelegate(this);
-    Analytics::appLaunched();
+    // Nobody sees the analytics agent or the first position fix: both start
+    // once the first frame is out, in their launch order.
+    LaunchTimeline::afterFirstFrame(this, [this] {
+        umengTrack();
+        LocationProvider::instance().start();
+        Analytics::setDelegate(this);
+        Analytics::appLaunched();
+    });
     return true;
 }
 
@@ -217,9 +221,6 @@ void LumenarAppDelegate::StartFistViewController()
 {
     m_rightController = new ReruRightViewController;
     m_rightController->setGeometry(paneFrame());
-    // Laid out means loaded: the categories are asked for at launch, whether
-    // or not the first module shows them.
-    m_rightController->loadViewIfNeeded();
     m_cityRightVc = ModuleScreens::createPane(ModuleScreens::Pane::Cities);
     if (m_cityRightVc)
         m_cityRightVc->setGeometry(paneFrame());
@@ -228,7 +229,12 @@ void LumenarAppDelegate::StartFistViewController()
         m_weatherRightVc->setGeometry(paneFrame());
 
     const std::optional<FirstMenuModel> entry = m_modelManager->startModel();
-    m_leftController = new ReruLeft_ViewController;
+    // The container comes first, in the window, and the menu is made inside
+    // it: a styled widget moved to a new parent is styled all over again.
+    m_launchContainer = new RSwipeViewController;
+    m_window->setRootViewController(m_launchContainer);
+    m_leftController = new ReruLeft_ViewController(m_launchContainer);
+    m_leftController->hide();
     m_leftController->resetCurrentIndexPath(ReruLeft_ViewController::IndexPath{0, 0});
     m_leftController->setGeometry(paneFrame());
 
@@ -246,7 +252,19 @@ void LumenarAppDelegate::StartFistViewController()
         m_leftController->clearHighlight();
         startModule([] { return new NoModuleViewController(KVConfig::getVantaName()); }, 1, ModuleScreens::Pane::None);
     }
+    // Laid out means loaded: the categories are asked for at launch, whether
+    // or not the first module shows them, and before the weekly cache cleaning
+    // so that they revalidate. Laid out after the menu, which pays for loading
+    // the fonts.
+    m_rightController->loadViewIfNeeded();
     stopWiting();
+    // The other right panes are out of sight until swiped open: they are laid
+    // out, and ask for their lists, once the first frame is out.
+    LaunchTimeline::afterFirstFrame(this, [this] {
+        for (ViewController *pane : std::initializer_list<ViewController *>{m_cityRightVc, m_weatherRightVc})
+            if (pane)
+                pane->loadViewIfNeeded();
+    });
 }
 
 QRect LumenarAppDelegate::paneFrame()
@@ -331,7 +349,8 @@ bool LumenarAppDelegate::startModule(const std::function<ViewController *()> &ma
     }
     auto *navigation = new NavigationController(screen);
     navigation->setNavigationBarHidden(true);
-    auto *container = new RSwipeViewController;
+    RSwipeViewController *container = m_launchContainer ? m_launchContainer.data() : new RSwipeViewController;
+    m_launchContainer = nullptr;
     container->setPanType(panType);
     container->setDelegate(this);
     if (pane != ModuleScreens::Pane::None)

@@ -117,6 +117,8 @@ private:
     std::unique_ptr<ModelManager> m_modelManager;
     QPointer<PhoneWindow> m_window;
     QPointer<RSwipeViewController> m_swipeViewController;
+    // Made before the first module, which then takes it.
+    QPointer<RSwipeViewController> m_launchContainer;
     QPointer<ReruLeft_ViewController> m_leftController;
     QPointer<ReruRightViewController> m_rightController;
     QPointer<ViewController> m_cityRightVc;

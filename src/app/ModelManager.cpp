@@ -1,5 +1,6 @@
 #include "app/ModelManager.h"
 
+#include "accounts/UserModel.h"
 #include "app/ModuleCode.h"
 #include "platform/AppPaths.h"
 #include "service/LogMask.h"
@@ -61,6 +62,8 @@ ModelManager *ModelManager::sharedInstance()
 
 void ModelManager::getMenuListJson()
 {
+    // Each entry sets its module title in the session; the file is written once.
+    const UserModel::SaveBatch titles;
     m_MenuArray.clear();
     m_startModel.reset();
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTime>
+#include <QTimer>
 
 PhoneWindow::PhoneWindow(QWidget *parent)
     : QWidget(parent)
@@ -75,7 +76,9 @@ bool PhoneWindow::eventFilter(QObject *watched, QEvent *event)
 void PhoneWindow::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    LaunchTimeline::firstFramePainted();
+    // The children paint after this, and the frame is flushed after them.
+    if (!LaunchTimeline::hasPaintedFirstFrame())
+        QTimer::singleShot(0, this, [] { LaunchTimeline::firstFramePainted(); });
 }
 
 void PhoneWindow::updateClock()

@@ -266,8 +266,7 @@ void RSwipeViewController::setLeftViewController(ViewController *leftViewControl
         detach(m_left);
     m_left = leftViewController;
     m_showLeft = false;
-    if (m_left)
-        m_left->loadViewIfNeeded();
+    // Loaded when it first comes into view (putBeneath), not before.
 }
 
 void RSwipeViewController::setRightViewController(ViewController *rightViewController)
@@ -276,8 +275,7 @@ void RSwipeViewController::setRightViewController(ViewController *rightViewContr
         detach(m_right);
     m_right = rightViewController;
     m_showRight = false;
-    if (m_right)
-        m_right->loadViewIfNeeded();
+    // Loaded when it first comes into view (putBeneath), not before.
 }
 
 void RSwipeViewController::putBeneath(ViewController *pane, bool fade)

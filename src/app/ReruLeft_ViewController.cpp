@@ -11,6 +11,7 @@
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
+#include "app/VIPStatusFields.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
 #include "service/HttpRequest.h"
@@ -457,20 +458,7 @@ void ReruLeft_ViewController::sendVIPStatusRequest()
 void ReruLeft_ViewController::statusRequestDiFinish(HttpRequest *request)
 {
     const QJsonValue value = ResponseEnvelope::parse(*request).toObject().value(QLatin1String("value"));
-    UserModel *user = CommUtils::userModel();
-    if (user && CommUtils::hasEntries(value) && value.isObject()) {
-        const QJsonObject v = value.toObject();
-        auto text = [&v](const char *key) { return CommUtils::stringValue(v.value(QLatin1String(key))); };
-        user->setVIPstatus(QString::number(CommUtils::intValue(v.value(QLatin1String("status")))));
-        user->setVIPname(text("name"));
-        user->setVIPphone(text("phone"));
-        user->setVIPbegintime(text("begintime"));
-        user->setVIPendtime(text("endtime"));
-        user->setVIPreason(text("reason"));
-        user->setVIPtype(QString::number(CommUtils::intValue(v.value(QLatin1String("type")))));
-        user->setVIPCardNO(text("cardnum"));
-        user->setVIPCardName(text("cardname"));
-    }
+    VIPStatusFields::copy(value, CommUtils::userModel());
     loadModel();
 }
 

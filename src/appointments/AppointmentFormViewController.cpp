@@ -1,4 +1,5 @@
 #include "appointments/AppointmentFormViewController.h"
+#include "contact/HelpViewController.h"
 
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
@@ -6,6 +7,7 @@
 #include "appointments/CalendarExport.h"
 #include "appointments/DatePickerPanel.h"
 #include "calculator/OutViewController.h"
+#include "contact/HelpViewController.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
@@ -340,10 +342,9 @@ void AppointmentFormViewController::itemHelpPressed()
     endEditing();
     if (m_modelArray.isEmpty())
         return;
-    openItemHelp(m_advisId);
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new HelpViewController(m_advisId), true);
 }
-
-void AppointmentFormViewController::openItemHelp(const QString &) { }
 
 void AppointmentFormViewController::rightBtnPressed()
 {

@@ -113,8 +113,6 @@ protected:
     // The store's name and address for the calendar entry.
     virtual QString bookingShopName() const = 0;
     virtual QString bookingShopAddress() const { return QString(); }
-    // Opens the help of the item (the tips screen, with its type = the item).
-    virtual void openItemHelp(const QString &advisId);
     // Shows a message the form's way.
     virtual void showNotice(const QString &text) = 0;
     // A booking request failed; the form tells the user its way.

@@ -10,6 +10,8 @@
 #include "appointments/DatePickerPanel.h"
 #include "calculator/OutViewController.h"
 #include "platform/ActionSheet.h"
+#include "stores/CompanyModel.h"
+#include "stores/ShopDetailViewController.h"
 #include "widgets/GrowingTextView.h"
 
 #include <QLineEdit>
@@ -84,8 +86,11 @@ QList<TourStop> bookingStops()
              auto *f = form(top);
              if (!f || !f->navigationController())
                  return;
+             auto store = std::make_shared<CompanyModel>();
+             store->setId(f->currentModel()->shopid());
+             store->setName(f->currentModel()->shopname());
              auto *shopForm = new ShopWantViewController;
-             shopForm->initWithModel(f->currentModel());
+             shopForm->initWithModel(store);
              f->navigationController()->pushViewController(shopForm, true);
          }},
         {QString(), slide,
@@ -109,4 +114,10 @@ void AppointmentsModule::registerModule()
          .pane = ModuleScreens::Pane::None,
          .launchPane = ModuleScreens::Pane::Categories});
     TourStops::add(WantAdvisorViewController::staticMetaObject, bookingStops());
+    // "我要预约" on a store's detail.
+    ShopDetailViewController::setBookingFactory([](const std::shared_ptr<CompanyModel> &store) {
+        auto *form = new ShopWantViewController;
+        form->initWithModel(store);
+        return form;
+    });
 }

@@ -16,14 +16,15 @@ ShopWantViewController::ShopWantViewController(QWidget *parent)
 
 ShopWantViewController::~ShopWantViewController() = default;
 
-void ShopWantViewController::initWithModel(const AppointmentShop &store)
+void ShopWantViewController::initWithModel(const std::shared_ptr<CompanyModel> &store)
 {
     if (m_built)
         return;
     m_built = true;
-    m_currentModel = store;
+    if (store)
+        m_currentModel = store;
     buildForm(QString::fromUtf8(kStoreTitle));
-    storeLabel()->setText(store.shopname);
+    storeLabel()->setText(m_currentModel->name());
     sendTypeRequest();
 }
 

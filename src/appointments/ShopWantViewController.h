@@ -1,7 +1,9 @@
 #pragma once
 
 #include "appointments/AppointmentFormViewController.h"
-#include "appointments/AppointmentShop.h"
+#include "stores/CompanyModel.h"
+
+#include <memory>
 
 // "我要预约" from a store's detail: the booking form with that store fixed.
 // Its messages show in the shared notice.
@@ -18,20 +20,20 @@ public:
 
     // Sets the store, builds the form and asks for the item list. Called
     // once, before the screen is shown.
-    void initWithModel(const AppointmentShop &store);
-    const AppointmentShop &currentModel() const { return m_currentModel; }
+    void initWithModel(const std::shared_ptr<CompanyModel> &store);
+    const std::shared_ptr<CompanyModel> &currentModel() const { return m_currentModel; }
 
     void backBtnPressed() override;
 
 protected:
     QString validationMessage() const override;
-    QString bookingShopId() const override { return m_currentModel.shopid; }
-    QString bookingShopName() const override { return m_currentModel.shopname; }
-    QString bookingShopAddress() const override { return m_currentModel.address; }
+    QString bookingShopId() const override { return m_currentModel->Id(); }
+    QString bookingShopName() const override { return m_currentModel->name(); }
+    QString bookingShopAddress() const override { return m_currentModel->address(); }
     void showNotice(const QString &text) override;
     void bookingFailed() override;
 
 private:
-    AppointmentShop m_currentModel;
+    std::shared_ptr<CompanyModel> m_currentModel = std::make_shared<CompanyModel>();
     bool m_built = false;
 };

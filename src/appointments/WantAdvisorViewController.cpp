@@ -5,6 +5,9 @@
 #include "app/ModelManager.h"
 #include "app/RSwipeViewController.h"
 #include "service/HttpRequest.h"
+#include "stores/CitySelectSheet.h"
+#include "stores/CompanyDetailViewController.h"
+#include "app/NavigationController.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
@@ -61,27 +64,32 @@ WantAdvisorViewController::~WantAdvisorViewController()
     m_cityRequest.cancel();
 }
 
+std::shared_ptr<BaseShopModel> WantAdvisorViewController::noStore()
+{
+    auto shop = std::make_shared<BaseShopModel>();
+    shop->setShopid(QStringLiteral(""));
+    shop->setShopname(QStringLiteral(""));
+    return shop;
+}
+
 void WantAdvisorViewController::CityRequestDiFinish(HttpRequest *request)
 {
     const QJsonValue root = ResponseEnvelope::parse(*request);
     m_cityRequest.cancel();
     if (root.isUndefined())
         return;
-    m_cityModelArray = AppointmentCity::listFrom(ResponseEnvelope(root).value());
+    m_cityModelArray = CityShopModel::citiesWithStores(ResponseEnvelope(root).value());
+    ModelManager *store = ModelManager::sharedInstance();
+    store->setCityArray(m_cityModelArray);
     if (m_cityModelArray.isEmpty()) {
         noStores();
         return;
     }
-    // The store picked last, when it is still offered; else the first one.
-    ModelManager *store = ModelManager::sharedInstance();
-    const QString last = store->currentShopname();
-    m_currentModel = m_cityModelArray.first().cityshop.first();
-    if (!last.isEmpty()) {
-        for (const AppointmentCity &city : std::as_const(m_cityModelArray))
-            for (const AppointmentShop &shop : city.cityshop)
-                if (shop.shopid == last)
-                    m_currentModel = shop;
-    }
+    // The store picked last in this run, else the first one offered.
+    if (store->currentShop())
+        m_currentModel = store->currentShop();
+    else
+        m_currentModel = std::make_shared<BaseShopModel>(m_cityModelArray.first()->cityshop().first());
     showStore();
     m_storeButton->show();
     m_storeHelpButton->show();
@@ -91,12 +99,11 @@ void WantAdvisorViewController::CityRequestDidFail(HttpRequest *)
 {
     m_cityRequest.cancel();
     RequestFailure::report();
-    m_currentModel = AppointmentShop{QStringLiteral(""), QStringLiteral(""), QString(), 0, 0};
-    m_cityModelArray.clear();
-    ModelManager::sharedInstance()->setCurrentShopname(QStringLiteral(""));
+    m_currentModel = noStore();
     storeLabel()->setText(QString::fromUtf8(kNoStores));
     m_storeButton->hide();
     m_storeHelpButton->hide();
+    ModelManager::sharedInstance()->setCurrentShopname(QStringLiteral(""));
 }
 
 void WantAdvisorViewController::noStores()
@@ -108,14 +115,18 @@ void WantAdvisorViewController::noStores()
 
 void WantAdvisorViewController::showStore()
 {
-    storeLabel()->setText(m_currentModel.shopname);
-    ModelManager::sharedInstance()->setCurrentShopname(m_currentModel.shopid.isNull() ? QStringLiteral("")
-                                                                                      : m_currentModel.shopid);
+    storeLabel()->setText(m_currentModel->shopname());
+    const QString id = m_currentModel->shopid();
+    ModelManager::sharedInstance()->setCurrentShopname(id.isNull() ? QStringLiteral("") : id);
 }
 
-void WantAdvisorViewController::dismissedWithCity(const AppointmentShop &shop)
+void WantAdvisorViewController::dismissedWithCity(const std::shared_ptr<BaseShopModel> &city)
 {
-    m_currentModel = shop;
+    // A city without stores confirms nothing.
+    if (!city)
+        return;
+    m_currentModel = city;
+    ModelManager::sharedInstance()->setCurrentShop(city);
     showStore();
 }
 
@@ -123,11 +134,23 @@ void WantAdvisorViewController::storeBtnPressed()
 {
     endEditing();
     scrollToChoice();
+    if (m_storeSheet)
+        m_storeSheet->deleteLater();
+    m_storeSheet = new CitySelectSheet(this);
+    m_storeSheet->show();
 }
 
 void WantAdvisorViewController::storeHelpPressed()
 {
     endEditing();
+    if (m_cityModelArray.isEmpty())
+        return;
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *detail = new CompanyDetailViewController;
+    detail->setBaseModel(m_currentModel);
+    navigation->pushViewController(detail, true);
 }
 
 QString WantAdvisorViewController::validationMessage() const

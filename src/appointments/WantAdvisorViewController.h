@@ -1,14 +1,20 @@
 #pragma once
 
 #include "appointments/AppointmentFormViewController.h"
-#include "appointments/AppointmentShop.h"
+#include "stores/BaseShopModel.h"
+#include "stores/CitySelectSheet.h"
+#include "stores/CitySelectSheetDelegate.h"
+#include "stores/CityShopModel.h"
+
+#include <QPointer>
+#include <memory>
 
 class MessageView;
 
 // The booking module: the form with a store picker over the enterprise's
 // cities. The store picked last is preselected when the module opens again.
 // Its messages show in a notice view of its own.
-class WantAdvisorViewController : public AppointmentFormViewController
+class WantAdvisorViewController : public AppointmentFormViewController, public CitySelectSheetDelegate
 {
     Q_OBJECT
 public:
@@ -21,17 +27,19 @@ public:
     explicit WantAdvisorViewController(const QString &name = QString(), QWidget *parent = nullptr);
     ~WantAdvisorViewController() override;
 
-    QList<AppointmentCity> cityModelArray() const { return m_cityModelArray; }
-    const AppointmentShop &currentModel() const { return m_currentModel; }
+    const QList<std::shared_ptr<CityShopModel>> &cityModelArray() const { return m_cityModelArray; }
+    const std::shared_ptr<BaseShopModel> &currentModel() const { return m_currentModel; }
     HttpRequest *cityRequest() const { return m_cityRequest.get(); }
     QPushButton *storeButton() const { return m_storeButton; }
     QPushButton *storeHelpButton() const { return m_storeHelpButton; }
     MessageView *noticeView() const { return m_noticeView; }
+    // The store picker while it is up.
+    CitySelectSheet *storeSheet() const { return m_storeSheet; }
 
     // Sends the city-list request (the running one is cancelled).
     void sendCityRequest();
     // The store picker's answer.
-    void dismissedWithCity(const AppointmentShop &shop);
+    void dismissedWithCity(const std::shared_ptr<BaseShopModel> &city) override;
     void storeBtnPressed();
     void storeHelpPressed();
 
@@ -42,18 +50,20 @@ public:
 
 protected:
     QString validationMessage() const override;
-    QString bookingShopId() const override { return m_currentModel.shopid; }
-    QString bookingShopName() const override { return m_currentModel.shopname; }
+    QString bookingShopId() const override { return m_currentModel->shopid(); }
+    QString bookingShopName() const override { return m_currentModel->shopname(); }
     void showNotice(const QString &text) override;
     void bookingFailed() override;
 
 private:
     void showStore();
     void noStores();
+    static std::shared_ptr<BaseShopModel> noStore();
 
-    QList<AppointmentCity> m_cityModelArray;
+    QList<std::shared_ptr<CityShopModel>> m_cityModelArray;
     // No store yet: an empty identifier, which a booking sends as it is.
-    AppointmentShop m_currentModel{QStringLiteral(""), QStringLiteral(""), QString(), 0, 0};
+    std::shared_ptr<BaseShopModel> m_currentModel = noStore();
+    QPointer<CitySelectSheet> m_storeSheet;
     RequestSlot m_cityRequest;
     QPushButton *m_storeButton = nullptr;
     QPushButton *m_storeHelpButton = nullptr;

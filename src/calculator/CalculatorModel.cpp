@@ -1,6 +1,7 @@
 #include "calculator/CalculatorModel.h"
 
 #include "util/CommUtils.h"
+#include "util/TextNumber.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,7 +11,7 @@
 namespace {
 float rateOf(const QString &text)
 {
-    return CommUtils::floatValue(QJsonValue(text));
+    return TextNumber::floatOf(text);
 }
 
 // Every factor a finite, non-negative number: anything else is a damaged

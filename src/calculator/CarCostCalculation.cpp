@@ -2,15 +2,37 @@
 
 #include "app/ModelManager.h"
 #include "util/CommUtils.h"
+#include "util/TextNumber.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 float rateOf(const QString &text)
 {
-    return CommUtils::floatValue(QJsonValue(text));
+    return TextNumber::floatOf(text);
+}
+
+// The length of a "%f" conversion starting at format[i] ('%'): flags and
+// width (ignored), an optional precision, 'f'; 0 when there is none there.
+// decimals gets the precision (printf's 6 without one, 0 for "." alone).
+size_t conversionAt(const char *format, size_t i, int &decimals)
+{
+    size_t j = i + 1;
+    while (format[j] && std::strchr("-+ #0", format[j]))
+        ++j;
+    while (format[j] >= '0' && format[j] <= '9')
+        ++j;
+    decimals = 6;
+    if (format[j] == '.') {
+        ++j;
+        decimals = 0;
+        while (format[j] >= '0' && format[j] <= '9')
+            decimals = qMin(decimals * 10 + (format[j++] - '0'), 1000);
+    }
+    return format[j] == 'f' ? j + 1 - i : 0;
 }
 }
 
@@ -41,12 +63,12 @@ CarCostCalculation::CarCostCalculation(const std::optional<CalculatorModel> &mod
 
 float CarCostCalculation::numberOf(const QString &text)
 {
-    return CommUtils::floatValue(QJsonValue(text));
+    return TextNumber::floatOf(text);
 }
 
 int CarCostCalculation::integerOf(const QString &text)
 {
-    return CommUtils::intValue(QJsonValue(text));
+    return TextNumber::intOf(text);
 }
 
 bool CarCostCalculation::isBlankPrice(const QString &text)
@@ -57,14 +79,17 @@ bool CarCostCalculation::isBlankPrice(const QString &text)
 QString CarCostCalculation::amountText(const char *format, float value)
 {
     // One conversion: '%', flags and width (ignored), an optional precision
-    // (".2", or "." alone for 0), 'f'. Without a precision, printf's 6.
-    const QString text = QString::fromUtf8(format);
-    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]*))?f"));
-    const QRegularExpressionMatch m = conversion.match(text);
-    if (!m.hasMatch())
-        return text;
-    const int decimals = m.capturedLength(1) == 0 ? 6 : m.captured(2).toInt();
-    return text.left(m.capturedStart()) + fixedText(value, decimals) + text.mid(m.capturedEnd());
+    // (".2", or "." alone for 0), 'f'; the first such one counts. Read by
+    // hand: this runs several times on every keystroke.
+    for (size_t i = 0; format[i]; ++i) {
+        if (format[i] != '%')
+            continue;
+        int decimals = 6;
+        if (const size_t length = conversionAt(format, i, decimals))
+            return QString::fromUtf8(format, qsizetype(i)) + fixedText(value, decimals) +
+                QString::fromUtf8(format + i + length);
+    }
+    return QString::fromUtf8(format);
 }
 
 QString CarCostCalculation::fixedText(float value, int decimals)
@@ -72,11 +97,12 @@ QString CarCostCalculation::fixedText(float value, int decimals)
     char buffer[128];
     const std::to_chars_result r =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, qBound(0, decimals, 20));
-    QString text = QString::fromLatin1(buffer, r.ec == std::errc() ? int(r.ptr - buffer) : 0);
-    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
-    if (text.startsWith(QLatin1Char('-')) && !text.contains(nonZeroDigit))
-        text.remove(0, 1);
-    return text;
+    const char *end = r.ec == std::errc() ? r.ptr : buffer;
+    const char *begin = buffer;
+    // No "-0": a minus sign only in front of a digit that is not zero.
+    if (begin != end && *begin == '-' && std::none_of(begin, end, [](char c) { return c >= '1' && c <= '9'; }))
+        ++begin;
+    return QString::fromLatin1(begin, qsizetype(end - begin));
 }
 
 // ---- basic taxes and fees ----

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <cstdio>
 #include <tuple>
 
 namespace {
@@ -302,10 +303,10 @@ void VTCalculatorViewController::layoutContent()
     m_footTableView->setGeometry(0, y, w, m_footTableView->rowsHeight());
     y += m_footTableView->rowsHeight() + kTableGap / 2;
     m_KtmpLabel->setGeometry(kMargin, y, w - 2 * kMargin, kDisclaimerHeight);
-    if (m_keyboard) {
+    // Not raised here: this runs on every keystroke, and a raise repaints the
+    // whole pad. It goes on top when it is shown.
+    if (m_keyboard)
         m_keyboard->setGeometry(0, contentView()->height() - SoftKeyboardView::kHeight, w, SoftKeyboardView::kHeight);
-        m_keyboard->raise();
-    }
 }
 
 QList<QWidget *> VTCalculatorViewController::inputRows() const
@@ -401,9 +402,11 @@ void VTCalculatorViewController::reloadFootTable()
         m_monthLabel->setText(CarCostCalculation::amountText("月供:%0.f元", l.monthly));
         m_extraLabel->setText(CarCostCalculation::amountText("多付:%0.f元", l.extraPaid));
     }
-    qDebug("%s",
-           qPrintable(QString::asprintf("%f-%f-%f--%d--%f-%f-%f", double(l.price), double(l.ratio), double(l.monthRate),
-                                        l.yearIndex, double(l.growth), double(l.principal), double(l.monthly))));
+    // The diagnostic line of loan row 2, formatted by C directly (every keystroke writes it).
+    char line[512];
+    std::snprintf(line, sizeof line, "%f-%f-%f--%d--%f-%f-%f", double(l.price), double(l.ratio), double(l.monthRate),
+                  l.yearIndex, double(l.growth), double(l.principal), double(l.monthly));
+    qDebug("%s", line);
     layoutContent();
 }
 

@@ -71,21 +71,36 @@ Company_Article_Cell::~Company_Article_Cell() = default;
 
 int Company_Article_Cell::rowHeight(const Company_Aryicle_Model *model)
 {
-    return int(std::ceil(model ? model->imageHeight() : 0)) + Company_Aryicle_Model::kRowFixedHeight;
+    return rowHeight(model ? model->imageHeight() : 0.0f);
+}
+
+int Company_Article_Cell::rowHeight(float imageHeight)
+{
+    return int(std::ceil(imageHeight)) + Company_Aryicle_Model::kRowFixedHeight;
 }
 
 void Company_Article_Cell::setContentData(const Company_Aryicle_Model *model)
 {
-    m_title = model ? model->title() : QString();
-    m_contonLabel->setText(model ? model->summary() : QString());
-    m_imageHeight = model ? model->imageHeight() : 0;
-    m_imageWidth = model ? model->imageWidth() : 0;
-    const QImage image = model ? model->image() : QImage();
+    if (!model) {
+        setRow(QString(), QString(), QImage(), 0, 0, 0, QString());
+        return;
+    }
+    setRow(model->title(), model->summary(), model->image(), model->imageHeight(), model->imageWidth(), model->views(),
+           model->last_update_date());
+}
+
+void Company_Article_Cell::setRow(const QString &title, const QString &summary, const QImage &image, float imageHeight,
+                                  float imageWidth, int views, const QString &time)
+{
+    m_title = title;
+    m_contonLabel->setText(summary);
+    m_imageHeight = imageHeight;
+    m_imageWidth = imageWidth;
     m_imageSize = image.isNull() ? QSizeF() : image.deviceIndependentSize();
     m_snapImageView->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     m_snapImageView->setVisible(!image.isNull());
-    m_viewsLabel->setText(QString::asprintf("浏览:%d", model ? model->views() : 0));
-    m_timeLabel->setText(model ? model->last_update_date() : QString());
+    m_viewsLabel->setText(QString::asprintf("浏览:%d", views));
+    m_timeLabel->setText(time);
     layoutRow();
 }
 

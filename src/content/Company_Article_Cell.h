@@ -38,8 +38,14 @@ public:
     QRect summaryRect() const;
 
     static int rowHeight(const Company_Aryicle_Model *model);
+    // The height of a row whose summary and thumbnail part is imageHeight high.
+    static int rowHeight(float imageHeight);
 
 protected:
+    // What the row shows; rows of other records with the same layout fill it
+    // from theirs.
+    void setRow(const QString &title, const QString &summary, const QImage &image, float imageHeight, float imageWidth,
+                int views, const QString &time);
     void resizeEvent(QResizeEvent *event) override;
 
 private:

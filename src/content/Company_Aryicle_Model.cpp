@@ -2,6 +2,7 @@
 
 #include "service/HttpRequest.h"
 #include "util/CommUtils.h"
+#include "util/ServerTime.h"
 #include "widgets/ImageDecoder.h"
 #include "widgets/ImageScale.h"
 #include "widgets/WrappedText.h"
@@ -10,12 +11,6 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QtMath>
-
-namespace {
-// Beyond this the time is no date a list can show; such values are clamped
-// rather than overflowing the conversion.
-constexpr double kMaxSeconds = 253402300799.0; // 9999-12-31 23:59:59 UTC
-}
 
 Company_Aryicle_Model::Company_Aryicle_Model(QObject *parent)
     : QObject(parent)
@@ -47,12 +42,7 @@ std::unique_ptr<Company_Aryicle_Model> Company_Aryicle_Model::initWithDictionary
     m->m_excellent = text("excellent");
     m->m_Id = text("id");
     m->m_image_url = text("image_url");
-    double seconds = CommUtils::doubleValue(d.value(QLatin1String("last_update_date")));
-    if (!std::isfinite(seconds))
-        seconds = 0;
-    seconds = qBound(-kMaxSeconds, seconds, kMaxSeconds);
-    m->m_last_update_date =
-        CommUtils::timeChangetoStr(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), Qt::UTC));
+    m->m_last_update_date = ServerTime::text(d.value(QLatin1String("last_update_date")));
     m->m_last_update_user = text("last_update_user");
     m->m_last_update_user_id = text("last_update_user_id");
     m->m_original = text("original");
@@ -76,6 +66,13 @@ float Company_Aryicle_Model::summaryHeight(const QString &summary, qreal width)
     return float(WrappedText::height(summary, CommUtils::systemFont(kSummaryFontPx), width, kMaxPartHeight));
 }
 
+float Company_Aryicle_Model::partHeightBeside(const QString &summary, const QSizeF &thumbnail)
+{
+    const float t = summaryHeight(summary, kTextWidth - thumbnail.width() - kThumbnailGap);
+    const float h = float(thumbnail.height());
+    return (t >= kMaxPartHeight || h >= kMaxPartHeight) ? float(kMaxPartHeight) : qMax(t, h);
+}
+
 void Company_Aryicle_Model::startThumbnail()
 {
     if (m_image_url.isNull() || m_image_url.isEmpty())
@@ -89,8 +86,11 @@ void Company_Aryicle_Model::requestFinished(HttpRequest *request)
     const QByteArray bytes = request->responseData();
     // Only the scaled thumbnail stays: the request goes with its body.
     m_request.cancel();
-    // Decoded on the pool, so a page of pictures never stalls scrolling.
-    ImageDecoder::decode(bytes, this, [this](const QImage &picture) { compareSizeWithImage(picture); });
+    // Decoded and scaled on the pool, so a page of pictures never stalls
+    // scrolling and no full-size picture passes through this thread.
+    ImageDecoder::decodeToFit(
+        bytes, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), devicePixelRatio(), this,
+        [this](const QImage &thumbnail, const QSize &pictureSize) { showThumbnail(thumbnail, pictureSize); });
 }
 
 void Company_Aryicle_Model::requestFailed(HttpRequest *)
@@ -99,16 +99,24 @@ void Company_Aryicle_Model::requestFailed(HttpRequest *)
     m_imageHeight = summaryHeight(m_summary, kTextWidth);
 }
 
+qreal Company_Aryicle_Model::devicePixelRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
 void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
 {
-    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    m_image = ImageScale::scaledToFit(picture, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), dpr);
+    showThumbnail(ImageScale::scaledToFit(picture, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), devicePixelRatio()),
+                  picture.size());
+}
+
+void Company_Aryicle_Model::showThumbnail(const QImage &thumbnail, const QSize &pictureSize)
+{
+    m_image = thumbnail;
     const QSizeF shown = m_image.isNull()
         ? QSizeF(0, 0)
-        : ImageScale::fittedSize(picture.size(), QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
-    const float t = summaryHeight(m_summary, kTextWidth - shown.width() - kThumbnailGap);
-    const float h = float(shown.height());
-    m_imageHeight = (t >= kMaxPartHeight || h >= kMaxPartHeight) ? float(kMaxPartHeight) : qMax(t, h);
+        : ImageScale::fittedSize(pictureSize, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
+    m_imageHeight = partHeightBeside(m_summary, shown);
     m_imageWidth = float(shown.width());
     emit imageChanged();
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QJsonValue>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -68,6 +69,9 @@ public:
     void compareSizeWithImage(const QImage &image);
     // The summary's height in a box of the given width, at most 60 points.
     static float summaryHeight(const QString &summary, qreal width);
+    // The height of the summary and a thumbnail of that size beside it: 60
+    // when either reaches 60, else the taller of the two.
+    static float partHeightBeside(const QString &summary, const QSizeF &thumbnail);
 
     void requestFinished(HttpRequest *request);
     void requestFailed(HttpRequest *request);
@@ -79,6 +83,9 @@ Q_SIGNALS:
 private:
     explicit Company_Aryicle_Model(QObject *parent);
     void startThumbnail();
+    // Keeps the thumbnail scaled from a picture of that size and lays the row out for it.
+    void showThumbnail(const QImage &thumbnail, const QSize &pictureSize);
+    static qreal devicePixelRatio();
 
     QString m_vanta_id;
     QString m_category_id;

@@ -32,11 +32,26 @@ QGeoCoordinate LocationProvider::parseFixed(const QString &source)
     return okLat && okLng && c.isValid() ? c : QGeoCoordinate();
 }
 
+bool LocationProvider::servicesEnabled()
+{
+    return Defaults::string(QStringLiteral("LOCATION_SOURCE"), QStringLiteral("system")).trimmed() !=
+        QLatin1String("off");
+}
+
 void LocationProvider::start()
 {
     stop();
     m_running = true;
     const QString source = Defaults::string(QStringLiteral("LOCATION_SOURCE"), QStringLiteral("system"));
+    if (!servicesEnabled()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_running)
+                return;
+            m_running = false;
+            Q_EMIT failed(QStringLiteral("location services off"));
+        });
+        return;
+    }
     if (source.startsWith(QLatin1String("fixed:"))) {
         const QGeoCoordinate c = parseFixed(source);
         // Answer on the next turn of the event loop, as a real fix would.

@@ -8,7 +8,8 @@ class QGeoPositionInfoSource;
 
 // One best-accuracy position fix from the source named by the setting
 // LOCATION_SOURCE: "fixed:LAT,LNG", "nmea:FILE" (a recorded NMEA log) or
-// "system" (the platform's positioning).
+// "system" (the platform's positioning); "off" stands for location services
+// switched off or refused to the app.
 class LocationProvider : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     void stop();
     bool isRunning() const { return m_running; }
     QGeoCoordinate lastCoordinate() const { return m_last; }
+
+    // False when location services are off or refused to the app.
+    static bool servicesEnabled();
 
     // Parses "fixed:LAT,LNG"; invalid coordinate when the text is not one.
     static QGeoCoordinate parseFixed(const QString &source);

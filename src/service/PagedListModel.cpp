@@ -106,6 +106,8 @@ void PagedListModel::arrived(Load load, int page, const QJsonValue &root)
             if (*records == 0)
                 setHasMore(false);
         }
+        if (m_endsOnShortPage && *records < m_pageSize)
+            setHasMore(false);
         emit entriesChanged();
     }
     emit loadEnded(load);

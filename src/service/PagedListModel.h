@@ -39,6 +39,8 @@ public:
 
     void setPageUrl(PageUrl pageUrl) { m_pageUrl = std::move(pageUrl); }
     void setMoreAfterRefresh(MoreAfterRefresh rule) { m_moreAfterRefresh = rule; }
+    // A page holding fewer than pageSize() records (first or later) ends the paging.
+    void setEndsOnShortPage(bool ends) { m_endsOnShortPage = ends; }
 
     int firstPage() const { return m_firstPage; }
     int pageStep() const { return m_pageStep; }
@@ -101,6 +103,7 @@ private:
     RequestSlot m_request;
     PageUrl m_pageUrl;
     MoreAfterRefresh m_moreAfterRefresh = MoreAfterRefresh::Always;
+    bool m_endsOnShortPage = false;
     const int m_firstPage;
     const int m_pageStep;
     const int m_pageSize;

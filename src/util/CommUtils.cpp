@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "util/AppContext.h"
 #include "util/MessageView.h"
+#include "util/TextNumber.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -19,62 +20,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 namespace {
-
-// The leading decimal number of a text ("  -12.5e3abc" -> "-12.5e3"), as the
-// services' numeric strings are read: white space first, then an optional
-// sign, digits with at most one point, an exponent only when it has digits.
-// Returns an empty array when the text does not start with a number.
-QByteArray leadingNumber(const QString &text, bool allowFraction)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    QByteArray out;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        out.append(char(text.at(i++).unicode()));
-    int digits = 0;
-    while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
-        out.append(char(text.at(i++).unicode()));
-        ++digits;
-    }
-    if (!allowFraction)
-        return digits ? out : QByteArray();
-    if (i < n && text.at(i) == u'.') {
-        out.append('.');
-        ++i;
-        while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
-            out.append(char(text.at(i++).unicode()));
-            ++digits;
-        }
-    }
-    if (!digits)
-        return {};
-    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        qsizetype j = i + 1;
-        QByteArray exp("e");
-        if (j < n && (text.at(j) == u'+' || text.at(j) == u'-'))
-            exp.append(char(text.at(j++).unicode()));
-        qsizetype expDigits = 0;
-        while (j < n && text.at(j) >= u'0' && text.at(j) <= u'9') {
-            exp.append(char(text.at(j++).unicode()));
-            ++expDigits;
-        }
-        if (expDigits)
-            out.append(exp);
-    }
-    return out;
-}
-
-// strtod in the C locale: the process locale may use a decimal comma.
-double parseDecimal(const QByteArray &number)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(number.constData(), nullptr, cLocale);
-}
 
 int clampToInt(double v)
 {
@@ -251,13 +198,7 @@ int CommUtils::intValue(const QJsonValue &value)
     switch (value.type()) {
     case QJsonValue::Double: return clampToInt(value.toDouble());
     case QJsonValue::Bool: return value.toBool() ? 1 : 0;
-    case QJsonValue::String: {
-        const QByteArray number = leadingNumber(value.toString(), false);
-        if (number.isEmpty())
-            return 0;
-        const long long v = std::strtoll(number.constData(), nullptr, 10);
-        return clampToInt(double(v));
-    }
+    case QJsonValue::String: return TextNumber::intOf(value.toString());
     default: return 0;
     }
 }
@@ -267,10 +208,7 @@ double CommUtils::doubleValue(const QJsonValue &value)
     switch (value.type()) {
     case QJsonValue::Double: return value.toDouble();
     case QJsonValue::Bool: return value.toBool() ? 1.0 : 0.0;
-    case QJsonValue::String: {
-        const QByteArray number = leadingNumber(value.toString(), true);
-        return number.isEmpty() ? 0.0 : parseDecimal(number);
-    }
+    case QJsonValue::String: return TextNumber::doubleOf(value.toString());
     default: return 0.0;
     }
 }

@@ -1,9 +1,43 @@
 #include "widgets/ImageDecoder.h"
 
+#include "widgets/ImageScale.h"
+
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
 #include <memory>
+
+namespace {
+
+struct Fitted
+{
+    QImage image;
+    QSize pictureSize;
+};
+
+// Runs job on the pool and hands its result to deliver on the context's
+// thread, unless the context is gone by then.
+template <typename Result, typename Job, typename Deliver>
+void runOnPool(QObject *context, Job job, Deliver deliver)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    // The watcher lives and dies with the context: once the context is gone,
+    // the finished decoding reaches no one.
+    auto *watcher = new QFutureWatcher<Result>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, deliver = std::move(deliver)] {
+        const QFuture<Result> future = watcher->future();
+        deliver(future.resultCount() > 0 ? future.result() : Result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, job = std::move(job)] {
+        promise->addResult(job());
+        promise->finish();
+    });
+}
+
+} // namespace
 
 QImage ImageDecoder::decodeNow(const QByteArray &data, const QSize &bound)
 {
@@ -17,19 +51,19 @@ QImage ImageDecoder::decodeNow(const QByteArray &data, const QSize &bound)
 
 void ImageDecoder::decode(const QByteArray &data, QObject *context, Done done, const QSize &bound)
 {
-    auto promise = std::make_shared<QPromise<QImage>>();
-    // The watcher lives and dies with the context: once the context is gone,
-    // the finished decoding reaches no one.
-    auto *watcher = new QFutureWatcher<QImage>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
-        const QFuture<QImage> future = watcher->future();
-        done(future.resultCount() > 0 ? future.result() : QImage());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, data, bound] {
-        promise->addResult(decodeNow(data, bound));
-        promise->finish();
-    });
+    runOnPool<QImage>(
+        context, [data, bound] { return decodeNow(data, bound); },
+        [done = std::move(done)](const QImage &image) { done(image); });
+}
+
+void ImageDecoder::decodeToFit(const QByteArray &data, const QSizeF &bounds, qreal devicePixelRatio, QObject *context,
+                               DoneFitted done)
+{
+    runOnPool<Fitted>(
+        context,
+        [data, bounds, devicePixelRatio] {
+            const QImage picture = decodeNow(data);
+            return Fitted{ImageScale::scaledToFit(picture, bounds, devicePixelRatio), picture.size()};
+        },
+        [done = std::move(done)](const Fitted &fitted) { done(fitted.image, fitted.pictureSize); });
 }

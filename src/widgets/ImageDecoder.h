@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <functional>
 
 class QObject;
@@ -19,8 +20,15 @@ class ImageDecoder
 {
 public:
     using Done = std::function<void(const QImage &image)>;
+    using DoneFitted = std::function<void(const QImage &fitted, const QSize &pictureSize)>;
 
     static void decode(const QByteArray &data, QObject *context, Done done, const QSize &bound = QSize());
+    // Decodes and fits the picture into bounds (points) for the device pixel
+    // ratio as ImageScale::scaledToFit does, both on the pool: the full-size
+    // picture never reaches the main thread. done gets the fitted image and
+    // the picture's own size (null and empty for bytes that are no picture).
+    static void decodeToFit(const QByteArray &data, const QSizeF &bounds, qreal devicePixelRatio, QObject *context,
+                            DoneFitted done);
     // The work itself, on the calling thread.
     static QImage decodeNow(const QByteArray &data, const QSize &bound = QSize());
 };

@@ -15,6 +15,7 @@ Q_DECLARE_METATYPE(const QMetaObject *)
 
 namespace {
 constexpr int kNotAtLaunch = -1;
+constexpr int kNoModuleCode = 4242; // no module registers it
 }
 
 // The module folders register their rows and tour stops before main(); the
@@ -87,12 +88,12 @@ private Q_SLOTS:
     void resetRestoresTheRegisteredRows()
     {
         ModuleScreens::addRoute({.code = ModuleCode::Article, .panType = 1});
-        ModuleScreens::addRoute({.code = ModuleCode::Offer, .panType = 1});
+        ModuleScreens::addRoute({.code = kNoModuleCode, .panType = 1});
         ModuleScreens::setCategoryFactory(nullptr);
         QCOMPARE(ModuleScreens::route(ModuleCode::Article)->panType, 1);
         ModuleScreens::reset();
         QCOMPARE(ModuleScreens::route(ModuleCode::Article)->panType, 0);
-        QVERIFY(!ModuleScreens::route(ModuleCode::Offer));
+        QVERIFY(!ModuleScreens::route(kNoModuleCode));
         QVERIFY(ModuleScreens::hasCategoryList());
         QVERIFY(!TourStops::forScreen(VTCalculatorViewController::staticMetaObject).isEmpty());
     }

@@ -102,24 +102,14 @@ private Q_SLOTS:
     void noFirstModuleKeepsTheMenuReachable_data()
     {
         QTest::addColumn<QJsonArray>("menu");
-        QTest::addColumn<bool>("shipped");
-        QTest::newRow("empty menu") << QJsonArray() << false;
-        QTest::newRow("300") << QJsonArray{ShellFixture::entry(QStringLiteral("300"), 1)} << false;
-        // The modules start-up names but no folder provides yet.
-        for (const char *code : {"100", "402", "403", "501", "502", "503"})
-            QTest::newRow(qPrintable(QStringLiteral("%1 without its module").arg(QLatin1String(code))))
-                << QJsonArray{ShellFixture::entry(QLatin1String(code), 1),
-                              ShellFixture::entry(QStringLiteral("200"), 1)}
-                << true;
+        QTest::newRow("empty menu") << QJsonArray();
+        QTest::newRow("300") << QJsonArray{ShellFixture::entry(QStringLiteral("300"), 1)};
     }
 
     void noFirstModuleKeepsTheMenuReachable()
     {
         QFETCH(QJsonArray, menu);
-        QFETCH(bool, shipped);
         ShellFixture f;
-        if (shipped)
-            ModuleScreens::reset();
         f.writeMenu(menu);
         f.launch();
         QVERIFY(!f.delegate->waitView());
@@ -531,30 +521,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("row");
-        QTest::addColumn<bool>("shipped");
         QTest::addColumn<QString>("centre");
 
-        QTest::newRow("403 opens") << 9 << 0 << false << "code403:名403";
-        QTest::newRow("group child opens") << 1 << 1 << false << "code401:名401";
-        QTest::newRow("300") << 5 << 0 << false << "";
-        QTest::newRow("group code as child") << 1 << 5 << false << "";
-        QTest::newRow("child of type 4") << 1 << 6 << false << "";
-        QTest::newRow("unknown code") << 19 << 0 << false << "";
-        QTest::newRow("unknown type") << 20 << 0 << false << "";
-        // The modules the menu names but no folder provides yet.
-        for (int section : {8, 9, 10, 11, 12, 13, 14, 15, 17})
-            QTest::newRow(qPrintable(QStringLiteral("section %1 without its module").arg(section)))
-                << section << 0 << true << "";
+        QTest::newRow("403 opens") << 9 << 0 << "code403:名403";
+        QTest::newRow("group child opens") << 1 << 1 << "code401:名401";
+        QTest::newRow("300") << 5 << 0 << "";
+        QTest::newRow("group code as child") << 1 << 5 << "";
+        QTest::newRow("child of type 4") << 1 << 6 << "";
+        QTest::newRow("unknown code") << 19 << 0 << "";
+        QTest::newRow("unknown type") << 20 << 0 << "";
     }
 
     void highlightFollowsWhatOpens()
     {
         QFETCH(int, section);
         QFETCH(int, row);
-        QFETCH(bool, shipped);
         QFETCH(QString, centre);
-        if (shipped)
-            ModuleScreens::reset();
         RSwipeViewController *c = f->delegate->swipeViewController();
         ExpandableTableView *table = menu()->categoryTableView();
         f->store()->setTypeRigt(1);

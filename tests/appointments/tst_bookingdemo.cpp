@@ -60,6 +60,7 @@ class TestBookingRoutes : public QObject
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
+    int m_runs = 0;
 
     QJsonObject get(const QUrl &url)
     {
@@ -89,9 +90,13 @@ private Q_SLOTS:
     {
         m_home = std::make_unique<TestHome>();
         m_platform = std::make_unique<DemoProcess>();
-        QVERIFY(m_platform->start(
-            m_dir.filePath(QStringLiteral("state-%1.sqlite").arg(QString::fromLatin1(QTest::currentTestFunction())))));
+        // A fresh platform state for every row of every test.
+        QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("state-%1-%2.sqlite")
+                                                     .arg(QString::fromLatin1(QTest::currentTestFunction()))
+                                                     .arg(++m_runs))));
         m_platform->pointClientHere();
+        // The demo enterprise, as the shipped configuration names it.
+        Defaults::setValue(QStringLiteral("VANTA_ID"), 1024);
     }
     void cleanup()
     {
@@ -119,7 +124,7 @@ private Q_SLOTS:
         QTest::newRow("item and remarks") << "1"
                                           << "上午到店，A&B=1 #2"
                                           << "常规保养";
-        QTest::newRow("item, no remarks") << "3" << QString() << "新车试驾";
+        QTest::newRow("item, no remarks") << "3" << QString() << "故障维修";
         QTest::newRow("no item, remarks") << QString() << "只想问问价格" << QString();
         QTest::newRow("no item, no remarks") << QString() << QString() << QString();
     }
@@ -292,9 +297,11 @@ private Q_SLOTS:
         form->datePanel()->setDate(QDateTime(QDate::currentDate().addDays(5), QTime(14, 30)));
         QTest::mouseClick(form->datePanel()->doneButton(), Qt::LeftButton);
         form->itemBtnPressed();
-        QTRY_VERIFY(form->itemList());
-        QTest::mouseClick(form->itemList()->rowButton(1), Qt::LeftButton);
-        QCOMPARE(form->itemLabel()->text(), QStringLiteral("维修检测"));
+        QTRY_VERIFY(form->itemList() && form->itemList()->rowButton(1));
+        QPushButton *second = form->itemList()->rowButton(1);
+        QTRY_VERIFY(second->isVisible() && !second->rect().isEmpty());
+        QTest::mouseClick(second, Qt::LeftButton);
+        QCOMPARE(form->itemLabel()->text(), QStringLiteral("首次保养"));
         form->nameField()->setText(QStringLiteral("李明"));
         form->mobileField()->setText(QStringLiteral("13912345678"));
         form->remarksView()->setText(QStringLiteral("空调有异味"));
@@ -308,7 +315,7 @@ private Q_SLOTS:
         auto *history = qobject_cast<AdvisorHistoryViewController *>(centre()->topViewController());
         QTRY_COMPARE_WITH_TIMEOUT(history->count(), 1, kWaitMs);
         const AdvisorHistoryModel *booked = history->modelAt(0);
-        QCOMPARE(booked->type(), QStringLiteral("维修检测"));
+        QCOMPARE(booked->type(), QStringLiteral("首次保养"));
         QCOMPARE(booked->remarks(), QStringLiteral("空调有异味"));
         QCOMPARE(
             booked->time(),
@@ -317,7 +324,7 @@ private Q_SLOTS:
         QTRY_VERIFY(history->tableView()->cellForRow(0));
         auto *cell = qobject_cast<HistoryCell *>(history->tableView()->cellForRow(0));
         QVERIFY(cell);
-        QCOMPARE(cell->typeLabel()->text(), QStringLiteral("预约类型：维修检测"));
+        QCOMPARE(cell->typeLabel()->text(), QStringLiteral("预约类型：首次保养"));
         QCOMPARE(cell->statuLabel()->text(), QStringLiteral("预约状态：待确认"));
         QCOMPARE(cell->remarksLabel()->text(), QStringLiteral("备注：空调有异味   "));
     }

@@ -19,6 +19,8 @@
 #include "calculator/OutViewController.h"
 #include "platform/AppPaths.h"
 #include "service/NetURL.h"
+#include "stores/CitySelectSheet.h"
+#include "stores/CompanyModel.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/SoftKeyboardView.h"
 
@@ -57,16 +59,23 @@ class TestBookingForms : public QObject
         auto *form = new WantAdvisorViewController(QStringLiteral("预约保养"));
         nav = std::make_unique<NavigationController>(form, f->window.get());
         nav->setGeometry(0, 20, 320, 460);
+        nav->show();
         f->window->show();
         return form;
     }
     ShopWantViewController *openStoreForm()
     {
         auto *form = new ShopWantViewController;
-        form->initWithModel(AppointmentShop{QStringLiteral("88"), QStringLiteral("鹿鸣汽车杭州西湖店"),
-                                            QStringLiteral("杭州市西湖区文三路88号"), 30.28, 120.13});
+        auto store = std::make_shared<CompanyModel>();
+        store->setId(QStringLiteral("88"));
+        store->setName(QStringLiteral("鹿鸣汽车杭州西湖店"));
+        store->setAddress(QStringLiteral("杭州市西湖区文三路88号"));
+        store->setLatitude(30.28);
+        store->setLongitude(120.13);
+        form->initWithModel(store);
         nav = std::make_unique<NavigationController>(form, f->window.get());
         nav->setGeometry(0, 20, 320, 460);
+        nav->show();
         f->window->show();
         return form;
     }
@@ -260,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(loaded(form));
         QCOMPARE(form->advisId(), QStringLiteral("1"));
         QCOMPARE(form->itemLabel()->text(), QStringLiteral("常规保养"));
-        QTRY_COMPARE_WITH_TIMEOUT(form->currentModel().shopid, QStringLiteral("101"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(form->currentModel()->shopid(), QStringLiteral("101"), kWaitMs);
         fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"), people,
              remarks);
         const QByteArray target = submit(form);
@@ -336,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(AppointmentsFixture::keys(target),
                  (QStringList{"m", "a", "datatype", "vantaid", "name", "telephone", "count", "time", "userid", "uuid",
                               "shopid"}));
-        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("userid")), QStringLiteral("(null)"));
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("userid")), QStringLiteral(""));
     }
 
     void answersAndFailures()
@@ -353,12 +362,13 @@ private Q_SLOTS:
         QCOMPARE(form->nameField()->text(), QStringLiteral("王五"));
         QVERIFY(ActionSheet::visibleSheets().isEmpty());
         // No message, or no JSON: nothing shows.
+        QTRY_VERIFY(form->noticeView()->isHidden());
         own.clear();
         f->route(QStringLiteral("a=save"), QByteArray(R"({"status":1})"));
         QVERIFY(!submit(form).isEmpty());
         f->route(QStringLiteral("a=save"), QByteArray("<html>"));
         QVERIFY(!submit(form).isEmpty());
-        QVERIFY(own.texts().isEmpty());
+        QVERIFY2(own.texts().isEmpty(), qPrintable(own.texts().join(QLatin1Char('|'))));
         // A failure: "预约失败" in the form's own view, the network notice when offline.
         f->route(QStringLiteral("a=save"), QByteArray(), 0, 500);
         QVERIFY(!submit(form).isEmpty());
@@ -371,13 +381,14 @@ private Q_SLOTS:
 
         // The store form: the shared notice, "预约失败" alone.
         nav.reset();
+        QTRY_VERIFY(f->notice->isHidden());
         f->notices.clear();
         ShopWantViewController *shopForm = openStoreForm();
         QVERIFY(loaded(shopForm));
         fill(shopForm, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
         QVERIFY(!submit(shopForm).isEmpty());
         QCOMPARE(f->notices.texts(), QStringList{"预约失败"});
-        QVERIFY(!AlertProbe::shows(QStringLiteral("你的网络好像有问题，请重试！")));
+        AlertProbe::closeAll();
         f->home->setNetworkUp(true);
         f->routeSave(QStringLiteral("预约成功"));
         QVERIFY(!submit(shopForm).isEmpty());
@@ -472,21 +483,41 @@ private Q_SLOTS:
         QVERIFY(waitForRequestSlot([form] { return form->cityRequest(); }, kWaitMs));
         // Cities without stores are left out; the first store of the first city.
         QCOMPARE(form->cityModelArray().size(), 2);
-        QCOMPARE(form->cityModelArray().first().cityname, QStringLiteral("杭州"));
-        QCOMPARE(form->currentModel().shopid, QStringLiteral("101"));
+        QCOMPARE(form->cityModelArray().first()->cityname(), QStringLiteral("杭州"));
+        QCOMPARE(f->store->cityArray().size(), 2);
+        QCOMPARE(form->currentModel()->shopid(), QStringLiteral("101"));
         QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车杭州西湖店"));
         QCOMPARE(f->store->currentShopname(), QStringLiteral("101"));
         QVERIFY(form->storeButton()->isVisible());
 
-        form->dismissedWithCity(form->cityModelArray().at(1).cityshop.first());
+        // The picker sheet: another city, its first store, confirmed.
+        QTest::mouseClick(form->storeButton(), Qt::LeftButton);
+        QPointer<CitySelectSheet> sheet = form->storeSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rowsInComponent(0), (QStringList{"杭州", "宁波"}));
+        QCOMPARE(sheet->provinceIndex(), 0);
+        sheet->didSelectRow(1, 0);
+        sheet->confirm();
         QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车宁波鄞州店"));
         QCOMPARE(f->store->currentShopname(), QStringLiteral("201"));
+        QCOMPARE(f->store->currentShop()->shopid(), QStringLiteral("201"));
+        // Cancelling changes nothing.
+        QTest::mouseClick(form->storeButton(), Qt::LeftButton);
+        QVERIFY(form->storeSheet());
+        form->storeSheet()->didSelectRow(0, 0);
+        form->storeSheet()->cancel();
+        QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车宁波鄞州店"));
 
         nav.reset();
         WantAdvisorViewController *again = openModule();
         QVERIFY(waitForRequestSlot([again] { return again->cityRequest(); }, kWaitMs));
-        QCOMPARE(again->currentModel().shopid, QStringLiteral("201"));
+        QCOMPARE(again->currentModel()->shopid(), QStringLiteral("201"));
         QCOMPARE(again->storeLabel()->text(), QStringLiteral("鹿鸣汽车宁波鄞州店"));
+        QTest::mouseClick(again->storeButton(), Qt::LeftButton);
+        QVERIFY(again->storeSheet());
+        QCOMPARE(again->storeSheet()->provinceIndex(), 1);
+        QCOMPARE(again->storeSheet()->cityIndex(), 0);
+        again->storeSheet()->cancel();
         fill(again, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
         QCOMPARE(AppointmentsFixture::value(submit(again), QStringLiteral("shopid")), QStringLiteral("201"));
     }

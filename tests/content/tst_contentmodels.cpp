@@ -140,7 +140,8 @@ private Q_SLOTS:
             QCOMPARE(m->imageWidth(), 0.0f);
             QCOMPARE(m->imageHeight(), t);
         } else {
-            QVERIFY(!m->image().isNull());
+            // The picture is decoded on the pool after its download ended.
+            QTRY_VERIFY_WITH_TIMEOUT(!m->image().isNull(), kWaitMs);
             QCOMPARE(m->image().deviceIndependentSize().toSize(), shown.toSize());
             QCOMPARE(m->imageWidth(), float(shown.width()));
             const float h = float(shown.height());
@@ -165,6 +166,8 @@ private Q_SLOTS:
         dropped.reset();
         QVERIFY(!droppedRequest || droppedRequest->isCancelled());
         QTRY_VERIFY_WITH_TIMEOUT(!kept->request(), kWaitMs);
+        // The picture is decoded on the pool after its download ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!kept->image().isNull(), kWaitMs);
         QCOMPARE(kept->imageHeight(), 60.0f);
     }
 

@@ -171,7 +171,8 @@ private Q_SLOTS:
                      .value(QStringLiteral("status"))
                      .toInt(),
                  0);
-        QCOMPARE(value(memberStatus(QStringLiteral("10002"))).value(QStringLiteral("status")).toInt(), 4);
+        // The sample member 10002 keeps the card.
+        QCOMPARE(value(memberStatus(QStringLiteral("10002"))).value(QStringLiteral("status")).toInt(), 1);
         const QJsonObject unknown = memberStatus(QStringLiteral("99999"));
         QCOMPARE(unknown.value(QStringLiteral("status")).toInt(), 0);
         QVERIFY(!unknown.value(QStringLiteral("msg")).toString().isEmpty());

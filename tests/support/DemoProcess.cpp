@@ -58,4 +58,5 @@ void DemoProcess::pointClientHere() const
     for (const char *key : {"CONTENT_ORIGIN", "ACCOUNT_ORIGIN", "CERT_ORIGIN", "WEATHER_ORIGIN", "MAP_ORIGIN"})
         Defaults::setValue(QLatin1String(key), origin());
     Defaults::setValue(QStringLiteral("REACHABILITY_HOST"), hostPort());
+    Defaults::setValue(QStringLiteral("MAP_TILES"), origin() + QStringLiteral("/tiles/{z}/{x}/{y}.png"));
 }

@@ -23,7 +23,7 @@ public:
     QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
     QString origin() const { return QStringLiteral("http://") + hostPort(); }
 
-    // Points every origin of the client and its reachability check here.
+    // Points every origin of the client, its map tiles and its reachability check here.
     void pointClientHere() const;
 
     static QString sampleDataDir();

@@ -176,6 +176,7 @@ void StubServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(m_server);
+        ++m_counters.connections;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -183,11 +184,11 @@ void StubServer::onNewConnection()
 
 void StubServer::onReadyRead(QTcpSocket *socket)
 {
-    if (socket->property("stubHandled").toBool()) {
-        socket->readAll();
+    const QByteArray arrived = socket->readAll();
+    m_counters.bytesReceived += arrived.size();
+    if (socket->property("stubHandled").toBool())
         return;
-    }
-    QByteArray buffer = socket->property(kBufferProperty).toByteArray() + socket->readAll();
+    QByteArray buffer = socket->property(kBufferProperty).toByteArray() + arrived;
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) {
         if (buffer.size() > kMaxHeaderBytes)
@@ -242,6 +243,7 @@ const StubServer::Reply *StubServer::findReply(const Request &request) const
 void StubServer::handle(QTcpSocket *socket, const Request &request)
 {
     m_requests.append(request);
+    ++m_counters.requests;
     Reply reply;
     if (const Reply *scripted = findReply(request)) {
         reply = *scripted;
@@ -306,9 +308,12 @@ void StubServer::answer(QTcpSocket *socket, const Request &request, const Reply 
         out += h.first + ": " + h.second + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
-    if (request.method != "HEAD")
+    if (request.method != "HEAD") {
         out += body;
-    socket->write(out);
+        m_counters.bodyBytesSent += body.size();
+    }
+    m_counters.bytesSent += socket->write(out);
+    m_counters.notModified += status == 304 ? 1 : 0;
     socket->disconnectFromHost();
     emit answered(request.target);
 }

@@ -69,6 +69,21 @@ public:
     void route(const QString &path, const QString &querySubstring, const Reply &reply);
     void clearRoutes() { m_routes.clear(); }
 
+    // What went over the wire since the server started (or since
+    // resetCounters): the connections clients opened, every byte they sent
+    // and every byte written back, bodies apart, and the 304 answers.
+    struct Counters
+    {
+        int connections = 0;
+        int requests = 0;
+        qint64 bytesReceived = 0;
+        qint64 bytesSent = 0;     // status lines, headers and bodies
+        qint64 bodyBytesSent = 0; // bodies alone, as sent (compressed if gzip)
+        int notModified = 0;
+    };
+    const Counters &counters() const { return m_counters; }
+    void resetCounters() { m_counters = Counters(); }
+
     const QList<Request> &requests() const { return m_requests; }
     int countFor(const QString &path) const;
     // The last request for the path (a default one if none).
@@ -101,4 +116,5 @@ private:
     quint16 m_port = 0;
     QList<Route> m_routes;
     QList<Request> m_requests;
+    Counters m_counters;
 };

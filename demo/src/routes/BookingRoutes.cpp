@@ -71,18 +71,21 @@ std::optional<QJsonObject> findItem(DemoContext &context, const QString &id)
     return std::nullopt;
 }
 
+// Fields start as empty text: SQLite takes a null QString for NULL.
 struct Shop
 {
-    QString name;
-    QString address;
-    QString city;
+    QString name = QStringLiteral("");
+    QString address = QStringLiteral("");
+    QString city = QStringLiteral("");
 };
 
 // A store of the enterprise by its identifier, from the store data the store
 // routes serve.
 std::optional<Shop> findShop(DemoContext &context, const QString &id)
 {
-    for (const QJsonValue &cityValue : context.data().array(QStringLiteral("stores/stores.json"))) {
+    const QJsonArray cities =
+        context.data().object(QStringLiteral("stores/stores.json")).value(QLatin1String("cities")).toArray();
+    for (const QJsonValue &cityValue : cities) {
         const QJsonObject city = cityValue.toObject();
         for (const QJsonValue &shopValue : city.value(QLatin1String("stores")).toArray()) {
             const QJsonObject shop = shopValue.toObject();
@@ -146,7 +149,7 @@ DemoReply save(const DemoRequest &request, DemoContext &context)
     if (time->date() < QDate::currentDate())
         return DemoReply::failure(QStringLiteral("预约日期不能早于今天"));
 
-    QString itemName;
+    QString itemName = QStringLiteral("");
     const QString itemId = field(request, "id");
     if (request.has(QStringLiteral("id"))) {
         const std::optional<QJsonObject> item = findItem(context, itemId);

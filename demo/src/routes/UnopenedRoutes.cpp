@@ -1,7 +1,5 @@
-// Operations of modules the demo platform does not serve yet (promotions,
-// stores, appointments, insurance numbers, plate rules) and the catalogue's
-// single-article record, which no screen reads. Each is known and refused
-// with a clear message, so a client sees why instead of "未知的请求".
+// The catalogue's single-article record, which no screen reads. Each is known and refused with a clear message, so a client sees
+// why instead of "未知的请求".
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
@@ -18,11 +16,7 @@ DemoReply notOpen(const DemoRequest &, DemoContext &)
 DEMO_ROUTES(UnopenedRoutes)
 {
     const std::pair<const char *, const char *> operations[] = {
-        {"app_promotion", "get_image"},
-        {"app_reserve", "get_reserve_tips"},
-        {"app_car", "get_insurance_phone"},  {"app_car", "get_plate_rule"},
-        {"vanta", "get_shop_city_list"},     {"vanta", "get_shop_list"},
-        {"vanta", "get_shop_info"},          {"article", "view"},
+        {"article", "view"},
     };
     for (const auto &[module, action] : operations)
         router.api(QString::fromLatin1(module), QString::fromLatin1(action), &notOpen);

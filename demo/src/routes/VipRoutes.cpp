@@ -1,10 +1,13 @@
 // Membership: which kind of VIP programme the enterprise runs
 // (1 = card only, 2 and 3 = membership by application), a user's membership
 // status and the signed application. A user who never applied is status 4;
-// an application waits as status 2 until staff review it.
+// an application waits as status 2 until staff review it with the platform's
+// "vip" command (approve with a card, reject with a reason, mark as under
+// review), which also sets the programme's type.
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
+#include "VipMembers.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -13,22 +16,16 @@
 namespace {
 
 constexpr const char *kVipTypeFile = "vip_type.json";
-constexpr int kStatusRejected = 0;
-constexpr int kStatusSubmitted = 2;
-constexpr int kStatusNone = 4;
+constexpr const char *kSampleFile = "vip_members.json";
 constexpr int kMaxNameLength = 30;
 constexpr int kMaxRemarkLength = 200;
 
 bool setupTables(DemoContext &context)
 {
-    return context.store().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS vip_members ("
-                                               " user_id INTEGER PRIMARY KEY,"
-                                               " status INTEGER NOT NULL,"
-                                               " name TEXT NOT NULL, phone TEXT NOT NULL,"
-                                               " remark TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '',"
-                                               " begintime TEXT NOT NULL DEFAULT '', endtime TEXT NOT NULL DEFAULT '',"
-                                               " cardnum TEXT NOT NULL DEFAULT '', cardname TEXT NOT NULL DEFAULT '',"
-                                               " applied_at INTEGER NOT NULL)"));
+    if (!VipMembers::createTables(context.store()))
+        return false;
+    VipMembers::seed(context.store(), context.data().array(QString::fromLatin1(kSampleFile)));
+    return true;
 }
 
 // The account the request names, or nothing.
@@ -41,8 +38,11 @@ std::optional<qint64> knownUser(DemoContext &context, const DemoRequest &request
     return id;
 }
 
+// The type staff set for the enterprise, else the sample data's.
 int programmeType(DemoContext &context)
 {
+    if (const std::optional<int> set = VipMembers::programmeType(context.store(), context.enterpriseId()))
+        return *set;
     return context.data().object(QString::fromLatin1(kVipTypeFile)).value(QStringLiteral("type")).toInt(1);
 }
 
@@ -53,13 +53,10 @@ DemoReply memberInfo(const DemoRequest &request, DemoContext &context)
     const std::optional<qint64> user = knownUser(context, request);
     if (!user)
         return DemoReply::failure(QStringLiteral("用户不存在"));
-    const std::optional<QVariantMap> row =
-        context.store().row(QStringLiteral("SELECT status, name, phone, reason, begintime, endtime, cardnum, cardname"
-                                           " FROM vip_members WHERE user_id = ?"),
-                            {*user});
+    const std::optional<QVariantMap> row = VipMembers::find(context.store(), *user);
     auto text = [&row](const char *key) { return row ? row->value(QLatin1String(key)).toString() : QString(); };
     return DemoReply::success(QJsonObject{
-        {QStringLiteral("status"), row ? row->value(QStringLiteral("status")).toInt() : kStatusNone},
+        {QStringLiteral("status"), row ? row->value(QStringLiteral("status")).toInt() : VipMembers::kNone},
         {QStringLiteral("type"), programmeType(context)},
         {QStringLiteral("name"), text("name")},
         {QStringLiteral("phone"), text("phone")},
@@ -95,12 +92,13 @@ DemoReply applyMember(const DemoRequest &request, DemoContext &context)
     const QVariant current =
         context.store().scalar(QStringLiteral("SELECT status FROM vip_members WHERE user_id = ?"), {*user});
     // Only a user without an application, or a rejected one, may apply.
-    if (current.isValid() && current.toInt() != kStatusRejected)
-        return DemoReply::failure(current.toInt() == 1 ? QStringLiteral("您已经是会员了")
-                                                       : QStringLiteral("您的申请正在审核中,请您耐心等待，谢谢。"));
+    if (current.isValid() && current.toInt() != VipMembers::kRejected)
+        return DemoReply::failure(current.toInt() == VipMembers::kMember
+                                      ? QStringLiteral("您已经是会员了")
+                                      : QStringLiteral("您的申请正在审核中,请您耐心等待，谢谢。"));
     if (!context.store().exec(QStringLiteral("INSERT OR REPLACE INTO vip_members (user_id, status, name, phone, remark,"
                                              " applied_at) VALUES (?, ?, ?, ?, ?, ?)"),
-                              {*user, kStatusSubmitted, name, phone, remark, QDateTime::currentSecsSinceEpoch()}))
+                              {*user, VipMembers::kSubmitted, name, phone, remark, QDateTime::currentSecsSinceEpoch()}))
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
     return DemoReply::success(QJsonValue(), QStringLiteral("申请已提交，我们的工作人员会及时与您联系"));
 }
@@ -109,10 +107,10 @@ DemoReply vipType(const DemoRequest &request, DemoContext &context)
 {
     if (!context.isEnterprise(context.vantaIdOf(request)))
         return DemoReply::failure(QStringLiteral("该企业不存在"));
-    const QJsonObject type = context.data().object(QString::fromLatin1(kVipTypeFile));
-    if (!type.contains(QStringLiteral("type")))
+    const bool set = VipMembers::programmeType(context.store(), context.enterpriseId()).has_value();
+    if (!set && !context.data().object(QString::fromLatin1(kVipTypeFile)).contains(QStringLiteral("type")))
         return DemoReply::failure(QStringLiteral("该企业未开通会员服务"));
-    return DemoReply::success(type);
+    return DemoReply::success(QJsonObject{{QStringLiteral("type"), programmeType(context)}});
 }
 
 } // namespace

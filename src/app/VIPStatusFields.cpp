@@ -1,0 +1,25 @@
+#include "app/VIPStatusFields.h"
+
+#include "accounts/UserModel.h"
+#include "util/CommUtils.h"
+
+#include <QJsonObject>
+
+bool VIPStatusFields::copy(const QJsonValue &value, UserModel *user)
+{
+    if (!user || !value.isObject() || !CommUtils::hasEntries(value))
+        return false;
+    const QJsonObject v = value.toObject();
+    auto text = [&v](const char *key) { return CommUtils::stringValue(v.value(QLatin1String(key))); };
+    auto number = [&v](const char *key) { return QString::number(CommUtils::intValue(v.value(QLatin1String(key)))); };
+    user->setVIPstatus(number("status"));
+    user->setVIPname(text("name"));
+    user->setVIPphone(text("phone"));
+    user->setVIPbegintime(text("begintime"));
+    user->setVIPendtime(text("endtime"));
+    user->setVIPreason(text("reason"));
+    user->setVIPtype(number("type"));
+    user->setVIPCardNO(text("cardnum"));
+    user->setVIPCardName(text("cardname"));
+    return true;
+}

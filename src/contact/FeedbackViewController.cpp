@@ -1,0 +1,31 @@
+#include "contact/FeedbackViewController.h"
+
+#include "accounts/UserModel.h"
+#include "app/RSwipeViewController.h"
+#include "contact/VTFeedBackViewController.h"
+#include "util/CommUtils.h"
+
+FeedbackViewController::FeedbackViewController(const QString &name, QWidget *parent)
+    : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("FeedbackViewController"));
+    UserModel *user = CommUtils::userModel();
+    setTitleText(!name.isEmpty() ? name : user ? user->FeedBack_Name() : QString());
+    m_feBKFeedBackViewCon = new VTFeedBackViewController(contentView());
+}
+
+void FeedbackViewController::btnIsPressend()
+{
+    if (m_feBKFeedBackViewCon->isEditing()) {
+        m_feBKFeedBackViewCon->endEditing();
+        return;
+    }
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->showLeftViewController();
+}
+
+void FeedbackViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    m_feBKFeedBackViewCon->setGeometry(contentView()->rect());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "service/PagedList.h"
+
+#include <QJsonValue>
+
+// The insurance companies' service numbers the enterprise publishes: the
+// elements of "value" as sent ({"unit", "telephone"}), no records made. A
+// "value" that is not an array gives an empty list.
+class InsureTelListModel : public PagedList<QJsonValue>
+{
+public:
+    explicit InsureTelListModel(QObject *parent = nullptr);
+
+    // "%@" of the entry's key: texts and numbers as written, else empty.
+    static QString text(const QJsonValue &entry, const char *key);
+
+protected:
+    std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+};

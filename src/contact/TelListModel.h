@@ -1,0 +1,19 @@
+#pragma once
+
+#include "contact/TelCompanyModel.h"
+#include "service/PagedList.h"
+
+// The stores of one city with their numbers, in the order the service sent
+// them, as one page. Every answer replaces the list: "value" that is not an
+// array (or a body that does not parse) leaves it empty.
+class TelListModel : public PagedList<TelCompanyModel>
+{
+public:
+    explicit TelListModel(QObject *parent = nullptr);
+
+    // Empties the list (a new city's stores are on their way).
+    void clear();
+
+protected:
+    std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+};

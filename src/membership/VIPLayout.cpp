@@ -1,0 +1,43 @@
+#include "membership/VIPLayout.h"
+
+#include "membership/VIPCardView.h"
+#include "util/CommUtils.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace VIPLayout {
+
+void centreCard(VIPCardView *card, QWidget *content)
+{
+    if (!card || !content)
+        return;
+    const QSize size = card->sizeHint();
+    card->setGeometry((content->width() - size.width()) / 2, qMax(0, (content->height() - size.height()) / 2),
+                      size.width(), size.height());
+}
+
+QLabel *message(const QString &text, QWidget *parent, int pixelSize)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setFont(CommUtils::systemFont(pixelSize));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton *button(const QString &title, QWidget *parent, bool primary)
+{
+    auto *b = new QPushButton(title, parent);
+    b->setObjectName(primary ? QStringLiteral("PrimaryButton") : QStringLiteral("SecondaryButton"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+int heightFor(QLabel *label, int width)
+{
+    return label->heightForWidth(width) > 0 ? label->heightForWidth(width) : label->sizeHint().height();
+}
+
+} // namespace VIPLayout

@@ -1,0 +1,53 @@
+#include "promotions/OfferListModel.h"
+
+#include "service/ResponseEnvelope.h"
+#include "util/CommUtils.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+OfferListModel::OfferListModel(MakeRecord makeRecord, QObject *parent)
+    : PagedList(1, 1, kPageSize, parent),
+      m_makeRecord(std::move(makeRecord))
+{
+    setMoreAfterRefresh(MoreAfterRefresh::WhenFull);
+    setEndsOnShortPage(true);
+}
+
+PromotionRecord *OfferListModel::recordAt(int row) const
+{
+    const auto *entry = at(row);
+    return entry ? entry->get() : nullptr;
+}
+
+int OfferListModel::rowOf(const PromotionRecord *record) const
+{
+    for (int row = 0; row < count(); ++row)
+        if (entries()[size_t(row)].get() == record)
+            return row;
+    return -1;
+}
+
+std::optional<OfferListModel::Page> OfferListModel::readPage(const QJsonValue &root, Load)
+{
+    if (!CommUtils::hasEntries(root))
+        return std::nullopt;
+    const QJsonValue value = ResponseEnvelope(root).value();
+    if (!value.isArray())
+        return std::nullopt;
+    Page page;
+    for (const QJsonValue &element : value.toArray()) {
+        std::unique_ptr<PromotionRecord> record = m_makeRecord(element);
+        if (!record)
+            continue;
+        // Rows are looked up when the picture comes: pages merged or
+        // replaced meanwhile move them.
+        connect(record.get(), &PromotionRecord::imageChanged, this, [this, shown = record.get()] {
+            const int row = rowOf(shown);
+            if (row >= 0)
+                emit rowChanged(row);
+        });
+        page.push_back(std::move(record));
+    }
+    return page;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "promotions/PromotionRecord.h"
+#include "service/PagedList.h"
+
+#include <functional>
+#include <memory>
+
+// The offers of one of the two lists, five a page by page number from 1,
+// read from the list under "value". A page of fewer than five ends the
+// paging, as does an empty later page; a body without that list changes
+// nothing. A picture arriving changes its record's row only.
+class OfferListModel : public PagedList<std::unique_ptr<PromotionRecord>>
+{
+public:
+    static constexpr int kPageSize = 5;
+
+    // Makes the record of one entry (nullptr for an unusable one).
+    using MakeRecord = std::function<std::unique_ptr<PromotionRecord>(const QJsonValue &entry)>;
+
+    explicit OfferListModel(MakeRecord makeRecord, QObject *parent = nullptr);
+
+    PromotionRecord *recordAt(int row) const;
+    // The row of a record of this list; -1 when it is none of them.
+    int rowOf(const PromotionRecord *record) const;
+
+protected:
+    std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+
+private:
+    MakeRecord m_makeRecord;
+};

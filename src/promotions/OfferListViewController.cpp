@@ -1,0 +1,266 @@
+#include "promotions/OfferListViewController.h"
+
+#include "app/KVConfig.h"
+#include "app/NavigationController.h"
+#include "app/RSwipeViewController.h"
+#include "content/RWebViewController.h"
+#include "platform/UrlOpener.h"
+#include "util/CommUtils.h"
+#include "util/RequestFailure.h"
+#include "widgets/Palette.h"
+#include "widgets/PullRefreshController.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kEmptyPictureSide = 76;
+constexpr int kEmptyTextPx = 15;
+
+// The empty view's picture: a price tag with a ribbon.
+class EmptyPicture : public QWidget
+{
+public:
+    explicit EmptyPicture(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(kEmptyPictureSide, kEmptyPictureSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor line(0xC4, 0xC9, 0xD1);
+        QPainterPath tag;
+        tag.moveTo(14, 30);
+        tag.lineTo(34, 10);
+        tag.lineTo(64, 10);
+        tag.lineTo(64, 40);
+        tag.lineTo(44, 60);
+        tag.lineTo(14, 60);
+        tag.closeSubpath();
+        p.setPen(QPen(line, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xF5, 0xF6, 0xF8));
+        p.drawPath(tag);
+        p.drawEllipse(QPointF(52, 22), 4, 4);
+        p.setPen(QPen(Palette::kBrand.lighter(150), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(24, 46), QPointF(42, 46));
+        p.drawLine(QPointF(24, 38), QPointF(48, 38));
+        p.drawLine(QPointF(52, 22), QPointF(66, 66));
+    }
+};
+
+} // namespace
+
+OfferListViewController::OfferListViewController(int readerStyle, OfferListModel::MakeRecord makeRecord,
+                                                 QWidget *parent)
+    : BaseViewController(parent),
+      m_readerStyle(readerStyle)
+{
+    m_model = new OfferListModel(std::move(makeRecord), this);
+    m_model->setPageUrl([this](int page, PagedListModel::Load) { return pageUrl(page); });
+
+    m_tableView = new ScrollTableView(contentView());
+    m_tableView->setObjectName(QStringLiteral("OfferTable"));
+    m_tableView->setDataSource({
+        [this] { return count(); },
+        [this](int row) { return heightForRow(row); },
+        [this](int row, QWidget *reusable) { return cellForRow(row, reusable); },
+        [this](int row) { openOffer(row); },
+    });
+
+    // Pages count by one; only an answer ends the paging, however short the
+    // list is on screen.
+    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull->setLoadMoreEnabled(true);
+    m_pull->setEndsWhenContentFits(false);
+    m_pull->setHasMore(false);
+    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { startPull(-1); });
+    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { startPull(1); });
+
+    connect(m_model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
+    connect(m_model, &PagedListModel::loadEnded, this, &OfferListViewController::loadEnded);
+    connect(m_model, &PagedListModel::hasMoreChanged, m_pull, &PullRefreshController::setHasMore);
+    connect(m_model, &PagedListModel::rowChanged, this, [this](int row) { m_tableView->reloadRow(row, true); });
+
+    m_emptyView = new QWidget(contentView());
+    m_emptyView->setObjectName(QStringLiteral("OfferEmptyView"));
+    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(m_emptyView);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->setSpacing(6);
+    layout->addWidget(new EmptyPicture(m_emptyView), 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    for (const QString &line : {QStringLiteral("还没有优惠活动哦，"), QStringLiteral("再耐心等等吧！")}) {
+        auto *text = new QLabel(line, m_emptyView);
+        text->setObjectName(QStringLiteral("SecondaryText"));
+        text->setFont(CommUtils::systemFont(kEmptyTextPx));
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+    }
+    layout->addSpacing(40);
+    m_emptyView->hide();
+}
+
+OfferListViewController::~OfferListViewController()
+{
+    // The offers and their downloads go first: nothing of them may reach the
+    // half-destroyed screen.
+    m_tableView->setDataSource({});
+    m_model->disconnect(this);
+    m_model->disconnect(m_pull);
+    delete m_model;
+}
+
+void OfferListViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitleText(screenTitle());
+    sendRequest();
+}
+
+int OfferListViewController::count() const
+{
+    return m_model->count();
+}
+
+PromotionRecord *OfferListViewController::recordAt(int row) const
+{
+    return m_model->recordAt(row);
+}
+
+int OfferListViewController::currentPage() const
+{
+    return m_model->requestedPage();
+}
+
+int OfferListViewController::pullType() const
+{
+    return m_pull->pullType();
+}
+
+bool OfferListViewController::isHasMore() const
+{
+    return m_pull->hasMore();
+}
+
+bool OfferListViewController::isLoading() const
+{
+    return m_pull->isLoading();
+}
+
+bool OfferListViewController::isDragging() const
+{
+    return m_pull->isDragging();
+}
+
+HttpRequest *OfferListViewController::promotionRequest() const
+{
+    return m_model->request();
+}
+
+void OfferListViewController::sendRequest()
+{
+    m_model->refresh();
+}
+
+void OfferListViewController::btnIsPressend()
+{
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->showLeftViewController();
+}
+
+bool OfferListViewController::openLink(const QString &url)
+{
+    const QUrl address(url.trimmed(), QUrl::TolerantMode);
+    const QString scheme = address.scheme().toLower();
+    // Links come from server data: pages only, never calls, files or apps.
+    if (!address.isValid() || address.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qWarning().noquote() << "offer link refused:" << url.left(200);
+        return false;
+    }
+    return UrlOpener::openURL(address);
+}
+
+void OfferListViewController::openOffer(int row)
+{
+    const PromotionRecord *record = recordAt(row);
+    if (!record)
+        return;
+    if (record->isLink()) {
+        openLink(record->url());
+        return;
+    }
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    const QList<QVariantMap> group{
+        {{QStringLiteral("articleId"), record->articleid()}, {QStringLiteral("vantaId"), KVConfig::vantaIdText()}}};
+    navigation->pushViewController(new RWebViewController(group, 0, m_readerStyle), true);
+}
+
+void OfferListViewController::setRightText(const QString &text)
+{
+    QPushButton *button = right_Button();
+    button->setIcon(QIcon());
+    button->setText(text);
+    button->setFont(CommUtils::systemFont(kRightButtonFontPx));
+    button->show();
+    layoutRightButton();
+}
+
+void OfferListViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutRightButton();
+    const QRect area(QPoint(0, 0), contentView()->size());
+    m_tableView->setGeometry(area);
+    m_emptyView->setGeometry(area);
+}
+
+void OfferListViewController::layoutRightButton()
+{
+    if (right_Button()->text().isEmpty())
+        return;
+    right_Button()->setGeometry(width() - kRightButtonWidth, 0, kRightButtonWidth, titleBar()->height());
+}
+
+void OfferListViewController::startPull(int pullType)
+{
+    _isPull = true;
+    if (pullType == -1)
+        m_model->refresh();
+    else
+        m_model->loadMore();
+}
+
+void OfferListViewController::endPull()
+{
+    if (!_isPull)
+        return;
+    m_pull->stopLoading();
+    _isPull = false;
+}
+
+void OfferListViewController::loadEnded()
+{
+    endPull();
+    m_tableView->reloadData();
+    updateEmptyView();
+}
+
+void OfferListViewController::updateEmptyView()
+{
+    m_emptyView->setVisible(count() == 0);
+    if (m_emptyView->isVisible())
+        m_emptyView->raise();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "promotions/PromotionRecord.h"
+
+#include <memory>
+
+// A past offer. Its picture is a thumbnail scaled down to fit 100 x 60
+// points at the right edge beside the content, as in the article rows:
+// imageHeight is the height of that part (content and thumbnail, at most 60),
+// imageWidth the thumbnail's width.
+class OldPromotionModel : public PromotionRecord
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kThumbnailMaxWidth = 100;
+    static constexpr qreal kThumbnailMaxHeight = 60;
+    static constexpr int kRowFixedHeight = 62; // title, views line, divider
+
+    // Downloads the thumbnail at once.
+    static std::unique_ptr<OldPromotionModel> initWith_Dictionary(const QJsonValue &dictionary,
+                                                                  QObject *parent = nullptr);
+
+    // imageHeight + 62.
+    int rowHeight() const;
+
+protected:
+    QSizeF pictureBounds() const override;
+    void layoutWithPicture(const QSizeF &shown) override;
+    void layoutWithoutPicture() override;
+
+private:
+    explicit OldPromotionModel(QObject *parent)
+        : PromotionRecord(parent)
+    {
+    }
+};

@@ -1,0 +1,93 @@
+#include "promotions/PromotionRecord.h"
+
+#include "service/HttpRequest.h"
+#include "util/CommUtils.h"
+#include "util/ServerTime.h"
+#include "widgets/ImageDecoder.h"
+#include "widgets/ImageScale.h"
+#include "widgets/WrappedText.h"
+
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QtMath>
+
+PromotionRecord::PromotionRecord(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PromotionRecord::~PromotionRecord()
+{
+    // The download goes first, so nothing of it reaches a half-destroyed record.
+    m_request.cancel();
+}
+
+bool PromotionRecord::fill(PromotionRecord &record, const QJsonValue &dictionary, Fields fields)
+{
+    if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
+        return false;
+    const QJsonObject d = dictionary.toObject();
+    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
+    record.m_Id = text("id");
+    record.m_url = text("url");
+    record.m_articleid = text("articleid");
+    record.m_title = text("title");
+    record.m_image_url = text("image_url");
+    record.m_type = CommUtils::intValue(d.value(QLatin1String("type")));
+    if (fields == Fields::Light) {
+        record.m_views = 0;
+        record.m_content = QStringLiteral("");
+        record.m_publish_time = QStringLiteral("");
+        return true;
+    }
+    record.m_views = CommUtils::intValue(d.value(QLatin1String("views")));
+    record.m_content = text("content");
+    record.m_publish_time = ServerTime::text(d.value(QLatin1String("publish_time")));
+    return true;
+}
+
+float PromotionRecord::contentHeight(qreal width) const
+{
+    return float(WrappedText::height(m_content, CommUtils::systemFont(kContentFontPx), width, kMaxTextHeight));
+}
+
+void PromotionRecord::startPicture()
+{
+    if (m_image_url.isEmpty())
+        return;
+    m_request.issue(this, QUrl(m_image_url, QUrl::TolerantMode), &PromotionRecord::requestFinished,
+                    &PromotionRecord::requestFailed);
+}
+
+void PromotionRecord::requestFinished(HttpRequest *request)
+{
+    const QByteArray bytes = request->responseData();
+    // Only the scaled picture stays: the request goes with its body.
+    m_request.cancel();
+    // Decoded (and brought near its shown size) on the pool, so a page of
+    // pictures never stalls scrolling.
+    const qreal dpr = qGuiApp ? qMax<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+    const QSizeF bounds = pictureBounds();
+    const QSize pixels(qCeil(bounds.width() * dpr), qCeil(bounds.height() * dpr));
+    ImageDecoder::decode(
+        bytes, this, [this](const QImage &picture) { pictureDecoded(picture); }, pixels);
+}
+
+void PromotionRecord::requestFailed(HttpRequest *)
+{
+    m_request.cancel();
+    layoutWithoutPicture();
+}
+
+void PromotionRecord::pictureDecoded(const QImage &picture)
+{
+    if (picture.isNull()) {
+        // Bytes that are no picture count as a failed download.
+        layoutWithoutPicture();
+        return;
+    }
+    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    m_image = ImageScale::scaledToFit(picture, pictureBounds(), dpr);
+    layoutWithPicture(m_image.deviceIndependentSize());
+    emit imageChanged();
+}

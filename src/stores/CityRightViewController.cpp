@@ -1,0 +1,125 @@
+#include "stores/CityRightViewController.h"
+
+#include "accounts/UserModel.h"
+#include "app/KVConfig.h"
+#include "app/ModelManager.h"
+#include "app/NavigationController.h"
+#include "app/RSwipeViewController.h"
+#include "platform/NotificationCenter.h"
+#include "service/HttpRequest.h"
+#include "service/NetURL.h"
+#include "service/ResponseEnvelope.h"
+#include "stores/CityCell.h"
+#include "stores/StoresInfoViewController.h"
+#include "util/CommUtils.h"
+#include "widgets/ScrollTableView.h"
+
+#include <QLabel>
+
+CityRightViewController::CityRightViewController(QWidget *parent)
+    : RightViewController(parent)
+{
+    setObjectName(QStringLiteral("CityRightViewController"));
+}
+
+CityRightViewController::~CityRightViewController()
+{
+    m_cityRequest.cancel();
+    if (m_tableView)
+        m_tableView->setDataSource({});
+}
+
+void CityRightViewController::viewDidLoad()
+{
+    RightViewController::viewDidLoad();
+    m_header = new QLabel(QString::fromUtf8(kHeader), this);
+    m_header->setObjectName(QStringLiteral("RightPaneHeader"));
+    m_tableView = new ScrollTableView(this);
+    m_tableView->setObjectName(QStringLiteral("CityTable"));
+    m_tableView->setDataSource({
+        [this] { return int(m_modelArray.size()); },
+        [](int) { return CityCell::kRowHeight; },
+        [this](int row, QWidget *reusable) -> QWidget * {
+            auto *cell = qobject_cast<CityCell *>(reusable);
+            if (!cell)
+                cell = new CityCell;
+            const CityShopModel &city = *m_modelArray.at(row);
+            cell->setCity(city.cityname(), city.selectEd());
+            return cell;
+        },
+        [this](int row) { didSelectRow(row); },
+    });
+    resizeEvent(nullptr);
+    m_header->show();
+    m_tableView->show();
+    sendRequest();
+    NotificationCenter::instance().addObserver(this, QStringLiteral("RefshCityRightView"),
+                                               [this](QObject *) { sendRequest(); });
+}
+
+void CityRightViewController::resizeEvent(QResizeEvent *event)
+{
+    RightViewController::resizeEvent(event);
+    if (!m_header)
+        return;
+    const QRect area = contentRect();
+    m_header->setGeometry(area.x(), area.y(), area.width(), kHeaderHeight);
+    m_tableView->setGeometry(area.adjusted(0, kHeaderHeight, 0, 0));
+}
+
+void CityRightViewController::sendRequest()
+{
+    m_cityRequest.issue(this, NetURL::VantaShopCityListWithId(KVConfig::getVantaID()),
+                        &CityRightViewController::cityRequestDiFinish, &CityRightViewController::cityRequestDidFail);
+}
+
+QList<std::shared_ptr<CityShopModel>> CityRightViewController::cityList(const QJsonValue &value)
+{
+    QList<std::shared_ptr<CityShopModel>> list{std::make_shared<CityShopModel>(CityShopModel::initWithAll())};
+    list.append(CityShopModel::citiesWithStores(value));
+    return list;
+}
+
+void CityRightViewController::cityRequestDiFinish(HttpRequest *request)
+{
+    const QJsonValue root = ResponseEnvelope::parse(*request);
+    if (!root.isUndefined()) {
+        m_modelArray = cityList(ResponseEnvelope(root).value());
+        m_tableView->reloadData();
+    }
+    if (ModelManager *store = ModelManager::sharedInstance())
+        store->setCityArray(m_modelArray);
+}
+
+void CityRightViewController::cityRequestDidFail(HttpRequest *)
+{
+    // The last list stays.
+}
+
+void CityRightViewController::didSelectRow(int row)
+{
+    if (row < 0 || row >= m_modelArray.size())
+        return;
+    for (const std::shared_ptr<CityShopModel> &city : std::as_const(m_modelArray))
+        city->setSelectEd(false);
+    const std::shared_ptr<CityShopModel> chosen = m_modelArray.at(row);
+    chosen->setSelectEd(true);
+    m_tableView->reloadData();
+    if (UserModel *user = CommUtils::userModel()) {
+        user->setCityName(chosen->cityname());
+        user->saveData();
+    }
+    ModelManager *store = ModelManager::sharedInstance();
+    const int typeRigt = store ? store->typeRigt() : 0;
+    if (typeRigt == 1) {
+        RSwipeViewController *container = swipeViewController();
+        if (!container)
+            return;
+        auto *navigation = new NavigationController(new StoresInfoViewController);
+        navigation->setNavigationBarHidden(true);
+        container->setRootViewController(navigation, 2);
+        container->setPanType(0);
+    } else if (typeRigt == 0) {
+        NotificationCenter::instance().post(QStringLiteral("refshTelTabel"), this);
+    }
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "stores/MapAnnotation.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QGeoCoordinate>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+#include <memory>
+
+class HttpRequest;
+class QLabel;
+class QPushButton;
+class QVariantAnimation;
+
+// A map on standard XYZ raster tiles (Web Mercator, 256-pixel "{z}/{x}/{y}"
+// tiles from the URL template of the setting MAP_TILES, fetched through the
+// shared HTTP cache, so an area seen once shows offline too), with pins that
+// drop in, a callout for the chosen pin (its title and, when asked for, a
+// detail button), the user's position, and region changes. Drag to pan,
+// wheel or pinch to zoom; a tap on a pin chooses it, elsewhere unchooses.
+class MapView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kTileSize = 256;
+    static constexpr double kMinZoom = 2;
+    static constexpr double kMaxZoom = 19;
+    static constexpr int kRegionMs = 300; // an animated region change
+    static constexpr int kDropMs = 400;   // a pin falling into place
+    static constexpr int kDropHeight = 80;
+    static constexpr int kMaxTilesKept = 192;
+    static constexpr int kMaxTileRequests = 24;
+    static constexpr int kDragStartDistance = 6;
+    static constexpr const char *kUserTitle = "当前位置";
+
+    explicit MapView(QWidget *parent = nullptr);
+    ~MapView() override;
+
+    // ---- region ----
+    QGeoCoordinate centerCoordinate() const { return m_center; }
+    double zoomLevel() const { return m_zoom; }
+    void setCenter(const QGeoCoordinate &center, double zoom, bool animated);
+    // Centres on a point with a span in degrees (latitude x longitude).
+    void setRegion(const QGeoCoordinate &center, double latitudeDelta, double longitudeDelta, bool animated);
+    // The zoom at which the span fits the view.
+    double zoomForSpan(double latitude, double latitudeDelta, double longitudeDelta) const;
+    // The span shown (latitude, longitude degrees).
+    QSizeF span() const;
+    bool isAnimating() const;
+
+    // ---- projection ----
+    QPointF pointForCoordinate(const QGeoCoordinate &coordinate) const;
+    QGeoCoordinate coordinateForPoint(const QPointF &point) const;
+    static QPointF worldPoint(double latitude, double longitude, double zoom);
+    static QGeoCoordinate worldCoordinate(const QPointF &world, double zoom);
+
+    // ---- pins ----
+    void addAnnotation(const std::shared_ptr<MapAnnotation> &annotation, const QColor &colour);
+    void removeAnnotations();
+    QList<std::shared_ptr<MapAnnotation>> annotations() const;
+    void setPinColor(const MapAnnotation *annotation, const QColor &colour);
+    QColor pinColor(const MapAnnotation *annotation) const;
+    // The pin whose picture covers the point (the top one), or null.
+    MapAnnotation *annotationAt(const QPointF &point) const;
+    void selectAnnotation(MapAnnotation *annotation);
+    void deselectAnnotation();
+    MapAnnotation *selectedAnnotation() const { return m_selected; }
+    void setCalloutHasDetailButton(bool on) { m_calloutButton = on; }
+    QWidget *callout() const { return m_callout; }
+    QPushButton *calloutDetailButton() const { return m_calloutDetail; }
+    bool isDropping() const;
+
+    // ---- user position ----
+    void setShowsUserLocation(bool on);
+    bool showsUserLocation() const { return m_showsUser; }
+    // (0, 0) until the first position.
+    QGeoCoordinate userLocation() const { return m_user; }
+    QString userLocationTitle() const { return m_userTitle; }
+    void setUserLocationTitle(const QString &title) { m_userTitle = title; }
+    // Following the user: each position centres the map.
+    void setUserTracking(bool on);
+    bool isUserTracking() const { return m_tracking; }
+    // A position as the position source reports it.
+    void updateUserLocation(const QGeoCoordinate &coordinate);
+
+    // ---- tiles ----
+    void setTileTemplate(const QString &urlTemplate) { m_tileTemplate = urlTemplate; }
+    QString tileTemplate() const { return m_tileTemplate; }
+    static QUrl tileUrl(const QString &urlTemplate, int z, int x, int y);
+    bool hasTile(int z, int x, int y) const;
+    void insertTile(int z, int x, int y, const QImage &image);
+    int pendingTiles() const { return int(m_tileRequests.size()); }
+
+Q_SIGNALS:
+    void didSelectAnnotation(MapAnnotation *annotation);
+    void didDeselectAnnotation(MapAnnotation *annotation);
+    void calloutAccessoryTapped(MapAnnotation *annotation);
+    void didUpdateUserLocation(const QGeoCoordinate &coordinate);
+    void didFailToLocateUser(const QString &error);
+    void regionDidChange();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Pin
+    {
+        std::shared_ptr<MapAnnotation> annotation;
+        QColor colour;
+        qint64 dropStartMs = 0;
+    };
+    using TileKey = quint64;
+    static TileKey tileKey(int z, int x, int y);
+
+    void applyRegion(const QGeoCoordinate &center, double zoom);
+    void zoomAround(const QPointF &point, double newZoom);
+    void drawTiles(QPainter &p);
+    void requestTile(int z, int x, int y);
+    void tileArrived(HttpRequest *request);
+    void tileFailed(HttpRequest *request);
+    void placeCallout();
+    void askForPosition();
+    qreal dropOffset(const Pin &pin) const;
+
+    QGeoCoordinate m_center{0, 0};
+    double m_zoom = 3;
+    QList<Pin> m_pins;
+    MapAnnotation *m_selected = nullptr;
+    bool m_calloutButton = false;
+    QWidget *m_callout = nullptr;
+    QLabel *m_calloutTitle = nullptr;
+    QPushButton *m_calloutDetail = nullptr;
+
+    bool m_showsUser = false;
+    bool m_tracking = false;
+    QGeoCoordinate m_user{0, 0};
+    QString m_userTitle;
+    QMetaObject::Connection m_positionLink;
+    QMetaObject::Connection m_failLink;
+
+    QString m_tileTemplate;
+    QHash<TileKey, QPixmap> m_tiles;
+    QList<TileKey> m_tileOrder;
+    QHash<HttpRequest *, TileKey> m_tileRequests;
+    QSet<TileKey> m_failedTiles;
+
+    QPointer<QVariantAnimation> m_regionAnimation;
+    QPointer<QVariantAnimation> m_dropAnimation;
+    QElapsedTimer m_clock;
+
+    // The last span asked for, kept while nobody moved the map, so that a
+    // resize shows the same area.
+    QSizeF m_regionSpan;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPointF m_pressPos;
+    QPointF m_lastPos;
+    QPointF m_pressWorld;
+};

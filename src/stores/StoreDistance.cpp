@@ -1,0 +1,45 @@
+#include "stores/StoreDistance.h"
+
+#include "stores/CompanyModel.h"
+#include "util/CommLocation.h"
+#include "util/CommUtils.h"
+
+#include <GeographicLib/Geodesic.hpp>
+
+#include <algorithm>
+
+double StoreDistance::metresBetween(double lat1, double lng1, double lat2, double lng2)
+{
+    double metres = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(lat1, lng1, lat2, lng2, metres);
+    return metres;
+}
+
+int StoreDistance::distanceSort(const CompanyModel &a, const CompanyModel &b)
+{
+    const double d = a.distance() - b.distance();
+    if (d > -kEpsilon && d < kEpsilon)
+        return 0;
+    if (d > kEpsilon)
+        return 1;
+    if (b.distance() - a.distance() > kEpsilon)
+        return -1;
+    return 0;
+}
+
+void StoreDistance::sortNearestFirst(QList<std::shared_ptr<CompanyModel>> &stores)
+{
+    std::stable_sort(stores.begin(), stores.end(),
+                     [](const std::shared_ptr<CompanyModel> &a, const std::shared_ptr<CompanyModel> &b) {
+                         return distanceSort(*a, *b) < 0;
+                     });
+}
+
+QString StoreDistance::distanceText(double metres)
+{
+    if (metres > -kEpsilon && metres < kEpsilon)
+        return QStringLiteral("距离未知");
+    if (metres - 100 > kEpsilon)
+        return CommLocation::fixedText(metres / 1000, 1) + QStringLiteral("/km");
+    return QStringLiteral("<100m");
+}

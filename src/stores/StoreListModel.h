@@ -1,0 +1,21 @@
+#pragma once
+
+#include "service/PagedList.h"
+#include "stores/CompanyModel.h"
+
+#include <memory>
+
+// The stores of one city in a single page, nearest first. Any answer is read
+// (the envelope's status is not consulted): a "value" that is no array gives
+// an empty list.
+class StoreListModel : public PagedList<std::shared_ptr<CompanyModel>>
+{
+public:
+    explicit StoreListModel(QObject *parent = nullptr);
+
+    // The records as the shared store keeps them.
+    QList<std::shared_ptr<CompanyModel>> stores() const;
+
+protected:
+    std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+};

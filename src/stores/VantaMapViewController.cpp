@@ -1,0 +1,93 @@
+#include "stores/VantaMapViewController.h"
+
+#include "app/ModelManager.h"
+#include "app/RSwipeViewController.h"
+#include "stores/MapIcons.h"
+#include "stores/MapView.h"
+#include "stores/StoresInfoViewController.h"
+#include "util/CommUtils.h"
+
+#include <QPushButton>
+
+VantaMapViewController::VantaMapViewController(QWidget *parent)
+    : StoreMapScreen(parent)
+{
+    setObjectName(QStringLiteral("VantaMapViewController"));
+    mapView()->setCalloutHasDetailButton(true);
+    connect(mapView(), &MapView::calloutAccessoryTapped, this, &VantaMapViewController::calloutAccessoryTapped);
+    m_listButton = addToolButton(QStringLiteral("列表"), int(MapIcons::Button::List));
+    connect(m_listButton, &QPushButton::clicked, this, &VantaMapViewController::listPressed);
+    addPositionButtons();
+
+    const QList<std::shared_ptr<CompanyModel>> stores = ModelManager::sharedInstance()
+        ? ModelManager::sharedInstance()->CompanyArray()
+        : QList<std::shared_ptr<CompanyModel>>();
+    for (const std::shared_ptr<CompanyModel> &store : stores)
+        addStore(store);
+    // Each opening starts afresh on the nearest store.
+    if (!stores.isEmpty()) {
+        setCompanyModel(stores.first());
+        centreOnStore(kOpeningSpan, false);
+    }
+}
+
+VantaMapViewController::~VantaMapViewController() = default;
+
+void VantaMapViewController::setDelegate(StoresInfoViewController *delegate)
+{
+    m_delegate = delegate;
+}
+
+StoresInfoViewController *VantaMapViewController::delegate() const
+{
+    return m_delegate;
+}
+
+void VantaMapViewController::viewDidLoad()
+{
+    StoreMapScreen::viewDidLoad();
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->setPanType(1);
+    // The span fits the map's size once it has one.
+    centreOnStore(kOpeningSpan, false);
+}
+
+void VantaMapViewController::btnIsPressend()
+{
+    if (RSwipeViewController *swipe = swipeViewController()) {
+        swipe->setPanType(1);
+        swipe->showLeftViewController();
+    }
+}
+
+void VantaMapViewController::listPressed()
+{
+    if (m_delegate)
+        m_delegate->removeSelf();
+}
+
+void VantaMapViewController::calloutAccessoryTapped(MapAnnotation *annotation)
+{
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->setPanType(1);
+    for (const std::shared_ptr<CityAnnotation> &marker : Modelarray())
+        if (marker.get() == annotation && m_delegate)
+            m_delegate->selectShopWithModel(marker->comModel());
+}
+
+std::shared_ptr<CompanyModel> VantaMapViewController::directionsTarget()
+{
+    const QList<std::shared_ptr<CompanyModel>> stores = ModelManager::sharedInstance()
+        ? ModelManager::sharedInstance()->CompanyArray()
+        : QList<std::shared_ptr<CompanyModel>>();
+    if (stores.isEmpty()) {
+        CommUtils::showMessageWithStr(QString::fromUtf8(kNoStoreNearby));
+        return nullptr;
+    }
+    return companyModel() ? companyModel() : stores.first();
+}
+
+void VantaMapViewController::storePicked(const std::shared_ptr<CompanyModel> &store)
+{
+    setCompanyModel(store);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// The weather module: the forecast screen of code 1101 with the city pane,
+// and their tour stops.
+class WeatherModule
+{
+public:
+    static void registerModule();
+};

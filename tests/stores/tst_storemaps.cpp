@@ -1,0 +1,359 @@
+// The store maps and the map widget: pins, picking, my position and
+// directions with their waits and notices, and tiles from the shared cache.
+#include "StoresFixture.h"
+#include "support/TestRegistry.h"
+
+#include "app/NavigationController.h"
+#include "service/HttpRequest.h"
+#include "stores/CompanyDetailMapViewController.h"
+#include "stores/MapIcons.h"
+#include "stores/MapView.h"
+#include "stores/ShopDetailViewController.h"
+#include "stores/StoresInfoViewController.h"
+#include "stores/VantaMapViewController.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr int kWaitMs = StoresFixture::kWaitMs;
+
+std::shared_ptr<CompanyModel> store(const QString &id, double lat, double lng)
+{
+    auto s = std::make_shared<CompanyModel>();
+    s->setId(id);
+    s->setName(QStringLiteral("门店") + id);
+    s->setLatitude(lat);
+    s->setLongitude(lng);
+    return s;
+}
+
+// Three stores of a city, nearest first, as the list leaves them.
+void fillStores(StoresFixture &f)
+{
+    f.store()->setCompanyArray({store(QStringLiteral("1"), 39.91, 116.37), store(QStringLiteral("2"), 39.91, 116.46),
+                                store(QStringLiteral("3"), 40.00, 116.40)});
+}
+
+// The directions page opened: from (user) to (target), six decimals each.
+QString directionsOf(const QUrl &url)
+{
+    const QUrlQuery query(url);
+    return query.queryItemValue(QStringLiteral("saddr")) + QLatin1Char('>') +
+        query.queryItemValue(QStringLiteral("daddr"));
+}
+
+} // namespace
+
+class TestStoreMap : public QObject
+{
+    Q_OBJECT
+
+    struct Screen
+    {
+        StoresInfoViewController *list = nullptr;
+        VantaMapViewController *map = nullptr;
+    };
+
+    // The store list with its map open (the list's own load never answers).
+    static Screen open(StoresFixture &f)
+    {
+        f.route(QStringLiteral("a=get_shop_list"), EnvelopeText::make(1), 60000);
+        Screen s;
+        s.list = new StoresInfoViewController;
+        auto *navigation = new NavigationController(s.list, f.window.get());
+        navigation->setGeometry(0, 20, 320, 460);
+        f.window->show();
+        navigation->show();
+        // The list's load is what fills the shared stores in the app; here the test does.
+        fillStores(f);
+        s.map = new VantaMapViewController(s.list);
+        s.map->setDelegate(s.list);
+        s.map->setGeometry(s.list->rect());
+        s.map->show();
+        return s;
+    }
+
+private Q_SLOTS:
+    void everyStoreIsAPinCentredOnTheNearest()
+    {
+        StoresFixture f;
+        Screen s = open(f);
+        QCOMPARE(s.map->titleText(), QStringLiteral("地图导航"));
+        QCOMPARE(s.map->Modelarray().size(), 3);
+        QCOMPARE(s.map->mapView()->annotations().size(), 3);
+        QCOMPARE(s.map->Modelarray().at(1)->title(), QStringLiteral("门店2"));
+        QVERIFY(s.map->Modelarray().at(1)->comModel() == f.store()->CompanyArray().at(1));
+        for (const auto &marker : s.map->Modelarray())
+            QCOMPARE(s.map->mapView()->pinColor(marker.get()), MapIcons::kRed);
+        QVERIFY(s.map->companyModel() == f.store()->CompanyArray().first());
+        QVERIFY(qAbs(s.map->mapView()->centerCoordinate().latitude() - 39.91) < 1e-6);
+        QVERIFY(qAbs(s.map->mapView()->centerCoordinate().longitude() - 116.37) < 1e-6);
+        // About 0.1 degree across.
+        QVERIFY(qAbs(s.map->mapView()->span().height() - 0.1) < 0.03);
+        QVERIFY(!s.map->mapView()->isUserTracking());
+        QCOMPARE(s.map->mode(), 0);
+    }
+
+    void pickingPinsAndTheModes()
+    {
+        StoresFixture f;
+        Screen s = open(f);
+        MapView *view = s.map->mapView();
+        MapAnnotation *second = s.map->Modelarray().at(1).get();
+        MapAnnotation *third = s.map->Modelarray().at(2).get();
+        // A tap on the pin's picture chooses it.
+        view->setCenter(second->coordinate(), 14, false);
+        QTest::mouseClick(view, Qt::LeftButton, {},
+                          view->pointForCoordinate(second->coordinate()).toPoint() -
+                              QPoint(0, MapIcons::kPinHeight / 2));
+        QCOMPARE(view->selectedAnnotation(), second);
+        QCOMPARE(view->pinColor(second), MapIcons::kGreen);
+        QCOMPARE(s.map->companyModel()->Id(), QStringLiteral("2"));
+        QVERIFY(view->callout()->isVisible());
+        view->deselectAnnotation();
+        QCOMPARE(view->pinColor(second), MapIcons::kRed);
+
+        // After my position, picking changes nothing.
+        s.map->myPosition();
+        QCOMPARE(s.map->mode(), 1);
+        view->selectAnnotation(third);
+        QCOMPARE(view->pinColor(third), MapIcons::kRed);
+        QCOMPARE(s.map->companyModel()->Id(), QStringLiteral("2"));
+        view->deselectAnnotation();
+
+        // Back to the store: picking works again.
+        s.map->backToStore();
+        QCOMPARE(s.map->mode(), 0);
+        QVERIFY(!view->isUserTracking());
+        view->selectAnnotation(third);
+        QCOMPARE(s.map->companyModel()->Id(), QStringLiteral("3"));
+        QCOMPARE(view->pinColor(third), MapIcons::kGreen);
+    }
+
+    void directionsBeforeAndAfterThePosition()
+    {
+        StoresFixture f;
+        Screen s = open(f);
+        // Asked before the map knows where the user is: it waits.
+        s.map->directions();
+        QVERIFY(s.map->isWaitingForDirections());
+        QVERIFY(s.map->mapView()->isUserTracking());
+        QVERIFY(f.notices.shown(QStringLiteral("正在定位中，请等待")));
+        QVERIFY(UrlOpener::opened().isEmpty());
+        // The first position report opens the page, once.
+        QTRY_COMPARE_WITH_TIMEOUT(UrlOpener::opened().size(), 1, kWaitMs);
+        QVERIFY(!s.map->isWaitingForDirections());
+        QVERIFY(!s.map->mapView()->isUserTracking());
+        const QUrl page = UrlOpener::opened().first();
+        QCOMPARE(page.path(), QStringLiteral("/maps"));
+        QCOMPARE(directionsOf(page), QStringLiteral("39.908700,116.397500>39.910000,116.370000"));
+        QCOMPARE(f.store()->lat(), 39.9087);
+        QCOMPARE(f.store()->lng(), 116.3975);
+        s.map->mapView()->updateUserLocation(QGeoCoordinate(39.95, 116.30));
+        QCOMPARE(UrlOpener::opened().size(), 1);
+
+        // Known position: the page opens at once, to the store picked.
+        s.map->mapView()->selectAnnotation(s.map->Modelarray().at(2).get());
+        s.map->directions();
+        QCOMPARE(UrlOpener::opened().size(), 2);
+        QCOMPARE(directionsOf(UrlOpener::opened().at(1)), QStringLiteral("39.950000,116.300000>40.000000,116.400000"));
+    }
+
+    void myPositionWaitsForTheFirstReport()
+    {
+        StoresFixture f;
+        Screen s = open(f);
+        s.map->myPosition();
+        QVERIFY(s.map->isWaitingForPosition());
+        QVERIFY(f.notices.shown(QStringLiteral("正在定位中，请等待")));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.map->isWaitingForPosition(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.map->mapView()->isAnimating(), kWaitMs);
+        QVERIFY(qAbs(s.map->mapView()->centerCoordinate().latitude() - 39.9087) < 1e-6);
+        QVERIFY(qAbs(s.map->mapView()->span().height() - 0.01) < 0.004);
+    }
+
+    void servicesOffAndNoStores()
+    {
+        StoresFixture f;
+        Defaults::setValue(QStringLiteral("LOCATION_SOURCE"), QStringLiteral("off"));
+        Screen s = open(f);
+        QTRY_VERIFY_WITH_TIMEOUT(f.notices.shown(QStringLiteral("获得当前位置失败")), kWaitMs);
+        s.map->myPosition();
+        QVERIFY(AlertProbe::shows(QStringLiteral("请开启“设置->定位服务”中的相关选项。")));
+        QCOMPARE(AlertView::visibleAlerts().first()->title(), QStringLiteral("定位失败"));
+        QCOMPARE(s.map->mode(), 0);
+        AlertView::visibleAlerts().first()->clickButton(0);
+        s.map->directions();
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        QVERIFY(!s.map->isWaitingForDirections());
+        AlertView::visibleAlerts().first()->clickButton(0);
+
+        Defaults::setValue(QStringLiteral("LOCATION_SOURCE"), QStringLiteral("fixed:39.9,116.4"));
+        f.store()->setCompanyArray({});
+        s.map->directions();
+        QVERIFY(f.notices.shown(QStringLiteral("附近暂无连锁店")));
+        QVERIFY(!s.map->isWaitingForDirections());
+        QVERIFY(UrlOpener::opened().isEmpty());
+    }
+
+    void calloutButtonAndListButton()
+    {
+        StoresFixture f;
+        Screen s = open(f);
+        MapAnnotation *second = s.map->Modelarray().at(1).get();
+        s.map->mapView()->selectAnnotation(second);
+        QVERIFY(s.map->mapView()->calloutDetailButton()->isVisibleTo(s.map->mapView()));
+        QTest::mouseClick(s.map->mapView()->calloutDetailButton(), Qt::LeftButton);
+        auto *detail = qobject_cast<ShopDetailViewController *>(s.list->navigationController()->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->typeEntert(), ShopDetailViewController::kFromMap);
+        QCOMPARE(detail->companyModel()->Id(), QStringLiteral("2"));
+
+        QTest::mouseClick(s.map->listButton(), Qt::LeftButton);
+        QTRY_VERIFY(!s.list->mapVC());
+    }
+
+    void singleStoreMapWaitsForTheFirstPosition()
+    {
+        StoresFixture f;
+        auto *map = new CompanyDetailMapViewController;
+        map->initWithModel(store(QStringLiteral("9"), 31.2290, 121.5200));
+        auto *navigation = new NavigationController(map, f.window.get());
+        navigation->setGeometry(0, 20, 320, 460);
+        f.window->show();
+        navigation->show();
+        QCOMPARE(map->mapView()->annotations().size(), 1);
+        QVERIFY(qAbs(map->mapView()->span().height() - 0.005) < 0.002);
+        map->directions();
+        QVERIFY(map->isWaitingForDirections());
+        QTRY_COMPARE_WITH_TIMEOUT(UrlOpener::opened().size(), 1, kWaitMs);
+        QCOMPARE(directionsOf(UrlOpener::opened().first()),
+                 QStringLiteral("39.908700,116.397500>31.229000,121.520000"));
+        QTest::qWait(20);
+        QCOMPARE(UrlOpener::opened().size(), 1);
+    }
+};
+
+LUMENAR_TEST(TestStoreMap)
+
+class TestMapView : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray png(const QColor &colour)
+    {
+        QImage image(MapView::kTileSize, MapView::kTileSize, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+private Q_SLOTS:
+    void projectionRoundTrip_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lng");
+        QTest::newRow("Beijing") << 39.9087 << 116.3975;
+        QTest::newRow("Wellington") << -41.32 << 174.81;
+        QTest::newRow("null island") << 0.0 << 0.0;
+    }
+
+    void projectionRoundTrip()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lng);
+        MapView view;
+        view.resize(320, 400);
+        view.setCenter(QGeoCoordinate(lat, lng), 12, false);
+        QCOMPARE(view.pointForCoordinate(QGeoCoordinate(lat, lng)), QPointF(160, 200));
+        const QGeoCoordinate back = view.coordinateForPoint(QPointF(37, 311));
+        const QPointF again = view.pointForCoordinate(back);
+        QVERIFY(qAbs(again.x() - 37) < 1e-6 && qAbs(again.y() - 311) < 1e-6);
+        // Tile 0/0/0 is the whole world.
+        QCOMPARE(MapView::worldPoint(0, 0, 0), QPointF(128, 128));
+    }
+
+    void dragAndWheel()
+    {
+        MapView view;
+        view.resize(320, 400);
+        view.show();
+        view.setCenter(QGeoCoordinate(39.9, 116.4), 12, false);
+        const QGeoCoordinate underFinger = view.coordinateForPoint(QPointF(100, 100));
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(&view, QPoint(100 + 6 * i, 100 + 4 * i));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(160, 140));
+        const QPointF moved = view.pointForCoordinate(underFinger);
+        QVERIFY2(qAbs(moved.x() - 160) < 1e-6 && qAbs(moved.y() - 140) < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
+        // A drag chooses no pin.
+        QVERIFY(!view.selectedAnnotation());
+
+        const QGeoCoordinate anchor = view.coordinateForPoint(QPointF(80, 300));
+        QWheelEvent wheel(QPointF(80, 300), view.mapToGlobal(QPointF(80, 300)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &wheel);
+        QCOMPARE(view.zoomLevel(), 13.0);
+        const QPointF still = view.pointForCoordinate(anchor);
+        QVERIFY(qAbs(still.x() - 80) < 1e-6 && qAbs(still.y() - 300) < 1e-6);
+    }
+
+    void tilesComeThroughTheCacheAndShowOffline()
+    {
+        StoresFixture f;
+        auto *tiles = new StubServer;
+        StubServer::Reply reply;
+        reply.body = png(QColor(0x33, 0x99, 0x33));
+        reply.header("Content-Type", "image/png").header("Cache-Control", "max-age=86400");
+        tiles->route(QStringLiteral("/tiles/4/13/6.png"), reply);
+        const QString urlTemplate = QStringLiteral("http://127.0.0.1:%1/tiles/{z}/{x}/{y}.png").arg(tiles->port());
+        // The first request of a run stays out of the cache.
+        {
+            HttpRequest warmUp(tiles->url(QStringLiteral("/warm-up")));
+            QSignalSpy done(&warmUp, &HttpRequest::failed);
+            warmUp.startAsynchronous();
+            QVERIFY(done.wait(kWaitMs));
+        }
+        const QGeoCoordinate inTile = MapView::worldCoordinate(QPointF(13.5 * 256, 6.5 * 256), 4);
+        {
+            MapView view;
+            view.setTileTemplate(urlTemplate);
+            view.resize(64, 64);
+            view.setCenter(inTile, 4, false);
+            view.show();
+            QTRY_VERIFY_WITH_TIMEOUT(view.hasTile(4, 13, 6), kWaitMs);
+            QCOMPARE(view.grab().toImage().pixelColor(32, 32), QColor(0x33, 0x99, 0x33));
+        }
+        QCOMPARE(tiles->countFor(QStringLiteral("/tiles/4/13/6.png")), 1);
+        tiles->stop();
+        delete tiles;
+
+        MapView offline;
+        offline.setTileTemplate(urlTemplate);
+        offline.resize(64, 64);
+        offline.setCenter(inTile, 4, false);
+        offline.show();
+        QTRY_VERIFY_WITH_TIMEOUT(offline.hasTile(4, 13, 6), kWaitMs);
+        QCOMPARE(offline.grab().toImage().pixelColor(32, 32), QColor(0x33, 0x99, 0x33));
+    }
+
+    void tileUrlTemplate()
+    {
+        QCOMPARE(MapView::tileUrl(QStringLiteral("http://127.0.0.1:8700/tiles/{z}/{x}/{y}.png"), 12, 3372, 1552),
+                 QUrl(QStringLiteral("http://127.0.0.1:8700/tiles/12/3372/1552.png")));
+    }
+};
+
+LUMENAR_TEST(TestMapView)
+
+#include "tst_storemaps.moc"
