@@ -60,6 +60,31 @@ QList<TourStop> bookingStops()
              }
          }},
         {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
+        {QStringLiteral("store-sheet"), slide,
+         [](ViewController *top) {
+             if (auto *f = form(top); f && f->storeButton()->isVisible())
+                 f->storeBtnPressed();
+         }},
+        {QString(), slide,
+         [](ViewController *top) {
+             auto *f = form(top);
+             if (!f || !f->storeSheet())
+                 return;
+             f->storeSheet()->didSelectRow(f->storeSheet()->citiesArray().size() > 1 ? 1 : 0, 0);
+             f->storeSheet()->confirm();
+         }},
+        {QStringLiteral("store-help"), TourStops::kAnswerMs,
+         [](ViewController *top) {
+             if (auto *f = form(top))
+                 f->storeHelpPressed();
+         }},
+        {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
+        {QStringLiteral("item-help"), TourStops::kAnswerMs,
+         [](ViewController *top) {
+             if (auto *f = form(top))
+                 f->itemHelpPressed();
+         }},
+        {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
         {QStringLiteral("filled"), slide,
          [](ViewController *top) {
              if (auto *f = form(top)) {

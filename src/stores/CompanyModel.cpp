@@ -2,7 +2,6 @@
 
 #include "stores/StoreDistance.h"
 #include "stores/StoreFields.h"
-#include "util/CommLocation.h"
 #include "util/CommUtils.h"
 
 #include <QJsonArray>
@@ -23,7 +22,7 @@ std::unique_ptr<CompanyModel> CompanyModel::initWithDictory(const QJsonValue &di
     store->setTelephone(StoreFields::telephones(object));
     store->setLatitude(StoreFields::coordinate(object, "latitude"));
     store->setLongitude(StoreFields::coordinate(object, "longitude"));
-    store->setDistance(nearDistance(CommLocation::distanceFrom(store->longitude(), store->latitude())));
+    store->setDistance(nearDistance(CommUtils::distanceFrom(store->longitude(), store->latitude())));
     return store;
 }
 

@@ -1,7 +1,6 @@
 #include "stores/StoreDistance.h"
 
 #include "stores/CompanyModel.h"
-#include "util/CommLocation.h"
 #include "util/CommUtils.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -40,6 +39,6 @@ QString StoreDistance::distanceText(double metres)
     if (metres > -kEpsilon && metres < kEpsilon)
         return QStringLiteral("距离未知");
     if (metres - 100 > kEpsilon)
-        return CommLocation::fixedText(metres / 1000, 1) + QStringLiteral("/km");
+        return CommUtils::fixedText(metres / 1000, 1) + QStringLiteral("/km");
     return QStringLiteral("<100m");
 }

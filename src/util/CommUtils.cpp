@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "util/AppContext.h"
+#include "util/LocationService.h"
 #include "util/MessageView.h"
 #include "util/TextNumber.h"
 
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -304,4 +306,43 @@ QFont CommUtils::systemFont(int pixelSize)
     QFont font = QGuiApplication::font();
     font.setPixelSize(pixelSize);
     return font;
+}
+
+LocationEngine *CommUtils::locationEngine()
+{
+    LocationService *service = LocationService::current();
+    return service ? service->engine() : nullptr;
+}
+
+double CommUtils::distanceFrom(double lng, double lat)
+{
+    LocationService *service = LocationService::current();
+    return service ? service->distanceFrom(lng, lat) : 0;
+}
+
+void CommUtils::currentLocation(double &lng, double &lat)
+{
+    LocationService *service = LocationService::current();
+    const QGeoCoordinate c = service ? service->currentLocation() : QGeoCoordinate(0, 0);
+    lng = c.longitude();
+    lat = c.latitude();
+}
+
+QString CommUtils::currentLocationName()
+{
+    LocationService *service = LocationService::current();
+    return service ? service->address() : QString();
+}
+
+QString CommUtils::distanceStrFrom(double lng, double lat)
+{
+    return fixedText(distanceFrom(lng, lat) / 1000, 1) + QStringLiteral("KM");
+}
+
+QString CommUtils::fixedText(double value, int decimals)
+{
+    char buffer[400];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, qBound(0, decimals, 20));
+    return r.ec == std::errc() ? QString::fromLatin1(buffer, int(r.ptr - buffer)) : QString();
 }

@@ -71,6 +71,19 @@ public:
     // The font of "size N": the application font at pixel size N.
     static QFont systemFont(int pixelSize);
 
+    // The location engine and what it knows, forwarded (0, (0, 0) and a null
+    // name while no engine runs).
+    static LocationEngine *locationEngine();
+    // Metres from the device's last known position, longitude first.
+    static double distanceFrom(double lng, double lat);
+    static void currentLocation(double &lng, double &lat);
+    static QString currentLocationName();
+    // The distance in kilometres, "%0.1fKM".
+    static QString distanceStrFrom(double lng, double lat);
+    // A number as C's "%.Nf" writes it in the C locale (the exact binary
+    // value rounded, ties to even).
+    static QString fixedText(double value, int decimals);
+
     static constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
     static constexpr int kScreenWidth = 320;
     static constexpr int kNoticeFontPx = 14;

@@ -5,7 +5,6 @@
 
 #include "platform/Geocoder.h"
 #include "platform/LocationProvider.h"
-#include "util/CommLocation.h"
 #include "util/CommUtils.h"
 
 #include <QSignalSpy>
@@ -49,11 +48,11 @@ private Q_SLOTS:
         QCOMPARE(engine->currentLocation(), QGeoCoordinate(0, 0));
         QCOMPARE(f.store()->lat(), 39.9);
         QCOMPARE(f.store()->lng(), 116.4);
-        QCOMPARE(CommLocation::distanceFrom(116.5, 39.9), 0.0);
+        QCOMPARE(CommUtils::distanceFrom(116.5, 39.9), 0.0);
         // The next fix makes distances known again.
         f.placeDevice(39.9, 116.4);
         QVERIFY(engine->isAvailable());
-        QVERIFY(CommLocation::distanceFrom(116.5, 39.9) > 8000);
+        QVERIFY(CommUtils::distanceFrom(116.5, 39.9) > 8000);
     }
 
     void cityFromTheFirstFix()
@@ -65,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(engine->geocoder());
         QTRY_COMPARE(f.user()->cityName(), QStringLiteral("北京"));
         QCOMPARE(engine->address(), QStringLiteral("北京"));
-        QCOMPARE(CommLocation::currentLocationName(), QStringLiteral("北京"));
+        QCOMPARE(CommUtils::currentLocationName(), QStringLiteral("北京"));
         // Saved with the session.
         UserModel reread;
         QCOMPARE(reread.cityName(), QStringLiteral("北京"));

@@ -9,7 +9,6 @@
 #include "stores/CompanyModel.h"
 #include "stores/ShopDetailModel.h"
 #include "stores/StoreDistance.h"
-#include "util/CommLocation.h"
 #include "util/CommUtils.h"
 
 #include <QJsonArray>
@@ -151,7 +150,7 @@ private Q_SLOTS:
         // A failed fix: no distance at all.
         f.loseDevice();
         QCOMPARE(CompanyModel::initWithDictory(dictionary)->distance(), 0.0);
-        QCOMPARE(CommLocation::distanceFrom(near.longitude(), near.latitude()), 0.0);
+        QCOMPARE(CommUtils::distanceFrom(near.longitude(), near.latitude()), 0.0);
     }
 
     void fiveThousandKilometres_data()
@@ -197,7 +196,7 @@ private Q_SLOTS:
         // The engine measures from the shared position, longitude first.
         StoresFixture f;
         f.placeDevice(lat1, lng1);
-        QVERIFY(qAbs(CommLocation::distanceFrom(lng2, lat2) - metres) < tolerance);
+        QVERIFY(qAbs(CommUtils::distanceFrom(lng2, lat2) - metres) < tolerance);
         QCOMPARE(f.store()->lat(), lat1);
         QCOMPARE(f.store()->lng(), lng1);
     }
@@ -269,10 +268,10 @@ private Q_SLOTS:
         StoresFixture f;
         f.placeDevice(kDeviceLat, kDeviceLng);
         const QGeoCoordinate away = StoresFixture::pointAway(kDeviceLat, kDeviceLng, 1234);
-        QCOMPARE(CommLocation::distanceStrFrom(away.longitude(), away.latitude()), QStringLiteral("1.2KM"));
-        QCOMPARE(CommLocation::locationEngine(), StoresFixture::engine());
+        QCOMPARE(CommUtils::distanceStrFrom(away.longitude(), away.latitude()), QStringLiteral("1.2KM"));
+        QCOMPARE(CommUtils::locationEngine(), StoresFixture::engine());
         double lng = 0, lat = 0;
-        CommLocation::currentLocation(lng, lat);
+        CommUtils::currentLocation(lng, lat);
         QCOMPARE(lat, kDeviceLat);
         QCOMPARE(lng, kDeviceLng);
     }

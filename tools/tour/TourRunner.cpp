@@ -1,14 +1,18 @@
 #include "tour/TourRunner.h"
 
+#include "accounts/UserModel.h"
+#include "accounts/VTSignInViewController.h"
 #include "app/FirstMenuModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
+#include "app/ModuleCode.h"
 #include "app/PhoneWindow.h"
 #include "app/ReruLeft_ViewController.h"
 #include "app/RSwipeViewController.h"
 #include "app/NavigationController.h"
 #include "app/TourStops.h"
 #include "platform/AlertView.h"
+#include "util/CommUtils.h"
 #include "widgets/ExpandableTableView.h"
 
 #include <QApplication>
@@ -144,4 +148,71 @@ void TourRunner::planMenu()
             add(kStepMs / 4, [] {});
         }
     }
+    // The demo platform's two accounts: one without a membership, one whose
+    // membership was approved.
+    planSignedIn(QStringLiteral("13800138000"), QStringLiteral("demo123"), QStringLiteral("member-none"));
+    planSignedIn(QStringLiteral("demo@luming-auto.example.cn"), QStringLiteral("demo123"),
+                 QStringLiteral("member-approved"));
+}
+
+void TourRunner::planSignedIn(const QString &account, const QString &password, const QString &label)
+{
+    const QString vip = QString::number(ModuleCode::Vip);
+    int section = -1;
+    int row = -1;
+    const auto &menu = m_app->modelManager()->MenuArray();
+    for (int s = 0; s < menu.size() && section < 0; ++s) {
+        const FirstMenuModel &entry = menu.at(s);
+        if (entry.childrenArray().isEmpty() && entry.code() == vip) {
+            section = s;
+            row = 0;
+        }
+        for (int c = 0; c < entry.childrenArray().size() && section < 0; ++c)
+            if (entry.childrenArray().at(c).code() == vip) {
+                section = s;
+                row = c + 1;
+            }
+    }
+    if (section < 0)
+        return;
+    add(0, [] {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            alert->clickButton(0);
+    });
+    add(0, [this] {
+        if (RSwipeViewController *c = m_app->swipeViewController(); c && !c->showLeft())
+            c->showLeftViewController();
+    });
+    add(kStepMs / 3, [this, section, row] {
+        ExpandableTableView *table = m_app->leftController()->categoryTableView();
+        if (row > 0 && !table->isSectionOpen(section))
+            table->openSection(section, false);
+        table->scrollToRow(section, row);
+        table->tapRow(section, row);
+    });
+    add(kStepMs, [this, account, password] {
+        auto *form = qobject_cast<VTSignInViewController *>(centreTop());
+        if (!form)
+            return;
+        form->siEmailTextField()->setText(account);
+        form->siPasswordTextField()->setText(password);
+        form->loginBtnPressed();
+    });
+    // The login, the membership type and status answers, the slide.
+    add(kStepMs * 2, [this, vip, label] {
+        const QString prefix = vip + QStringLiteral("-") + label;
+        shot(prefix);
+        planStops(prefix);
+    });
+    add(0, [this] {
+        UserModel *user = CommUtils::userModel();
+        if (user && user->hadRegist())
+            m_app->leftController()->gotoLoginWithName(QString());
+    });
+    add(kStepMs / 3, [] {
+        for (AlertView *alert : AlertView::visibleAlerts())
+            if (alert->message() == QStringLiteral("你确定要注销登录吗？"))
+                alert->clickButton(1);
+    });
+    add(kStepMs, [] {});
 }

@@ -11,7 +11,9 @@ class ViewController;
 
 // Walks the client for a visual check: after launch it opens the menu,
 // chooses every entry in turn (opening group sections), opens each module's
-// side pane, takes the module's own stops, and saves a PNG of the window at every step. Quits when done.
+// side pane, takes the module's own stops, and saves a PNG of the window at
+// every step. Then the membership entry once for each demo account. Quits
+// when done.
 class TourRunner : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,10 @@ private:
     void next();
     void shot(const QString &name);
     void planMenu();
+    // The VIP entry again, signed in: chosen while signed out it leads to
+    // the sign-in screen, which is filled in; after the login the entry's
+    // own flow opens the member screens. Signs out at the end.
+    void planSignedIn(const QString &account, const QString &password, const QString &label);
     // Puts the module's own stops (its next page, a reader, a thread...)
     // right after the current step.
     void planStops(const QString &prefix);
