@@ -62,7 +62,6 @@ AppointmentFormViewController::AppointmentFormViewController(QWidget *parent)
 {
     right_Button()->setIcon(QIcon());
     right_Button()->setText(QStringLiteral("历史"));
-    right_Button()->setObjectName(QStringLiteral("HistoryButton"));
     right_Button()->show();
 }
 
@@ -313,6 +312,13 @@ void AppointmentFormViewController::dateBtnPressed()
 void AppointmentFormViewController::datePicked(const QDateTime &date)
 {
     m_dateField->setText(date.toString(QLatin1String(AppointmentEvent::kTimeFormat)));
+}
+
+void AppointmentFormViewController::showStoreName(const QString &name)
+{
+    const QString shown = m_storeLabel->fontMetrics().elidedText(name, Qt::ElideRight, m_storeLabel->width());
+    m_storeLabel->setText(shown);
+    m_storeLabel->setToolTip(shown == name ? QString() : name);
 }
 
 void AppointmentFormViewController::itemBtnPressed()

@@ -59,6 +59,8 @@ public:
     QLineEdit *peopleField() const { return m_peopleField; }
     GrowingTextView *remarksView() const { return m_remarksView; }
     QLabel *storeLabel() const { return m_storeLabel; }
+    // The store's name in the store row, cut with "…" where it is too long.
+    void showStoreName(const QString &name);
     QLabel *storeTitleLabel() const { return m_storeTitleLabel; }
     QLabel *itemLabel() const { return m_itemLabel; }
     QPushButton *itemButton() const { return m_itemButton; }

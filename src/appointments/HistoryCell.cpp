@@ -127,7 +127,7 @@ void HistoryCell::layoutRow()
     const QRect mark = calendarRect(width());
     m_calendarMark->setGeometry(mark);
     m_nameLabel->setGeometry(kTextLeft, kNameTop, mark.left() - 4 - kTextLeft, kLineHeight);
-    m_timeLabel->setGeometry(kTextLeft, kNameTop + kLineHeight + 2, kTextWidth, kLineHeight);
+    m_timeLabel->setGeometry(kTextLeft, kNameTop + kLineHeight, kTextWidth, kLineHeight);
     const int typeHeight = textHeight(m_typeLabel->text());
     m_typeLabel->setGeometry(kTextLeft, kTypeTop, kTextWidth, typeHeight);
     m_statuLabel->setGeometry(kTextLeft, kTypeTop + typeHeight, kTextWidth, kLineHeight + 1);

@@ -17,9 +17,9 @@ public:
     static constexpr int kTextFontPx = 16;
     static constexpr int kTextWidth = 260;
     static constexpr int kTextLeft = 30;
-    static constexpr int kNameTop = 12;
+    static constexpr int kNameTop = 6;
     static constexpr int kLineHeight = 22;
-    static constexpr int kTypeTop = 52;
+    static constexpr int kTypeTop = 50;
     static constexpr int kRowBase = 75;   // name, time and state lines
     static constexpr int kRowBottom = 20; // below the remarks
     static constexpr int kCardInset = 10;

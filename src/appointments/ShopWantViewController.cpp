@@ -24,7 +24,7 @@ void ShopWantViewController::initWithModel(const std::shared_ptr<CompanyModel> &
     if (store)
         m_currentModel = store;
     buildForm(QString::fromUtf8(kStoreTitle));
-    storeLabel()->setText(m_currentModel->name());
+    showStoreName(m_currentModel->name());
     sendTypeRequest();
 }
 

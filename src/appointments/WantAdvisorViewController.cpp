@@ -115,7 +115,7 @@ void WantAdvisorViewController::noStores()
 
 void WantAdvisorViewController::showStore()
 {
-    storeLabel()->setText(m_currentModel->shopname());
+    showStoreName(m_currentModel->shopname());
     const QString id = m_currentModel->shopid();
     ModelManager::sharedInstance()->setCurrentShopname(id.isNull() ? QStringLiteral("") : id);
 }

@@ -3,6 +3,7 @@
 #include "accounts/UserModel.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
+#include "app/NavigationController.h"
 #include "app/TourStops.h"
 #include "membership/VIPApplyViewController.h"
 #include "membership/VIPCardViewController.h"
@@ -51,28 +52,42 @@ QList<TourStop> invitationStops()
              form->vtTelTextField()->setFocus(Qt::MouseFocusReason);
              form->vtTelTextField()->setText(QStringLiteral("13800138000"));
          }},
-        {QString(), slide,
+        // Sent: the status screen says it was submitted.
+        {QStringLiteral("submitted"), 2 * TourStops::kAnswerMs,
          [](ViewController *top) {
              if (auto *form = qobject_cast<VTVIPViewController *>(top)) {
                  form->endEditing();
-                 form->vtNameTextField()->clear();
-                 form->vtTelTextField()->clear();
+                 form->submitApplication();
              }
-             TourStops::goBack(top);
          }},
-    };
-}
-
-QList<TourStop> statusStops()
-{
-    return {
-        {QStringLiteral("call"), TourStops::kSlideMs,
+        {QStringLiteral("submitted-call"), slide,
          [](ViewController *top) {
              auto *info = qobject_cast<VIPInfoViewController *>(top);
              if (info && info->telButton())
                  info->telephone();
          }},
         {QString(), 0, [](ViewController *) { closeSheets(); }},
+    };
+}
+
+// The member's card, then the plain card a card-only programme shows
+// instead (the demo programme is not one).
+QList<TourStop> statusStops()
+{
+    return {
+        {QStringLiteral("plain-card"), TourStops::kSlideMs,
+         [](ViewController *top) {
+             NavigationController *navigation = top->navigationController();
+             UserModel *user = CommUtils::userModel();
+             if (navigation)
+                 navigation->pushViewController(
+                     ModuleScreens::create(ModuleScreens::Screen::VIPCard, user ? user->Vip_Name() : QString()), true);
+         }},
+        {QString(), TourStops::kSlideMs,
+         [](ViewController *top) {
+             if (NavigationController *navigation = top->navigationController())
+                 navigation->popViewControllerAnimated(true);
+         }},
     };
 }
 

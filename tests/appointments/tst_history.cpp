@@ -143,6 +143,9 @@ private Q_SLOTS:
         QCOMPARE(cell.remarksLabel()->text(), QStringLiteral("备注：第一行\n第二行\n第三行   "));
         QVERIFY(cell.remarksLabel()->geometry().bottom() < cell.height());
         QVERIFY(cell.statuLabel()->geometry().top() >= cell.typeLabel()->geometry().bottom());
+        // Name, time and item, one under the other.
+        QVERIFY(cell.timeLabel()->geometry().top() > cell.nameLabel()->geometry().bottom());
+        QVERIFY(cell.typeLabel()->geometry().top() > cell.timeLabel()->geometry().bottom());
         cell.setContentData(nullptr);
         QCOMPARE(cell.typeLabel()->text(), QStringLiteral("预约类型："));
         QCOMPARE(cell.timeLabel()->text(), QString());

@@ -16,6 +16,7 @@
 #include "widgets/ExpandableTableView.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTimer>
