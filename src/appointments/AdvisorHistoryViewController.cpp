@@ -5,8 +5,8 @@
 #include "appointments/CalendarExport.h"
 #include "appointments/EmptyHistoryPicture.h"
 #include "appointments/HistoryCell.h"
+#include "service/PagedListBinding.h"
 #include "util/CommUtils.h"
-#include "util/RequestFailure.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
@@ -58,18 +58,6 @@ AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(true);
     m_pull->setHasMore(false);
-    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] {
-        _isPull = true;
-        m_model->refresh();
-    });
-    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] {
-        _isPull = true;
-        m_model->loadMore();
-    });
-
-    connect(m_model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
-    connect(m_model, &PagedListModel::entriesChanged, this, [this] { m_pull->setHasMore(m_model->hasMore()); });
-    connect(m_model, &PagedListModel::loadEnded, this, &AdvisorHistoryViewController::loadEnded);
 
     m_emptyView = new QWidget(contentView());
     m_emptyView->setObjectName(QStringLiteral("HistoryEmptyView"));
@@ -88,11 +76,21 @@ AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
     }
     layout->addSpacing(40);
     m_emptyView->hide();
+
+    m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
+    // Shown only once an answer came: a failed first page leaves the list blank.
+    m_binding->setEmptyOnlyAfterAnswer(true);
+    m_binding->setBeforeReload([this] {
+        m_fileObjects.clear();
+        for (int i = 0; i < count(); ++i)
+            m_fileObjects << QString::number(i);
+    });
 }
 
 AdvisorHistoryViewController::~AdvisorHistoryViewController()
 {
     m_tableView->setDataSource({});
+    delete m_binding;
     m_model->disconnect(this);
     delete m_model;
 }
@@ -138,27 +136,9 @@ void AdvisorHistoryViewController::sendRequest()
     m_model->refresh();
 }
 
-void AdvisorHistoryViewController::endPull()
+bool AdvisorHistoryViewController::isPull() const
 {
-    if (!_isPull)
-        return;
-    m_pull->stopLoading();
-    _isPull = false;
-}
-
-void AdvisorHistoryViewController::loadEnded()
-{
-    endPull();
-    m_fileObjects.clear();
-    for (int i = 0; i < count(); ++i)
-        m_fileObjects << QString::number(i);
-    m_tableView->reloadData();
-    // Shown only once an answer came: a failed first page leaves the list blank.
-    const bool empty = count() == 0 && m_model->hasAnswered() && !m_model->lastLoadFailed();
-    if (empty || count() > 0)
-        m_emptyView->setVisible(empty);
-    if (empty)
-        m_emptyView->raise();
+    return m_binding->isPull();
 }
 
 void AdvisorHistoryViewController::offerCalendar(int row)

@@ -7,6 +7,7 @@
 class AdvisorHistoryListModel;
 class AdvisorHistoryModel;
 class HttpRequest;
+class PagedListBinding;
 class PullRefreshController;
 class ScrollTableView;
 
@@ -33,7 +34,7 @@ public:
     int currentPage() const;
     bool isHasMore() const;
     int pullType() const;
-    bool isPull() const { return _isPull; }
+    bool isPull() const;
     QStringList fileObjects() const { return m_fileObjects; }
     HttpRequest *questionRequest() const;
     ScrollTableView *tableView() const { return m_tableView; }
@@ -52,8 +53,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void loadEnded();
-    void endPull();
 
     AdvisorHistoryListModel *m_model = nullptr;
     ScrollTableView *m_tableView = nullptr;
@@ -61,5 +60,5 @@ private:
     QWidget *m_emptyView = nullptr;
     QStringList m_fileObjects;
     QPoint m_pressPoint;
-    bool _isPull = false;
+    PagedListBinding *m_binding = nullptr;
 };

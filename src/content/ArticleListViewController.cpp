@@ -7,8 +7,8 @@
 #include "content/Company_Aryicle_Model.h"
 #include "content/RWebViewController.h"
 #include "service/HttpRequest.h"
+#include "service/PagedListBinding.h"
 #include "util/CommUtils.h"
-#include "util/RequestFailure.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
@@ -80,13 +80,6 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
     m_pull = new PullRefreshController(m_tableView, this);
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(true);
-    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { startPull(-1); });
-    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { startPull(1); });
-
-    connect(m_model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
-    connect(m_model, &PagedListModel::loadEnded, this, &ArticleListViewController::loadEnded);
-    connect(m_model, &PagedListModel::entriesChanged, this, [this] { m_pull->setHasMore(m_model->hasMore()); });
-    connect(m_model, &PagedListModel::rowChanged, this, [this](int row) { m_tableView->reloadRow(row, true); });
 
     m_emptyView = new QWidget(contentView());
     m_emptyView->setObjectName(QStringLiteral("ArticleEmptyView"));
@@ -103,6 +96,7 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
     layout->addWidget(text);
     layout->addSpacing(40);
     m_emptyView->hide();
+    m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
 }
 
 ArticleListViewController::~ArticleListViewController()
@@ -110,6 +104,7 @@ ArticleListViewController::~ArticleListViewController()
     // The entries and their downloads go first: nothing of them may reach
     // the half-destroyed screen.
     m_tableView->setDataSource({});
+    delete m_binding;
     m_model->disconnect(this);
     delete m_model;
 }
@@ -168,35 +163,9 @@ void ArticleListViewController::resizeEvent(QResizeEvent *event)
     m_emptyView->setGeometry(area);
 }
 
-void ArticleListViewController::startPull(int pullType)
+bool ArticleListViewController::isPull() const
 {
-    _isPull = true;
-    if (pullType == -1)
-        m_model->refresh();
-    else
-        m_model->loadMore();
-}
-
-void ArticleListViewController::endPull()
-{
-    if (!_isPull)
-        return;
-    m_pull->stopLoading();
-    _isPull = false;
-}
-
-void ArticleListViewController::loadEnded()
-{
-    endPull();
-    m_tableView->reloadData();
-    updateEmptyView();
-}
-
-void ArticleListViewController::updateEmptyView()
-{
-    m_emptyView->setVisible(count() == 0);
-    if (m_emptyView->isVisible())
-        m_emptyView->raise();
+    return m_binding->isPull();
 }
 
 QList<QVariantMap> ArticleListViewController::readerGroup() const

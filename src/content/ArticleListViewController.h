@@ -5,6 +5,7 @@
 class ArticleListModel;
 class Company_Aryicle_Model;
 class HttpRequest;
+class PagedListBinding;
 class PullRefreshController;
 class ScrollTableView;
 
@@ -30,7 +31,7 @@ public:
     int currentPage() const;
     int pullType() const;
     bool isHasMore() const;
-    bool isPull() const { return _isPull; }
+    bool isPull() const;
     bool isLoading() const;
     bool isDragging() const;
     ScrollTableView *tableView() const { return m_tableView; }
@@ -54,17 +55,10 @@ protected:
     // The enterprise identifier a group entry names.
     virtual QString groupVantaId(const Company_Aryicle_Model &entry) const = 0;
 
-    void updateEmptyView();
-
-    bool _isPull = false;
-
 private:
-    void startPull(int pullType);
-    void endPull();
-    void loadEnded();
-
     ArticleListModel *m_model = nullptr;
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     QWidget *m_emptyView = nullptr;
+    PagedListBinding *m_binding = nullptr;
 };

@@ -5,8 +5,8 @@
 #include "app/RSwipeViewController.h"
 #include "content/RWebViewController.h"
 #include "platform/UrlOpener.h"
+#include "service/PagedListBinding.h"
 #include "util/CommUtils.h"
-#include "util/RequestFailure.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
@@ -83,13 +83,6 @@ OfferListViewController::OfferListViewController(int readerStyle, OfferListModel
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(false);
     m_pull->setHasMore(false);
-    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { startPull(-1); });
-    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { startPull(1); });
-
-    connect(m_model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
-    connect(m_model, &PagedListModel::loadEnded, this, &OfferListViewController::loadEnded);
-    connect(m_model, &PagedListModel::hasMoreChanged, m_pull, &PullRefreshController::setHasMore);
-    connect(m_model, &PagedListModel::rowChanged, this, [this](int row) { m_tableView->reloadRow(row, true); });
 
     m_emptyView = new QWidget(contentView());
     m_emptyView->setObjectName(QStringLiteral("OfferEmptyView"));
@@ -108,6 +101,7 @@ OfferListViewController::OfferListViewController(int readerStyle, OfferListModel
     }
     layout->addSpacing(40);
     m_emptyView->hide();
+    m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
 }
 
 OfferListViewController::~OfferListViewController()
@@ -115,6 +109,7 @@ OfferListViewController::~OfferListViewController()
     // The offers and their downloads go first: nothing of them may reach the
     // half-destroyed screen.
     m_tableView->setDataSource({});
+    delete m_binding;
     m_model->disconnect(this);
     m_model->disconnect(m_pull);
     delete m_model;
@@ -234,33 +229,7 @@ void OfferListViewController::layoutRightButton()
     right_Button()->setGeometry(width() - kRightButtonWidth, 0, kRightButtonWidth, titleBar()->height());
 }
 
-void OfferListViewController::startPull(int pullType)
+bool OfferListViewController::isPull() const
 {
-    _isPull = true;
-    if (pullType == -1)
-        m_model->refresh();
-    else
-        m_model->loadMore();
-}
-
-void OfferListViewController::endPull()
-{
-    if (!_isPull)
-        return;
-    m_pull->stopLoading();
-    _isPull = false;
-}
-
-void OfferListViewController::loadEnded()
-{
-    endPull();
-    m_tableView->reloadData();
-    updateEmptyView();
-}
-
-void OfferListViewController::updateEmptyView()
-{
-    m_emptyView->setVisible(count() == 0);
-    if (m_emptyView->isVisible())
-        m_emptyView->raise();
+    return m_binding->isPull();
 }

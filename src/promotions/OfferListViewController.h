@@ -4,6 +4,7 @@
 #include "promotions/OfferListModel.h"
 
 class HttpRequest;
+class PagedListBinding;
 class PullRefreshController;
 class ScrollTableView;
 
@@ -31,7 +32,7 @@ public:
     int currentPage() const;
     int pullType() const;
     bool isHasMore() const;
-    bool isPull() const { return _isPull; }
+    bool isPull() const;
     bool isLoading() const;
     bool isDragging() const;
     ScrollTableView *tableView() const { return m_tableView; }
@@ -63,13 +64,7 @@ protected:
     void setRightText(const QString &text);
     void resizeEvent(QResizeEvent *event) override;
 
-    bool _isPull = false;
-
 private:
-    void startPull(int pullType);
-    void endPull();
-    void loadEnded();
-    void updateEmptyView();
     void layoutRightButton();
 
     const int m_readerStyle;
@@ -77,4 +72,5 @@ private:
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     QWidget *m_emptyView = nullptr;
+    PagedListBinding *m_binding = nullptr;
 };
