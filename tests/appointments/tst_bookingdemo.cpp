@@ -5,6 +5,7 @@
 // user and a device, newest first, ten a page. Then the client: the menu's
 // booking entry, a booking sent from the form and found in the history.
 #include "support/DemoProcess.h"
+#include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/RequestWait.h"
 #include "support/TestHome.h"
@@ -268,22 +269,7 @@ private Q_SLOTS:
     void bookFromTheMenuAndFindItInTheHistory()
     {
         QTRY_VERIFY_WITH_TIMEOUT(m_app->swipeViewController() && !m_app->swipeViewController()->isSliding(), kWaitMs);
-        ExpandableTableView *entries = m_app->leftController()->categoryTableView();
-        int section = -1;
-        int row = -1;
-        for (int s = 0; s < entries->numberOfSections() && section < 0; ++s) {
-            if (entries->canOpenSection(s))
-                entries->openSection(s, false);
-            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
-                if (entries->rowText(s, r) == QStringLiteral("预约保养")) {
-                    section = s;
-                    row = r;
-                    break;
-                }
-            }
-        }
-        QVERIFY(section >= 0);
-        entries->tapRow(section, row);
+        QVERIFY(chooseMenuEntry(m_app->leftController(), QStringLiteral("预约保养")));
         QTRY_VERIFY_WITH_TIMEOUT(centre() && qobject_cast<WantAdvisorViewController *>(centre()->rootViewController()),
                                  kWaitMs);
         auto *form = qobject_cast<WantAdvisorViewController *>(centre()->rootViewController());

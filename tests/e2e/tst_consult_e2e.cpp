@@ -5,6 +5,7 @@
 // menu's questions entry, a question asked that shows at the top of the
 // list, and a reply that shows in its thread.
 #include "support/DemoProcess.h"
+#include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -364,22 +365,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_app->swipeViewController() && !m_app->swipeViewController()->isSliding(), kWaitMs);
 
         // The menu's questions entry.
-        ExpandableTableView *entries = menu->categoryTableView();
-        int section = -1;
-        int row = -1;
-        for (int s = 0; s < entries->numberOfSections() && section < 0; ++s) {
-            if (entries->canOpenSection(s))
-                entries->openSection(s, false);
-            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
-                if (entries->rowText(s, r) == QStringLiteral("在线咨询")) {
-                    section = s;
-                    row = r;
-                    break;
-                }
-            }
-        }
-        QVERIFY(section >= 0);
-        entries->tapRow(section, row);
+        QVERIFY(chooseMenuEntry(menu, QStringLiteral("在线咨询")));
         QTRY_VERIFY_WITH_TIMEOUT(questionList(), kWaitMs);
         VT_ReAdvisory_ViewController *list = questionList();
         QCOMPARE(list->titleText(), QStringLiteral("在线咨询"));

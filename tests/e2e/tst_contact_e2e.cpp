@@ -4,6 +4,7 @@
 // with a call offered, the introduction from the start-up profile, the
 // feedback handed over, and the help opened for an item.
 #include "support/DemoProcess.h"
+#include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -147,18 +148,7 @@ class TestContactE2E : public QObject
         RSwipeViewController *c = m_app->swipeViewController();
         if (!c->showLeft())
             c->showLeftViewController();
-        ExpandableTableView *entries = m_app->leftController()->categoryTableView();
-        for (int s = 0; s < entries->numberOfSections(); ++s) {
-            if (entries->canOpenSection(s))
-                entries->openSection(s, false);
-            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
-                if (entries->rowText(s, r) == text) {
-                    entries->tapRow(s, r);
-                    return true;
-                }
-            }
-        }
-        return false;
+        return chooseMenuEntry(m_app->leftController(), text);
     }
 
 private Q_SLOTS:

@@ -4,6 +4,7 @@
 // open, and clear refusals of bad input. Then the client: the menu's offers
 // entry, the next page, the past offers and back.
 #include "support/DemoProcess.h"
+#include "support/MenuEntry.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -272,22 +273,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         QTRY_VERIFY_WITH_TIMEOUT(m_app->swipeViewController() && !m_app->swipeViewController()->isSliding(), kWaitMs);
 
-        ExpandableTableView *entries = menu->categoryTableView();
-        int section = -1;
-        int row = -1;
-        for (int s = 0; s < entries->numberOfSections() && section < 0; ++s) {
-            if (entries->canOpenSection(s))
-                entries->openSection(s, false);
-            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
-                if (entries->rowText(s, r) == QStringLiteral("优惠活动")) {
-                    section = s;
-                    row = r;
-                    break;
-                }
-            }
-        }
-        QVERIFY(section >= 0);
-        entries->tapRow(section, row);
+        QVERIFY(chooseMenuEntry(menu, QStringLiteral("优惠活动")));
         QTRY_VERIFY_WITH_TIMEOUT(offers(), kWaitMs);
         OfferViewController *list = offers();
         QCOMPARE(list->titleText(), QStringLiteral("优惠活动"));

@@ -3,6 +3,7 @@
 // found from the position, its stores nearest first, another city chosen in
 // the pane, a detail, the map with every store and directions.
 #include "support/DemoProcess.h"
+#include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -141,18 +142,7 @@ class TestStoresE2E : public QObject
 
     void chooseMenu(const QString &title)
     {
-        ExpandableTableView *entries = m_app->leftController()->categoryTableView();
-        for (int s = 0; s < entries->numberOfSections(); ++s) {
-            if (entries->canOpenSection(s))
-                entries->openSection(s, false);
-            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
-                if (entries->rowText(s, r) == title) {
-                    entries->tapRow(s, r);
-                    return;
-                }
-            }
-        }
-        QFAIL("menu entry not found");
+        QVERIFY2(chooseMenuEntry(m_app->leftController(), title), "menu entry not found");
     }
 
 private Q_SLOTS:

@@ -4,6 +4,7 @@
 // message. Then the client: the menu's weather entry opens 北京 with three
 // forecast rows, and 青岛 chosen in the city pane gets its own three.
 #include "support/DemoProcess.h"
+#include "support/MenuEntry.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -238,22 +239,7 @@ private Q_SLOTS:
     void beijingThenQingdao()
     {
         QTRY_VERIFY_WITH_TIMEOUT(m_app->swipeViewController() && !m_app->swipeViewController()->isSliding(), kWaitMs);
-        ExpandableTableView *entries = m_app->leftController()->categoryTableView();
-        int section = -1;
-        int row = -1;
-        for (int s = 0; s < entries->numberOfSections() && section < 0; ++s) {
-            if (entries->canOpenSection(s))
-                entries->openSection(s, false);
-            for (int r = 0; r < entries->numberOfRowsInSection(s); ++r) {
-                if (entries->rowText(s, r) == QStringLiteral("天气限行")) {
-                    section = s;
-                    row = r;
-                    break;
-                }
-            }
-        }
-        QVERIFY(section >= 0);
-        entries->tapRow(section, row);
+        QVERIFY(chooseMenuEntry(m_app->leftController(), QStringLiteral("天气限行")));
         QTRY_VERIFY_WITH_TIMEOUT(weatherScreen(), kWaitMs);
         WeatherViewController *beijing = weatherScreen();
         QCOMPARE(beijing->city(), QStringLiteral("北京"));
