@@ -224,23 +224,15 @@ void ExpandableTableView::reloadData()
         s.progress = (!s.openable || s.open) ? 1 : 0;
         s.body = new QWidget(m_content);
         s.body->setObjectName(QStringLiteral("ExpandableSection"));
-        for (int r = 0; r < rows; ++r) {
-            auto *row = new ExpandableRow(this, si, r, s.body);
-            row->setHeading(s.openable && r == 0);
-            row->setProperty("heading", s.openable && r == 0);
-            row->setProperty("child", s.openable && r > 0);
-            row->setProperty("selected", false);
-            QWidget *cell = m_source.cellFactory ? m_source.cellFactory(si, r) : nullptr;
-            if (cell)
-                row->setCell(cell);
-            else if (m_source.cellText)
-                row->setText(m_source.cellText(si, r));
-            s.rows << row;
-        }
-        s.body->show();
+        s.rowCount = rows;
         m_sections << s;
+        // A closed section shows only its heading: the rest waits.
+        const int made = s.openable && !s.open ? qMin(rows, 1) : rows;
+        for (int r = 0; r < made; ++r)
+            makeRow(si, r);
+        m_sections[si].body->show();
     }
-    if (m_selSection >= 0 && (m_selSection >= count || m_selRow >= m_sections[m_selSection].rows.size())) {
+    if (m_selSection >= 0 && (m_selSection >= count || m_selRow >= m_sections[m_selSection].rowCount)) {
         m_selSection = -1;
         m_selRow = -1;
     }
@@ -250,9 +242,50 @@ void ExpandableTableView::reloadData()
     relayout();
 }
 
+void ExpandableTableView::makeRow(int section, int r) const
+{
+    // Rows are made on demand, from const lookups too.
+    auto *self = const_cast<ExpandableTableView *>(this);
+    Section &s = self->m_sections[section];
+    auto *row = new ExpandableRow(self, section, r, s.body);
+    row->setHeading(s.openable && r == 0);
+    row->setProperty("heading", s.openable && r == 0);
+    row->setProperty("child", s.openable && r > 0);
+    row->setProperty("selected", false);
+    QWidget *cell = m_source.cellFactory ? m_source.cellFactory(section, r) : nullptr;
+    if (cell)
+        row->setCell(cell);
+    else if (m_source.cellText)
+        row->setText(m_source.cellText(section, r));
+    s.rows << row;
+}
+
+void ExpandableTableView::makeRows(int section) const
+{
+    if (section < 0 || section >= m_sections.size())
+        return;
+    const Section &s = m_sections[section];
+    const int made = int(s.rows.size());
+    if (made >= s.rowCount)
+        return;
+    for (int r = made; r < s.rowCount; ++r)
+        makeRow(section, r);
+    auto *self = const_cast<ExpandableTableView *>(this);
+    const Section &now = m_sections[section];
+    for (int r = qMax(made, 1); r < now.rows.size(); ++r)
+        now.rows[r]->setVisible(now.progress > 0);
+    self->updateRowStates();
+    self->relayout();
+}
+
+bool ExpandableTableView::hasRow(int section, int row) const
+{
+    return section >= 0 && section < m_sections.size() && row >= 0 && row < m_sections[section].rowCount;
+}
+
 int ExpandableTableView::numberOfRowsInSection(int section) const
 {
-    return section >= 0 && section < m_sections.size() ? int(m_sections[section].rows.size()) : 0;
+    return section >= 0 && section < m_sections.size() ? m_sections[section].rowCount : 0;
 }
 
 bool ExpandableTableView::canOpenSection(int section) const
@@ -307,6 +340,8 @@ void ExpandableTableView::setSectionOpen(int section, bool open, bool animated)
                 setSectionOpen(i, false, animated);
         }
     }
+    if (open)
+        makeRows(section);
     Section &s = m_sections[section];
     if (s.animation)
         s.animation->stop(); // deletes itself
@@ -389,7 +424,7 @@ void ExpandableTableView::updateRowStates()
 
 void ExpandableTableView::selectRow(int section, int row)
 {
-    if (row < 0 || section < 0 || section >= m_sections.size() || row >= m_sections[section].rows.size()) {
+    if (!hasRow(section, row)) {
         m_selSection = -1;
         m_selRow = -1;
     } else {
@@ -406,14 +441,16 @@ void ExpandableTableView::clearSelection()
 
 QWidget *ExpandableTableView::rowWidget(int section, int row) const
 {
-    if (section < 0 || section >= m_sections.size() || row < 0 || row >= m_sections[section].rows.size())
+    if (!hasRow(section, row))
         return nullptr;
+    if (row >= m_sections[section].rows.size())
+        makeRows(section);
     return m_sections[section].rows[row];
 }
 
 bool ExpandableTableView::isRowVisible(int section, int row) const
 {
-    if (!rowWidget(section, row))
+    if (!hasRow(section, row))
         return false;
     const Section &s = m_sections[section];
     return !s.openable || row == 0 || s.open;
@@ -436,7 +473,7 @@ void ExpandableTableView::scrollToRow(int section, int row)
 
 void ExpandableTableView::tapRow(int section, int row)
 {
-    if (!rowWidget(section, row) || !isRowVisible(section, row))
+    if (!isRowVisible(section, row))
         return;
     if (canOpenSection(section) && row == 0) {
         toggleSection(section, true);

@@ -94,9 +94,17 @@ private:
         bool open = false;
         qreal progress = 1; // how much of the rows below the heading shows
         QWidget *body = nullptr;
+        int rowCount = 0;
+        // The rows made so far: a closed section's rows below its heading
+        // are made when it first opens or one of them is asked for.
         QList<QWidget *> rows;
         QPointer<QVariantAnimation> animation;
     };
+
+    bool hasRow(int section, int row) const;
+    // Makes the section's remaining rows.
+    void makeRows(int section) const;
+    void makeRow(int section, int row) const;
 
     void setSectionOpen(int section, bool open, bool animated);
     void applyProgress(int section, qreal progress);
