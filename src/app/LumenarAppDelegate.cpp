@@ -258,12 +258,12 @@ void LumenarAppDelegate::StartFistViewController()
     // the fonts.
     m_rightController->loadViewIfNeeded();
     stopWiting();
-    // The other right panes are out of sight until swiped open: they are laid
-    // out, and ask for their lists, once the first frame is out.
+    // The other right panes are out of sight until swiped open. The city pane
+    // asks for its list once the first frame is out; the weather pane reads
+    // only its own files and is laid out when it first shows.
     LaunchTimeline::afterFirstFrame(this, [this] {
-        for (ViewController *pane : std::initializer_list<ViewController *>{m_cityRightVc, m_weatherRightVc})
-            if (pane)
-                pane->loadViewIfNeeded();
+        if (m_cityRightVc)
+            m_cityRightVc->loadViewIfNeeded();
     });
 }
 
