@@ -194,6 +194,33 @@ private Q_SLOTS:
         QCOMPARE(s2.y(), 2 * ExpandableTableView::kDefaultRowHeight);
     }
 
+    // A closed section's rows below its heading are made only when it opens
+    // or one of them is asked for; until then they neither exist nor take room.
+    void closedSectionsMakeTheirRowsLate()
+    {
+        auto made = [this] {
+            return int(table->widget()->findChildren<QWidget *>(QStringLiteral("ExpandableRow")).size());
+        };
+        QCOMPARE(made(), 4);
+        table->openSection(1, false);
+        QCOMPARE(made(), 7);
+        QVERIFY(table->rowWidget(1, 3)->isVisible());
+        QCOMPARE(table->rowText(3, 1), QStringLiteral("天气洗车"));
+        QCOMPARE(made(), 9);
+        QVERIFY(!table->rowWidget(3, 1)->isVisible());
+        QVERIFY(!table->isRowVisible(3, 1));
+        const QPoint s3 = table->rowWidget(3, 0)->mapTo(table->widget(), QPoint(0, 0));
+        QCOMPARE(s3.y(), 6 * ExpandableTableView::kDefaultRowHeight);
+        table->tapRow(3, 0);
+        QTRY_VERIFY(table->rowWidget(3, 2)->isVisible());
+        table->tapRow(3, 2);
+        QCOMPARE(selected, (QList<QPair<int, int>>{{3, 2}}));
+        // A reload keeps the open section's rows and leaves the closed ones for later.
+        table->closeSection(1, false);
+        table->reloadData();
+        QTRY_COMPARE(made(), 6);
+    }
+
     void tappingAHeadingTogglesWithASpinningMarker()
     {
         const RealDurations real; // the marker is watched mid-turn
