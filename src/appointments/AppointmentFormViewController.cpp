@@ -1,5 +1,4 @@
 #include "appointments/AppointmentFormViewController.h"
-#include "contact/HelpViewController.h"
 
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"

@@ -3,13 +3,13 @@
 #include "accounts/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
+#include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "service/HttpRequest.h"
-#include "stores/CitySelectSheet.h"
-#include "stores/CompanyDetailViewController.h"
-#include "app/NavigationController.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
+#include "stores/CitySelectSheet.h"
+#include "stores/CompanyDetailViewController.h"
 #include "util/CommUtils.h"
 #include "util/MessageView.h"
 #include "util/NoticeFrame.h"
@@ -100,9 +100,7 @@ void WantAdvisorViewController::CityRequestDidFail(HttpRequest *)
     m_cityRequest.cancel();
     RequestFailure::report();
     m_currentModel = noStore();
-    storeLabel()->setText(QString::fromUtf8(kNoStores));
-    m_storeButton->hide();
-    m_storeHelpButton->hide();
+    noStores();
     ModelManager::sharedInstance()->setCurrentShopname(QStringLiteral(""));
 }
 
