@@ -21,6 +21,8 @@
 #include "service/NetURL.h"
 #include "stores/CitySelectSheet.h"
 #include "stores/CompanyModel.h"
+#include "stores/ShopDetailViewController.h"
+#include "stores/StoreDetailRow.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/SoftKeyboardView.h"
 
@@ -474,6 +476,31 @@ private Q_SLOTS:
         QTest::keyClick(form->nameField(), Qt::Key_Return);
         QCOMPARE(form->editingField(), form->mobileField());
         QCOMPARE(form->keyboardView()->mode(), SoftKeyboardView::Mode::NumberPad);
+    }
+
+    // "我要预约" on a store's detail opens the store form for that store.
+    void storeDetailBooksAtItsStore()
+    {
+        QVERIFY(ShopDetailViewController::hasBookingFactory());
+        auto store = std::make_shared<CompanyModel>();
+        store->setId(QStringLiteral("88"));
+        store->setName(QStringLiteral("鹿鸣汽车杭州西湖店"));
+        auto *detail = new ShopDetailViewController;
+        detail->setCompanyModel(store);
+        nav = std::make_unique<NavigationController>(detail, f->window.get());
+        nav->setGeometry(0, 20, 320, 460);
+        nav->show();
+        f->window->show();
+        QTRY_VERIFY(detail->row(2, 0));
+        QCOMPARE(detail->row(2, 0)->label(), QStringLiteral("我要预约"));
+        QTest::mouseClick(detail->row(2, 0), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ShopWantViewController *>(nav->topViewController()));
+        auto *form = qobject_cast<ShopWantViewController *>(nav->topViewController());
+        QVERIFY(form->currentModel() == store);
+        QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车杭州西湖店"));
+        QVERIFY(loaded(form));
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        QCOMPARE(AppointmentsFixture::value(submit(form), QStringLiteral("shopid")), QStringLiteral("88"));
     }
 
     // The store picked in the module form is preselected when it opens again.
