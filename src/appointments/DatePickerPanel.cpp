@@ -5,6 +5,7 @@
 #include "widgets/Palette.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -66,6 +67,8 @@ DatePickerPanel::DatePickerPanel(QWidget *parent)
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("DatePanelCalendar"));
+    // Month and weekday names in Chinese, whatever the desktop's language.
+    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
