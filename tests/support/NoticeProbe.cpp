@@ -18,9 +18,15 @@ void NoticeProbe::watch(MessageView *notice)
         m_notice->installEventFilter(this);
 }
 
+MessageView *NoticeProbe::notice() const
+{
+    return qobject_cast<MessageView *>(m_notice.data());
+}
+
 bool NoticeProbe::shown(const QString &text) const
 {
-    return m_texts.contains(text) || (m_notice && !m_notice->isHidden() && m_notice->titleStr() == text);
+    const MessageView *view = notice();
+    return m_texts.contains(text) || (view && !view->isHidden() && view->titleStr() == text);
 }
 
 bool NoticeProbe::eventFilter(QObject *watched, QEvent *event)
@@ -28,8 +34,10 @@ bool NoticeProbe::eventFilter(QObject *watched, QEvent *event)
     // ShowToParent and HideToParent arrive even while the window itself is
     // not on screen. A text set while the notice was already up is caught
     // when it hides.
-    if (watched == m_notice && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
-        const QString text = m_notice->titleStr();
+    const MessageView *view = notice();
+    if (view && watched == view &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        const QString text = view->titleStr();
         if (event->type() == QEvent::ShowToParent || m_texts.isEmpty() || m_texts.last() != text)
             m_texts.append(text);
     }

@@ -26,6 +26,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<MessageView> m_notice;
+    // As a QObject: while the notice is being destroyed it is no MessageView any more.
+    QPointer<QObject> m_notice;
+    MessageView *notice() const;
     QStringList m_texts;
 };
