@@ -3,40 +3,11 @@
 #include "content/Company_Aryicle_Model.h"
 #include "util/CommUtils.h"
 #include "widgets/Palette.h"
-#include "widgets/WrappedText.h"
+#include "widgets/WrappedTextView.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QtMath>
-
-// The summary: whole lines only, the last one elided when text remains.
-class Company_Article_Cell::SummaryView : public QWidget
-{
-public:
-    explicit SummaryView(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("contonLabel"));
-    }
-    void setText(const QString &text)
-    {
-        m_text = text;
-        update();
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        WrappedText::draw(&p, QRectF(rect()), m_text, CommUtils::systemFont(Company_Aryicle_Model::kSummaryFontPx),
-                          QColor(0x55, 0x55, 0x55));
-    }
-
-private:
-    QString m_text;
-};
 
 Company_Article_Cell::Company_Article_Cell(QWidget *parent)
     : QWidget(parent)
@@ -48,7 +19,9 @@ Company_Article_Cell::Company_Article_Cell(QWidget *parent)
     m_titleLabel->setObjectName(QStringLiteral("ArticleCellTitle"));
     m_titleLabel->setFont(CommUtils::systemFont(kTitleFontPx));
 
-    m_contonLabel = new SummaryView(this);
+    // The summary: whole lines only, the last one elided when text remains.
+    m_contonLabel = new WrappedTextView(Company_Aryicle_Model::kSummaryFontPx, QColor(0x55, 0x55, 0x55), this);
+    m_contonLabel->setObjectName(QStringLiteral("contonLabel"));
 
     m_snapImageView = new QLabel(this);
     m_snapImageView->setObjectName(QStringLiteral("ArticleCellThumbnail"));

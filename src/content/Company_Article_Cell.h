@@ -5,6 +5,7 @@
 class Company_Aryicle_Model;
 class QFrame;
 class QLabel;
+class WrappedTextView;
 
 // One row of the article lists: title, summary with the thumbnail at the
 // right edge, a line with the views and the update time, and a divider.
@@ -49,11 +50,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class SummaryView;
     void layoutRow();
 
     QLabel *m_titleLabel = nullptr;
-    SummaryView *m_contonLabel = nullptr;
+    WrappedTextView *m_contonLabel = nullptr;
     QLabel *m_snapImageView = nullptr;
     QLabel *m_viewsLabel = nullptr;
     QLabel *m_timeLabel = nullptr;

@@ -2,40 +2,11 @@
 
 #include "promotions/PromotionModel.h"
 #include "util/CommUtils.h"
-#include "widgets/WrappedText.h"
+#include "widgets/WrappedTextView.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QtMath>
-
-// The content: whole lines only, the last one elided when text remains.
-class OfferCell::ContentView : public QWidget
-{
-public:
-    explicit ContentView(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("OfferCellContent"));
-    }
-    void setText(const QString &text)
-    {
-        m_text = text;
-        update();
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        WrappedText::draw(&p, QRectF(rect()), m_text, CommUtils::systemFont(PromotionRecord::kContentFontPx),
-                          QColor(0x55, 0x55, 0x55));
-    }
-
-private:
-    QString m_text;
-};
 
 OfferCell::OfferCell(QWidget *parent)
     : QWidget(parent)
@@ -51,7 +22,8 @@ OfferCell::OfferCell(QWidget *parent)
     m_pictureView->setObjectName(QStringLiteral("OfferCellPicture"));
     m_pictureView->setAlignment(Qt::AlignCenter);
 
-    m_contentView = new ContentView(this);
+    m_contentView = new WrappedTextView(PromotionRecord::kContentFontPx, QColor(0x55, 0x55, 0x55), this);
+    m_contentView->setObjectName(QStringLiteral("OfferCellContent"));
 
     m_viewsLabel = new QLabel(this);
     m_viewsLabel->setObjectName(QStringLiteral("SecondaryText"));

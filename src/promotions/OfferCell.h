@@ -6,6 +6,7 @@
 class PromotionModel;
 class QFrame;
 class QLabel;
+class WrappedTextView;
 
 // A row of the current offers, top to bottom: the title on one line, the
 // picture (at most 290 x 100, centred) when there is one, the content in
@@ -43,12 +44,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class ContentView;
     void layoutRow();
 
     QLabel *m_titleLabel = nullptr;
     QLabel *m_pictureView = nullptr;
-    ContentView *m_contentView = nullptr;
+    WrappedTextView *m_contentView = nullptr;
     QLabel *m_viewsLabel = nullptr;
     QLabel *m_timeLabel = nullptr;
     QFrame *m_divider = nullptr;
