@@ -7,16 +7,14 @@
 #include "appointments/HistoryCell.h"
 #include "service/PagedListBinding.h"
 #include "util/CommUtils.h"
+#include "widgets/EmptyListView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
-#include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 namespace {
-constexpr int kEmptyTextPx = 15;
 }
 
 AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
@@ -59,23 +57,11 @@ AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
     m_pull->setEndsWhenContentFits(true);
     m_pull->setHasMore(false);
 
-    m_emptyView = new QWidget(contentView());
-    m_emptyView->setObjectName(QStringLiteral("HistoryEmptyView"));
-    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QVBoxLayout(m_emptyView);
-    layout->setAlignment(Qt::AlignCenter);
-    layout->setSpacing(6);
-    layout->addWidget(new EmptyHistoryPicture(m_emptyView), 0, Qt::AlignHCenter);
-    layout->addSpacing(10);
-    for (const char *line : {kEmptyFirstLine, kEmptySecondLine}) {
-        auto *text = new QLabel(QString::fromUtf8(line), m_emptyView);
-        text->setObjectName(QStringLiteral("SecondaryText"));
-        text->setFont(CommUtils::systemFont(kEmptyTextPx));
-        text->setAlignment(Qt::AlignCenter);
-        layout->addWidget(text);
-    }
-    layout->addSpacing(40);
-    m_emptyView->hide();
+    auto *empty = new EmptyListView(new EmptyHistoryPicture(nullptr), 10, contentView());
+    empty->setObjectName(QStringLiteral("HistoryEmptyView"));
+    for (const char *line : {kEmptyFirstLine, kEmptySecondLine})
+        empty->addLine(QString::fromUtf8(line));
+    m_emptyView = empty;
 
     m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
     // Shown only once an answer came: a failed first page leaves the list blank.

@@ -9,20 +9,18 @@
 #include "service/HttpRequest.h"
 #include "service/PagedListBinding.h"
 #include "util/CommUtils.h"
+#include "widgets/EmptyListView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kEmptyPictureSide = 72;
-constexpr int kEmptyTextPx = 15;
 
 // A drawn picture for the placeholder: a sheet with a few lines and a
 // little crane arm over it.
@@ -81,21 +79,10 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(true);
 
-    m_emptyView = new QWidget(contentView());
-    m_emptyView->setObjectName(QStringLiteral("ArticleEmptyView"));
-    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QVBoxLayout(m_emptyView);
-    layout->setAlignment(Qt::AlignCenter);
-    layout->setSpacing(14);
-    auto *picture = new EmptyPicture(m_emptyView);
-    layout->addWidget(picture, 0, Qt::AlignHCenter);
-    auto *text = new QLabel(QStringLiteral("正在建设中，敬请期待！"), m_emptyView);
-    text->setObjectName(QStringLiteral("SecondaryText"));
-    text->setFont(CommUtils::systemFont(kEmptyTextPx));
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
-    layout->addSpacing(40);
-    m_emptyView->hide();
+    auto *empty = new EmptyListView(new EmptyPicture(nullptr), 8, contentView());
+    empty->setObjectName(QStringLiteral("ArticleEmptyView"));
+    empty->addLine(QStringLiteral("正在建设中，敬请期待！"));
+    m_emptyView = empty;
     m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
 }
 

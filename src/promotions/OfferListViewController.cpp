@@ -7,21 +7,19 @@
 #include "platform/UrlOpener.h"
 #include "service/PagedListBinding.h"
 #include "util/CommUtils.h"
+#include "widgets/EmptyListView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
 #include <QDebug>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kEmptyPictureSide = 76;
-constexpr int kEmptyTextPx = 15;
 
 // The empty view's picture: a price tag with a ribbon.
 class EmptyPicture : public QWidget
@@ -84,23 +82,11 @@ OfferListViewController::OfferListViewController(int readerStyle, OfferListModel
     m_pull->setEndsWhenContentFits(false);
     m_pull->setHasMore(false);
 
-    m_emptyView = new QWidget(contentView());
-    m_emptyView->setObjectName(QStringLiteral("OfferEmptyView"));
-    m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QVBoxLayout(m_emptyView);
-    layout->setAlignment(Qt::AlignCenter);
-    layout->setSpacing(6);
-    layout->addWidget(new EmptyPicture(m_emptyView), 0, Qt::AlignHCenter);
-    layout->addSpacing(8);
-    for (const QString &line : {QStringLiteral("还没有优惠活动哦，"), QStringLiteral("再耐心等等吧！")}) {
-        auto *text = new QLabel(line, m_emptyView);
-        text->setObjectName(QStringLiteral("SecondaryText"));
-        text->setFont(CommUtils::systemFont(kEmptyTextPx));
-        text->setAlignment(Qt::AlignCenter);
-        layout->addWidget(text);
-    }
-    layout->addSpacing(40);
-    m_emptyView->hide();
+    auto *empty = new EmptyListView(new EmptyPicture(nullptr), 8, contentView());
+    empty->setObjectName(QStringLiteral("OfferEmptyView"));
+    empty->addLine(QStringLiteral("还没有优惠活动哦，"));
+    empty->addLine(QStringLiteral("再耐心等等吧！"));
+    m_emptyView = empty;
     m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
 }
 
