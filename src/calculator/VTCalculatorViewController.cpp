@@ -268,6 +268,7 @@ void VTCalculatorViewController::buildTables()
         layout->addWidget(left, 1);
         layout->addWidget(right, 1);
     }
+    m_resultMonthRow->installEventFilter(this);
     connect(m_footTableView, &CalcTableView::rowTapped, this, &VTCalculatorViewController::endEditing);
     connect(m_footTableView, &CalcTableView::backgroundTapped, this, &VTCalculatorViewController::endEditing);
 
@@ -402,12 +403,20 @@ void VTCalculatorViewController::reloadFootTable()
         m_monthLabel->setText(CarCostCalculation::amountText("月供:%0.f元", l.monthly));
         m_extraLabel->setText(CarCostCalculation::amountText("多付:%0.f元", l.extraPaid));
     }
-    // The diagnostic line of loan row 2, formatted by C directly (every keystroke writes it).
+    m_drawnLoan = l;
+    layoutContent();
+}
+
+// Drawing loan row 2 writes the loan's diagnostic line (formatted by C
+// directly). It goes with the drawing, not the keystroke: a frame that shows
+// several keystrokes' figures writes one line, and typing stays cheap.
+void VTCalculatorViewController::logDrawnLoan() const
+{
+    const CarCostCalculation::Loan &l = m_drawnLoan;
     char line[512];
     std::snprintf(line, sizeof line, "%f-%f-%f--%d--%f-%f-%f", double(l.price), double(l.ratio), double(l.monthRate),
                   l.yearIndex, double(l.growth), double(l.principal), double(l.monthly));
     qDebug("%s", line);
-    layoutContent();
 }
 
 QLineEdit *VTCalculatorViewController::activeField() const
@@ -567,6 +576,8 @@ void VTCalculatorViewController::keyboardWillHide()
 
 bool VTCalculatorViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_resultMonthRow && event->type() == QEvent::Paint && m_Tag == 1)
+        logDrawnLoan();
     auto *field = qobject_cast<QLineEdit *>(watched);
     if (field && (field == m_textField_TFull || field == m_textField_TCredit)) {
         switch (FieldEditEvent::classify(event)) {

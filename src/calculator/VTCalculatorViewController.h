@@ -2,6 +2,7 @@
 
 #include "app/BaseViewController.h"
 #include "calculator/CalculatorModel.h"
+#include "calculator/CarCostCalculation.h"
 #include "service/RequestSlot.h"
 
 #include <QPointer>
@@ -107,6 +108,7 @@ private:
     void reloadInputTable();
     void reloadFootTable();
     QLineEdit *activeField() const;
+    void logDrawnLoan() const;
     QLineEdit *makePriceField(QWidget *row);
     QLabel *makeValueRow(QWidget *row, const QString &title, bool chevron);
 
@@ -156,4 +158,6 @@ private:
     QLabel *m_extraLabel = nullptr;
 
     QPointer<QLineEdit> m_editingField;
+    // The figures loan row 2 shows, for its diagnostic line.
+    CarCostCalculation::Loan m_drawnLoan;
 };

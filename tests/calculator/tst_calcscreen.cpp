@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "widgets/SoftKeyboardView.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QTest>
@@ -158,6 +159,47 @@ private slots:
         QCOMPARE(results.at(2), cText("总共:", loan.total, 0, "元"));
         // Down payment = d × P + T + I; total − down = 12n instalments.
         QCOMPARE(loan.down, 0.3f * L + shown(e.T) + shown(e.S));
+    }
+
+    // Drawing loan row 2 writes "%f-%f-%f--%d--%f-%f-%f" with P, d, r, k, X,
+    // B and M; the full mode, which does not show that row, writes none.
+    void loanRowDiagnosticLine()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                static const QRegularExpression loanLine(
+                    QStringLiteral("^(-?\\d+\\.\\d{6}-){3}-\\d+--(-?\\d+\\.\\d{6}-){2}-?\\d+\\.\\d{6}$"));
+                if (type == QtDebugMsg && loanLine.match(text).hasMatch())
+                    lines << text;
+            });
+        Fixture &fx = open();
+        Choices choices;
+        choices.ratio = 1;
+        choices.years = 2;
+        choices.apply(ModelManager::sharedInstance());
+
+        fx.typePrice(QStringLiteral("188000"));
+        fx.container->grab();
+        const QStringList inFullMode = lines;
+
+        QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        fx.typePrice(QStringLiteral("150000"));
+        lines.clear();
+        fx.container->grab();
+        qInstallMessageHandler(previous);
+
+        QVERIFY2(inFullMode.isEmpty(), qPrintable(inFullMode.join(QLatin1Char('\n'))));
+        const Factors f = Factors::from(testFactors());
+        const float P = 150000.0f, d = 0.4f, r = f.loan.value(2);
+        const float X = powf(1.0f + r, 36.0f);
+        const float B = (1.0f - d) * P;
+        const float M = r * B * X / (X - 1.0f);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%f-%f-%f--%d--%f-%f-%f", double(P), double(d), double(r), 2,
+                      double(X), double(B), double(M));
+        QCOMPARE(lines, QStringList{QString::fromLatin1(expected)});
     }
 
     void tenthCharacterRefused_data()
