@@ -2,8 +2,13 @@
 // drawing one line of Chinese in the client's font, the time from process
 // start to the first painted frame and the peak resident memory, over several
 // runs interleaved, side by side; then the ratios and the client's own timeline.
+// The client launches twice per run: against the demo platform (the normal
+// launch, its answers on the way) and with no server at all (every request
+// refused at once, so the failure handling competes with the first frame).
 //
 //   lumenar-bench-launch [RUNS]     (offscreen unless QT_QPA_PLATFORM is set)
+#include "DemoPlatformRun.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -100,43 +105,77 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
-    QList<Run> client, bare, text;
+    QTemporaryDir work;
+    DemoPlatformRun platform;
+    QString error;
+    if (!work.isValid() || !platform.start(work.filePath(QStringLiteral("demo.sqlite")), {}, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    // The shipped configuration with every origin on the demo platform's port.
+    const QString config = work.filePath(QStringLiteral("config.plist"));
+    {
+        QFile shipped(QStringLiteral(LUMENAR_SHIPPED_CONFIG));
+        QFile copy(config);
+        if (!shipped.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot copy %s\n", LUMENAR_SHIPPED_CONFIG);
+            return 2;
+        }
+        copy.write(shipped.readAll().replace("127.0.0.1:8700", platform.hostPort().toUtf8()));
+    }
+    // Offline: the shipped configuration, nothing listening on its port.
+
+    QList<Run> client, offline, bare, text;
     for (int i = 0; i < runs; ++i) {
         // A fresh home each time: the first launch is the slow one.
-        QTemporaryDir runHome;
-        client << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), {QStringLiteral("--home"), runHome.path()});
+        QTemporaryDir runHome, offlineHome;
+        client << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY),
+                          {QStringLiteral("--home"), runHome.path(), QStringLiteral("--config"), config});
+        offline << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), {QStringLiteral("--home"), offlineHome.path()});
         bare << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {});
         text << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {QStringLiteral("--text")});
     }
 
-    std::printf("%-5s %22s %22s %22s\n", "run", "client: frame / RSS", "bare Qt: frame / RSS", "Qt + CJK: frame / RSS");
-    QList<double> cf, cm, bf, bm, tf, tm;
+    std::printf("%-5s %22s %22s %22s %22s\n", "run", "client: frame / RSS", "offline: frame / RSS",
+                "bare Qt: frame / RSS", "Qt + CJK: frame / RSS");
+    QList<double> cf, cm, of, om, bf, bm, tf, tm;
+    const auto row = [](const Run &r) { std::printf(" %10.1f ms %7.1f MiB", r.firstFrameMs, r.peakRssMiB); };
     for (int i = 0; i < runs; ++i) {
-        std::printf("%-5d %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", i + 1, client[i].firstFrameMs,
-                    client[i].peakRssMiB, bare[i].firstFrameMs, bare[i].peakRssMiB, text[i].firstFrameMs,
-                    text[i].peakRssMiB);
+        std::printf("%-5d", i + 1);
+        for (const Run *r : {&client[i], &offline[i], &bare[i], &text[i]})
+            row(*r);
+        std::printf("\n");
         cf << client[i].firstFrameMs;
         cm << client[i].peakRssMiB;
+        of << offline[i].firstFrameMs;
+        om << offline[i].peakRssMiB;
         bf << bare[i].firstFrameMs;
         bm << bare[i].peakRssMiB;
         tf << text[i].firstFrameMs;
         tm << text[i].peakRssMiB;
     }
-    std::printf("%-5s %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB %10.1f ms %7.1f MiB\n", "med", median(cf), median(cm),
-                median(bf), median(bm), median(tf), median(tm));
+    std::printf("%-5s", "med");
+    for (const auto &[f, m] : {std::pair{&cf, &cm}, std::pair{&of, &om}, std::pair{&bf, &bm}, std::pair{&tf, &tm}})
+        std::printf(" %10.1f ms %7.1f MiB", median(*f), median(*m));
+    std::printf("\n");
     std::printf("client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(cf) / median(tf),
                 median(cm) - median(tm));
-    const bool webEngine = std::any_of(client.cbegin(), client.cend(), [](const Run &r) { return r.webEngineLoaded; });
+    std::printf("offline client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(of) / median(tf),
+                median(om) - median(tm));
+    const bool webEngine = std::any_of(client.cbegin(), client.cend(), [](const Run &r) { return r.webEngineLoaded; }) ||
+                           std::any_of(offline.cbegin(), offline.cend(), [](const Run &r) { return r.webEngineLoaded; });
     std::printf("QtWebEngine mapped at launch: %s\n", webEngine ? "YES" : "no");
 
-    std::printf("\nclient timeline (median of %d runs, ms since process start):\n", runs);
-    if (!client.isEmpty()) {
-        for (int step = 0; step < client.first().timeline.size(); ++step) {
+    for (const auto &[name, list] : {std::pair{"client", &client}, std::pair{"offline client", &offline}}) {
+        std::printf("\n%s timeline (median of %d runs, ms since process start):\n", name, runs);
+        if (list->isEmpty())
+            continue;
+        for (int step = 0; step < list->first().timeline.size(); ++step) {
             QList<double> values;
-            for (const Run &r : client)
+            for (const Run &r : *list)
                 if (step < r.timeline.size())
                     values << r.timeline.at(step).second;
-            std::printf("  %-20s %8.1f\n", qPrintable(client.first().timeline.at(step).first), median(values));
+            std::printf("  %-20s %8.1f\n", qPrintable(list->first().timeline.at(step).first), median(values));
         }
     }
     return 0;

@@ -11,9 +11,11 @@
 int main(int argc, char **argv)
 {
     LaunchTimeline::start();
+    LaunchTimeline::mark(QStringLiteral("main"));
     // The web view module, loaded when the first page opens, needs this set up front.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    LaunchTimeline::mark(QStringLiteral("application"));
     QApplication::setApplicationName(QStringLiteral("lumenar"));
     QApplication::setOrganizationName(QStringLiteral("lumenar"));
 
@@ -32,6 +34,7 @@ int main(int argc, char **argv)
     AppPaths::setHome(parser.isSet(homeOption) ? parser.value(homeOption) : AppPaths::defaultHome());
 
     LumenarAppDelegate::applyAppearance();
+    LaunchTimeline::mark(QStringLiteral("appearance"));
     LumenarAppDelegate delegate;
     if (parser.isSet(configOption))
         delegate.setConfigPath(parser.value(configOption));

@@ -71,6 +71,13 @@ QList<QPair<QString, double>> LaunchTimeline::marks()
     return g_marks;
 }
 
+void LaunchTimeline::reset()
+{
+    g_marks.clear();
+    g_painted = false;
+    g_afterFirstFrame.clear();
+}
+
 bool LaunchTimeline::hasPaintedFirstFrame()
 {
     return g_painted;

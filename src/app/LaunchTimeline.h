@@ -24,6 +24,9 @@ public:
     // when `context` is gone by then.
     static void afterFirstFrame(QObject *context, std::function<void()> work);
     static QList<QPair<QString, double>> marks();
+    // Forgets the marks, the first frame and the waiting work (a new launch in
+    // the same process: tests).
+    static void reset();
     // Milliseconds since the process started (from /proc), or since start().
     static double sinceProcessStart();
 };

@@ -12,7 +12,6 @@
 #include "app/NavigationController.h"
 #include "app/PhoneWindow.h"
 #include "app/ReruLeft_ViewController.h"
-#include "app/ReruRightViewController.h"
 #include "app/RSwipeViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Analytics.h"
@@ -32,6 +31,7 @@
 #include <QFile>
 #include <QFont>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace {
 QPointer<LumenarAppDelegate> g_delegate;
@@ -40,6 +40,9 @@ QPointer<LumenarAppDelegate> g_delegate;
 constexpr int kNoticeWidth = 140;
 constexpr int kNoticeY = 385;
 constexpr int kNoticeHeight = 30;
+
+// How long answers may wait for a first frame that does not come.
+constexpr int kAnswerHoldLimitMs = 2000;
 }
 
 LumenarAppDelegate::LumenarAppDelegate(QObject *parent)
@@ -88,7 +91,7 @@ ReruLeft_ViewController *LumenarAppDelegate::leftController() const
 {
     return m_leftController;
 }
-ReruRightViewController *LumenarAppDelegate::rightController() const
+ViewController *LumenarAppDelegate::rightController() const
 {
     return m_rightController;
 }
@@ -125,6 +128,16 @@ void LumenarAppDelegate::setModelManager(std::unique_ptr<ModelManager> manager)
 
 bool LumenarAppDelegate::didFinishLaunching()
 {
+    // The first frame comes before any answer is handled: on a fast network
+    // the answers would otherwise be handled (lists parsed, rows built) before
+    // the window is first drawn. Should the window never be drawn, they are let
+    // through after a while all the same.
+    HttpRequest::holdAnswers();
+    LaunchTimeline::afterFirstFrame(this, [] { HttpRequest::releaseAnswers(); });
+    QTimer::singleShot(kAnswerHoldLimitMs, this, [] {
+        if (HttpRequest::answersHeld())
+            HttpRequest::releaseAnswers();
+    });
     initConfig();
     // Learn the network's state before a failed request asks for it.
     Reachability::refresh();
@@ -144,15 +157,24 @@ bool LumenarAppDelegate::didFinishLaunching()
     LaunchTimeline::mark(QStringLiteral("store"));
     StartFistViewController();
     LaunchTimeline::mark(QStringLiteral("first module built"));
-    cleanCache();
-    autoLogin();
-    // Nobody sees the analytics agent or the first position fix: both start
-    // once the first frame is out, in their launch order.
+    // Out of sight, so after the first frame, in their launch order: the
+    // category pane (laid out means loaded: its categories are asked for
+    // whether or not the first module shows them, and before the weekly cache
+    // cleaning so that they revalidate), the cleaning, the automatic login,
+    // the city pane's list (the weather pane reads only its own files and is
+    // laid out when it first shows), the analytics agent, the first position fix.
     LaunchTimeline::afterFirstFrame(this, [this] {
+        if (m_rightController)
+            m_rightController->loadViewIfNeeded();
+        cleanCache();
+        autoLogin();
+        if (m_cityRightVc)
+            m_cityRightVc->loadViewIfNeeded();
         umengTrack();
         LocationProvider::instance().start();
         Analytics::setDelegate(this);
         Analytics::appLaunched();
+        m_launchComplete = true;
     });
     return true;
 }
@@ -219,8 +241,9 @@ void LumenarAppDelegate::stopWiting()
 
 void LumenarAppDelegate::StartFistViewController()
 {
-    m_rightController = new ReruRightViewController;
-    m_rightController->setGeometry(paneFrame());
+    m_rightController = ModuleScreens::createPane(ModuleScreens::Pane::Categories);
+    if (m_rightController)
+        m_rightController->setGeometry(paneFrame());
     m_cityRightVc = ModuleScreens::createPane(ModuleScreens::Pane::Cities);
     if (m_cityRightVc)
         m_cityRightVc->setGeometry(paneFrame());
@@ -252,19 +275,7 @@ void LumenarAppDelegate::StartFistViewController()
         m_leftController->clearHighlight();
         startModule([] { return new NoModuleViewController(KVConfig::getVantaName()); }, 1, ModuleScreens::Pane::None);
     }
-    // Laid out means loaded: the categories are asked for at launch, whether
-    // or not the first module shows them, and before the weekly cache cleaning
-    // so that they revalidate. Laid out after the menu, which pays for loading
-    // the fonts.
-    m_rightController->loadViewIfNeeded();
     stopWiting();
-    // The other right panes are out of sight until swiped open. The city pane
-    // asks for its list once the first frame is out; the weather pane reads
-    // only its own files and is laid out when it first shows.
-    LaunchTimeline::afterFirstFrame(this, [this] {
-        if (m_cityRightVc)
-            m_cityRightVc->loadViewIfNeeded();
-    });
 }
 
 QRect LumenarAppDelegate::paneFrame()

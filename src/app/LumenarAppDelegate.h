@@ -17,7 +17,6 @@ class MessageView;
 class ModelManager;
 class PhoneWindow;
 class ReruLeft_ViewController;
-class ReruRightViewController;
 class RSwipeViewController;
 class UserModel;
 class ViewController;
@@ -42,6 +41,8 @@ public:
 
     // The launch sequence. Always true.
     bool didFinishLaunching();
+    // True once the launch's work after the first frame has run too.
+    bool isLaunchComplete() const { return m_launchComplete; }
 
     // Launch steps, in order.
     void initConfig();
@@ -87,7 +88,8 @@ public:
     ModelManager *modelManager() const { return m_modelManager.get(); }
     void setModelManager(std::unique_ptr<ModelManager> manager);
     ReruLeft_ViewController *leftController() const;
-    ReruRightViewController *rightController() const;
+    // The category pane.
+    ViewController *rightController() const;
     ViewController *cityRightVc() const;
     ViewController *weatherRightVc() const;
     HttpRequest *telRequest() const { return m_telRequest.get(); }
@@ -120,7 +122,8 @@ private:
     // Made before the first module, which then takes it.
     QPointer<RSwipeViewController> m_launchContainer;
     QPointer<ReruLeft_ViewController> m_leftController;
-    QPointer<ReruRightViewController> m_rightController;
+    QPointer<ViewController> m_rightController;
+    bool m_launchComplete = false;
     QPointer<ViewController> m_cityRightVc;
     QPointer<ViewController> m_weatherRightVc;
     RequestSlot m_telRequest;

@@ -8,6 +8,7 @@
 #include "content/ArticleListViewController.h"
 #include "content/Company_Article_ViewController.h"
 #include "content/RWebViewController.h"
+#include "content/ReruRightViewController.h"
 #include "content/VTCategoryListViewController.h"
 #include "widgets/ScrollTableView.h"
 #include "widgets/Touch.h"
@@ -76,5 +77,7 @@ void ContentModule::registerModule()
             list->requestModelat(start);
             return list;
         });
+    // Made at launch; laid out (and so loaded) once the first frame is out.
+    ModuleScreens::setFactory(ModuleScreens::Pane::Categories, [] { return new ReruRightViewController; });
     TourStops::add(ArticleListViewController::staticMetaObject, articleStops());
 }

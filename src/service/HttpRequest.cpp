@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 // Owned here for the whole run (or until resetSharedCache); the manager owns
@@ -23,6 +24,9 @@ QNetworkAccessManager *s_manager = nullptr;
 QNetworkDiskCache *s_cache = nullptr;
 // Set by the first start of a run; requests created before that have no cache.
 bool s_cacheIsDefault = false;
+bool s_answersHeld = false;
+// Answers waiting for the hold to be lifted, in their order of arrival.
+QList<std::pair<QPointer<HttpRequest>, void (HttpRequest::*)()>> s_heldAnswers;
 
 const QString kServerErrorDomain = QStringLiteral("服务端错误");
 
@@ -141,9 +145,41 @@ void HttpRequest::startAsynchronous()
     sendToNetwork(m_stored.has_value());
 }
 
+void HttpRequest::holdAnswers()
+{
+    s_answersHeld = true;
+}
+
+void HttpRequest::releaseAnswers()
+{
+    s_answersHeld = false;
+    const auto held = std::exchange(s_heldAnswers, {});
+    for (const auto &[request, handler] : held)
+        if (request)
+            (request.data()->*handler)();
+}
+
+bool HttpRequest::answersHeld()
+{
+    return s_answersHeld;
+}
+
+int HttpRequest::heldAnswerCount()
+{
+    return int(s_heldAnswers.size());
+}
+
+bool HttpRequest::deliverNow(void (HttpRequest::*handler)())
+{
+    if (!s_answersHeld)
+        return true;
+    s_heldAnswers.append({QPointer<HttpRequest>(this), handler});
+    return false;
+}
+
 void HttpRequest::serveFreshEntry()
 {
-    if (m_cancelled || m_finished)
+    if (m_cancelled || m_finished || !deliverNow(&HttpRequest::serveFreshEntry))
         return;
     serveBody(m_stored->metaData, m_stored->body);
     reportHttpAnswer();
@@ -220,6 +256,16 @@ void HttpRequest::cancel()
 }
 
 void HttpRequest::onReplyFinished()
+{
+    if (!m_reply || m_cancelled)
+        return;
+    // The time-out does not run while the answer waits.
+    m_timer.stop();
+    if (deliverNow(&HttpRequest::handleReply))
+        handleReply();
+}
+
+void HttpRequest::handleReply()
 {
     QNetworkReply *reply = m_reply;
     if (!reply || m_cancelled)

@@ -106,6 +106,14 @@ public:
     // and the "first request" state are left alone.
     static void removeStoredResponses();
 
+    // While held, answers that arrive (from the network or the cache) wait,
+    // in their order of arrival, until the hold is lifted: the launch draws its
+    // first frame before it handles any answer.
+    static void holdAnswers();
+    static void releaseAnswers();
+    static bool answersHeld();
+    static int heldAnswerCount();
+
 Q_SIGNALS:
     void finished(HttpRequest *request);
     void failed(HttpRequest *request);
@@ -114,6 +122,9 @@ private:
     void sendToNetwork(bool withValidators);
     void serveFreshEntry();
     void onReplyFinished();
+    void handleReply();
+    // False when the answer must wait for the hold to be lifted.
+    bool deliverNow(void (HttpRequest::*handler)());
     void onTimeout();
     void restartTimer();
     void detachReply(bool abort);

@@ -12,10 +12,12 @@
 #include "app/NavigationController.h"
 #include "app/RightViewController.h"
 #include "app/RSwipeViewController.h"
+#include "content/ReruRightViewController.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 
 #include <QFile>
+#include <QTest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,10 +113,12 @@ public:
         return e;
     }
 
+    // Launches and waits for the work that follows the first frame.
     void launch()
     {
         delegate = std::make_unique<LumenarAppDelegate>();
         delegate->didFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->isLaunchComplete(), 10000);
     }
 
     // The marker of the container's current centre, "" when there is none.
@@ -199,6 +203,8 @@ private:
         ModuleScreens::setCategoryFactory([](const QString &vanta, const QString &id, const QString &name, int start) {
             return new MarkerScreen(QStringLiteral("category:%1:%2:%3:%4").arg(vanta, id, name).arg(start));
         });
+        // The real category pane: the shell's tests drive it.
+        ModuleScreens::setFactory(ModuleScreens::Pane::Categories, [] { return new ReruRightViewController; });
         ModuleScreens::setFactory(ModuleScreens::Pane::Cities, [] {
             auto *pane = new RightViewController;
             pane->setObjectName(QStringLiteral("cities"));

@@ -2,7 +2,7 @@
 #include "ShellFixture.h"
 
 #include "app/KVConfig.h"
-#include "app/ReruRightViewController.h"
+#include "content/ReruRightViewController.h"
 #include "calculator/CalculatorModel.h"
 #include "platform/Plist.h"
 #include "service/HttpRequest.h"
@@ -136,7 +136,8 @@ private slots:
         // A first run leaves every file behind, intact: a logged-in session,
         // the preferences, the documents copies and a stored answer.
         f.launch();
-        ReruRightViewController *pane = f.delegate->rightController();
+        auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane);
         pane->loadViewIfNeeded();
         QTRY_COMPARE(pane->columnLists().size(), 2);
         f.user()->setKvuser(QStringLiteral("tok"));
@@ -175,7 +176,8 @@ private slots:
         // Without the preferences the origins are the shipped ones, away from
         // the stub, so only the other rows can see the server's answer.
         if (t != Target::Preferences) {
-            pane = f.delegate->rightController();
+            pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+            QVERIFY(pane);
             pane->loadViewIfNeeded();
             QTRY_COMPARE(pane->columnLists().size(), 2);
         }

@@ -2,9 +2,10 @@
 #include "support/NoticeProbe.h"
 #include "support/TestRegistry.h"
 
-#include "app/ReruLeft_ViewController.h"
-#include "app/ReruRightViewController.h"
+#include "app/LaunchTimeline.h"
 #include "app/PhoneWindow.h"
+#include "app/ReruLeft_ViewController.h"
+#include "content/ReruRightViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Analytics.h"
 #include "platform/NotificationCenter.h"
@@ -207,6 +208,30 @@ private Q_SLOTS:
         QCOMPARE(f.user()->lastUpDateTime(), cleaned ? now : last);
     }
 
+    // Answers wait for the first frame: on a fast network they would
+    // otherwise be handled before the window is first drawn. Then they all
+    // arrive, and the launch's remaining work runs.
+    void firstFrameBeforeAnswers()
+    {
+        LaunchTimeline::reset();
+        ShellFixture f;
+        f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
+        f.delegate = std::make_unique<LumenarAppDelegate>();
+        f.delegate->didFinishLaunching();
+        QVERIFY(HttpRequest::answersHeld());
+        QVERIFY(!LaunchTimeline::hasPaintedFirstFrame());
+        QVERIFY(!f.store()->companyDic());
+        QVERIFY(!f.delegate->rightController()->isViewLoaded());
+
+        QTRY_VERIFY(LaunchTimeline::hasPaintedFirstFrame());
+        QTRY_VERIFY(f.delegate->isLaunchComplete());
+        QVERIFY(!HttpRequest::answersHeld());
+        QTRY_VERIFY(f.store()->companyDic().has_value());
+        auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane && pane->isViewLoaded());
+        QTRY_COMPARE(pane->columnLists().size(), 2);
+    }
+
     // The launch that cleans the cache has the first screen's requests
     // already revalidating: their answers must not be lost with the cache.
     void cleaningLaunchKeepsTheFirstAnswers()
@@ -217,7 +242,8 @@ private Q_SLOTS:
         category.delayMs = 200;
         f.stub.route(QStringLiteral("/api.php"), QStringLiteral("m=category"), category);
         f.launch();
-        ReruRightViewController *pane = f.delegate->rightController();
+        auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane);
         pane->loadViewIfNeeded();
         QTRY_COMPARE(pane->columnLists().size(), 2);
 
@@ -230,7 +256,8 @@ private Q_SLOTS:
 
         f.launch();
         QVERIFY(f.user()->lastUpDateTime() > weekAgo.addDays(7)); // cleaned at this launch
-        pane = f.delegate->rightController();
+        pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane);
         pane->loadViewIfNeeded();
         QTRY_COMPARE(pane->columnLists().size(), 2);
         bool revalidated = false;
@@ -863,7 +890,7 @@ private Q_SLOTS:
         f.writeMenu({ShellFixture::entry(QStringLiteral("100"), 1)});
         f.launch();
         QCOMPARE(f.delegate->swipeViewController()->rightViewController(), nullptr);
-        QTRY_COMPARE(f.delegate->rightController()->columnLists().size(), 2);
+        QTRY_COMPARE(qobject_cast<ReruRightViewController *>(f.delegate->rightController())->columnLists().size(), 2);
     }
 
     void loadsAndReloadsOnNotification()
@@ -871,7 +898,8 @@ private Q_SLOTS:
         ShellFixture f;
         f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
         f.launch();
-        ReruRightViewController *pane = f.delegate->rightController();
+        auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane);
         pane->loadViewIfNeeded();
         auto categoryRequests = [&f] {
             int n = 0;
@@ -907,13 +935,17 @@ private Q_SLOTS:
         ShellFixture f;
         f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
         f.launch();
-        ReruRightViewController *pane = f.delegate->rightController();
+        auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane);
         pane->loadViewIfNeeded();
         QTRY_COMPARE(pane->columnLists().size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.delegate->swipeViewController()->isSliding(), 5000);
+        // Chosen as a user does: with the pane swiped open.
+        RSwipeViewController *c = f.delegate->swipeViewController();
+        c->showRightViewController();
+        QTRY_VERIFY_WITH_TIMEOUT(c->showRight() && !c->isSliding(), 5000);
         pane->didSelectRow(section, row);
         QCOMPARE(f.centre(), centre);
-        RSwipeViewController *c = f.delegate->swipeViewController();
+        c = f.delegate->swipeViewController();
         QCOMPARE(c->panType(), 0);
         // The right pane chose it: the new centre slides in from the left.
         QCOMPARE(c->centreX(), -RSwipeViewController::kPaneOffset);
@@ -937,7 +969,8 @@ private Q_SLOTS:
         ShellFixture f;
         f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
         f.launch();
-        ReruRightViewController *pane = f.delegate->rightController();
+        auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane);
         pane->loadViewIfNeeded();
         QTRY_COMPARE(pane->columnLists().size(), 2);
         // A dropped line with nothing stored to fall back on.

@@ -8,7 +8,7 @@
 #include "support/TestRegistry.h"
 
 #include "app/ReruLeft_ViewController.h"
-#include "app/ReruRightViewController.h"
+#include "content/ReruRightViewController.h"
 
 #include <QTest>
 
@@ -27,7 +27,8 @@ private Q_SLOTS:
         ShellFixture f;
         f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
         f.launch();
-        ReruRightViewController *pane = f.delegate->rightController();
+        auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
+        QVERIFY(pane);
         ReruLeft_ViewController *menu = f.delegate->leftController();
         pane->loadViewIfNeeded();
         QTRY_COMPARE_WITH_TIMEOUT(pane->columnLists().size(), 2, kWaitMs);

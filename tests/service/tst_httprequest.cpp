@@ -138,6 +138,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        if (HttpRequest::answersHeld())
+            HttpRequest::releaseAnswers();
         m_requests.clear();
         m_stub.reset();
         m_home.reset();
@@ -305,6 +307,51 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(nextRun.count(), 1, kWaitMs);
         QCOMPARE(nextRun.last().body, QByteArray("stored"));
         QCOMPARE(m_stub->countFor(QStringLiteral("/fresh")), 1);
+    }
+
+    // Held answers (network, failures and fresh stored ones alike) reach
+    // nobody until the hold is lifted, then each reaches its delegate once;
+    // one cancelled meanwhile reaches nobody. Answers after that are not held.
+    void answersWaitWhileHeld()
+    {
+        beginRun();
+        StubServer::Reply stored{.body = "stored"};
+        stored.header("Cache-Control", "max-age=3600");
+        m_stub->route(QStringLiteral("/fresh"), stored);
+        Receiver warm;
+        start(m_stub->url(QStringLiteral("/fresh")), &warm);
+        QTRY_COMPARE_WITH_TIMEOUT(warm.count(), 1, kWaitMs);
+
+        m_stub->route(QStringLiteral("/list"), StubServer::Reply{.body = "list"});
+        m_stub->route(QStringLiteral("/missing"), StubServer::Reply{.status = 404, .body = "no"});
+        m_stub->route(QStringLiteral("/dropped"), StubServer::Reply{.body = "late"});
+        HttpRequest::holdAnswers();
+        Receiver list, missing, fresh, dropped;
+        start(m_stub->url(QStringLiteral("/list")), &list);
+        start(m_stub->url(QStringLiteral("/missing")), &missing);
+        start(m_stub->url(QStringLiteral("/fresh")), &fresh);
+        HttpRequest *cancelled = start(m_stub->url(QStringLiteral("/dropped")), &dropped);
+        QTRY_COMPARE_WITH_TIMEOUT(HttpRequest::heldAnswerCount(), 4, kWaitMs);
+        QCOMPARE(list.count() + missing.count() + fresh.count() + dropped.count(), 0);
+        cancelled->cancel();
+
+        HttpRequest::releaseAnswers();
+        QVERIFY(!HttpRequest::answersHeld());
+        QCOMPARE(HttpRequest::heldAnswerCount(), 0);
+        QCOMPARE(list.count(), 1);
+        QVERIFY(list.last().finished);
+        QCOMPARE(list.last().body, QByteArray("list"));
+        QCOMPARE(missing.count(), 1);
+        QVERIFY(!missing.last().finished);
+        QCOMPARE(fresh.count(), 1);
+        QVERIFY(fresh.last().fromCache);
+        QCOMPARE(fresh.last().body, QByteArray("stored"));
+        QCOMPARE(dropped.count(), 0);
+
+        Receiver after;
+        start(m_stub->url(QStringLiteral("/list")), &after);
+        QTRY_COMPARE_WITH_TIMEOUT(after.count(), 1, kWaitMs);
+        QCOMPARE(HttpRequest::heldAnswerCount(), 0);
     }
 
     void answerWithoutFreshnessIsAskedForAgain()

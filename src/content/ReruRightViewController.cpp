@@ -1,7 +1,6 @@
-#include "app/ReruRightViewController.h"
+#include "content/ReruRightViewController.h"
 
 #include "app/KVConfig.h"
-#include "app/LumenarAppDelegate.h"
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -119,8 +118,7 @@ void ReruRightViewController::didSelectRow(int section, int row)
         child ? m_subcolumnLists.at(section).value(row - 1) : m_columnLists.at(section);
     ViewController *list = ModuleScreens::createCategoryList(category.vanta_id(), category.categoryid(),
                                                              category.category_name(), child ? 1 : 0);
-    LumenarAppDelegate *app = CommUtils::appDeletegate();
-    RSwipeViewController *container = app ? app->swipeViewController() : nullptr;
+    RSwipeViewController *container = swipeViewController();
     if (!list || !container) {
         delete list;
         return;
