@@ -69,7 +69,8 @@ bool measureMode(VTCalculatorViewController *calc, bool loan, int keystrokes)
 
 void measureFormulas()
 {
-    const CarCostCalculation calc(ModelManager::sharedInstance()->calcuatorModel(),
+    const std::shared_ptr<const CalculatorModel> &factors = ModelManager::sharedInstance()->calcuatorModel();
+    const CarCostCalculation calc(factors ? std::optional<CalculatorModel>(*factors) : std::nullopt,
                                   CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
     constexpr int kRounds = 20000;
     float sink = 0;

@@ -2,6 +2,7 @@
 
 #include "accounts/UserModel.h"
 #include "app/ModuleCode.h"
+#include "calculator/CalculatorModel.h"
 #include "platform/AppPaths.h"
 #include "service/LogMask.h"
 #include "util/CommUtils.h"
@@ -95,6 +96,14 @@ void ModelManager::getMenuListJson()
         m_startModel = m_MenuArray.first();
 }
 
+namespace {
+std::shared_ptr<const CalculatorModel> factorsOf(const QByteArray &document)
+{
+    std::optional<CalculatorModel> model = CalculatorModel::initWithDictionary(CommUtils::parseJson(document));
+    return model ? std::make_shared<const CalculatorModel>(std::move(*model)) : nullptr;
+}
+}
+
 void ModelManager::initCalculModel()
 {
     const QString resource = AppPaths::resourcePath(QLatin1String(kCalculatorFile));
@@ -102,13 +111,13 @@ void ModelManager::initCalculModel()
     // An existing documents copy is kept: it is the one read.
     if (!QFile::exists(copy))
         copyResource(resource, copy);
-    m_calcuatorModel = CalculatorModel::initWithDictionary(CommUtils::parseJson(readAll(copy)));
+    m_calcuatorModel = factorsOf(readAll(copy));
     if (m_calcuatorModel)
         return;
     // A damaged copy: the shipped factors serve, and replace the copy (a
     // folder in its place is left alone).
     qWarning("calculator factors unusable, using the shipped ones: %s", qPrintable(copy));
-    m_calcuatorModel = CalculatorModel::initWithDictionary(CommUtils::parseJson(readAll(resource)));
+    m_calcuatorModel = factorsOf(readAll(resource));
     if (m_calcuatorModel && !QFileInfo(copy).isDir() && QFile::remove(copy))
         copyResource(resource, copy);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/FirstMenuModel.h"
-#include "calculator/CalculatorModel.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -10,6 +9,7 @@
 #include <optional>
 
 class BaseShopModel;
+class CalculatorModel;
 class CityShopModel;
 class CompanyModel;
 
@@ -40,8 +40,10 @@ public:
     const std::optional<FirstMenuModel> &startModel() const { return m_startModel; }
     void setStartModel(const std::optional<FirstMenuModel> &model) { m_startModel = model; }
 
-    const std::optional<CalculatorModel> &calcuatorModel() const { return m_calcuatorModel; }
-    void setCalcuatorModel(const std::optional<CalculatorModel> &model) { m_calcuatorModel = model; }
+    // The calculator factors, held through a pointer like the store records;
+    // null when none could be read.
+    const std::shared_ptr<const CalculatorModel> &calcuatorModel() const { return m_calcuatorModel; }
+    void setCalcuatorModel(std::shared_ptr<const CalculatorModel> model) { m_calcuatorModel = std::move(model); }
 
     int typeTreparation() const { return m_typeTreparation; }
     void setTypeTreparation(int v) { m_typeTreparation = v; }
@@ -94,7 +96,7 @@ public:
 private:
     QList<FirstMenuModel> m_MenuArray;
     std::optional<FirstMenuModel> m_startModel;
-    std::optional<CalculatorModel> m_calcuatorModel;
+    std::shared_ptr<const CalculatorModel> m_calcuatorModel;
     int m_typeTreparation = 2;
     int m_typeTbodyScratches = 2;
     int m_typeTplaceOfOrigin = 1;

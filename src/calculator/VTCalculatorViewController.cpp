@@ -99,7 +99,8 @@ void VTCalculatorViewController::viewDidLoad()
     center.addObserver(this, QStringLiteral("refshT_calu"), [this](QObject *) { refsh_price(); });
     center.addObserver(this, QStringLiteral("refshcalulatore"), [this](QObject *) { refshTable(); });
 
-    m_calculatorModel = ModelManager::sharedInstance()->calcuatorModel();
+    const std::shared_ptr<const CalculatorModel> &factors = ModelManager::sharedInstance()->calcuatorModel();
+    m_calculatorModel = factors ? std::optional<CalculatorModel>(*factors) : std::nullopt;
     sendFactorRequest();
     m_Tag = 0;
 

@@ -98,7 +98,7 @@ private slots:
         ModelManager store;
         QVERIFY(store.MenuArray().isEmpty()); // no corpus file has the menu's nested shape
         QVERIFY(!store.startModel());
-        QCOMPARE(store.calcuatorModel().has_value(), root.isObject());
+        QCOMPARE(store.calcuatorModel() != nullptr, root.isObject());
     }
 };
 LUMENAR_TEST(RecordCorpusTest)

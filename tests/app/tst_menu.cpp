@@ -426,7 +426,7 @@ private slots:
         QVERIFY(store.currentShopname().isNull());
         QVERIFY(store.CompanyArray().isEmpty());
         QVERIFY(store.cityArray().isEmpty());
-        QVERIFY(store.calcuatorModel().has_value());
+        QVERIFY(store.calcuatorModel());
         QVERIFY(store.startModel().has_value());
     }
 
@@ -503,7 +503,7 @@ private slots:
             ModelFixture::write(m_fx->documentPath(QStringLiteral("calculator.dat")), copy);
 
         ModelManager store;
-        QVERIFY(!store.calcuatorModel().has_value());
+        QVERIFY(!store.calcuatorModel());
         // The menu still loads.
         QVERIFY(store.startModel().has_value());
     }
@@ -541,7 +541,7 @@ private slots:
             ModelFixture::write(path, copy);
 
         ModelManager store;
-        QVERIFY(store.calcuatorModel().has_value());
+        QVERIFY(store.calcuatorModel());
         QCOMPARE(store.calcuatorModel()->compulsory(), expected->compulsory());
         QCOMPARE(store.calcuatorModel()->loan().size(), expected->loan().size());
         if (copy.isNull())
