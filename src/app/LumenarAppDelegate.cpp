@@ -158,12 +158,13 @@ bool LumenarAppDelegate::didFinishLaunching()
     StartFistViewController();
     LaunchTimeline::mark(QStringLiteral("first module built"));
     // Out of sight, so after the first frame, in their launch order: the
-    // category pane (laid out means loaded: its categories are asked for
+    // menu, the category pane (laid out means loaded: its categories are asked for
     // whether or not the first module shows them, and before the weekly cache
     // cleaning so that they revalidate), the cleaning, the automatic login,
     // the city pane's list (the weather pane reads only its own files and is
     // laid out when it first shows), the analytics agent, the first position fix.
     LaunchTimeline::afterFirstFrame(this, [this] {
+        makeMenu();
         if (m_rightController)
             m_rightController->loadViewIfNeeded();
         cleanCache();
@@ -252,14 +253,8 @@ void LumenarAppDelegate::StartFistViewController()
         m_weatherRightVc->setGeometry(paneFrame());
 
     const std::optional<FirstMenuModel> entry = m_modelManager->startModel();
-    // The container comes first, in the window, and the menu is made inside
-    // it: a styled widget moved to a new parent is styled all over again.
     m_launchContainer = new RSwipeViewController;
     m_window->setRootViewController(m_launchContainer);
-    m_leftController = new ReruLeft_ViewController(m_launchContainer);
-    m_leftController->hide();
-    m_leftController->resetCurrentIndexPath(ReruLeft_ViewController::IndexPath{0, 0});
-    m_leftController->setGeometry(paneFrame());
 
     if (entry) {
         switch (MenuType(entry->type())) {
@@ -272,10 +267,24 @@ void LumenarAppDelegate::StartFistViewController()
     if (!m_swipeViewController) {
         // The first entry opens nothing: rather than a blank window, a bare
         // frame whose menu button leads to the menu, no row highlighted.
-        m_leftController->clearHighlight();
+        m_firstEntryOpened = false;
         startModule([] { return new NoModuleViewController(KVConfig::getVantaName()); }, 1, ModuleScreens::Pane::None);
     }
     stopWiting();
+}
+
+void LumenarAppDelegate::makeMenu()
+{
+    // Made inside the container: a styled widget moved to a new parent is
+    // styled all over again.
+    m_leftController = new ReruLeft_ViewController(m_swipeViewController);
+    m_leftController->hide();
+    m_leftController->resetCurrentIndexPath(ReruLeft_ViewController::IndexPath{0, 0});
+    if (!m_firstEntryOpened)
+        m_leftController->clearHighlight();
+    m_leftController->setGeometry(paneFrame());
+    if (m_swipeViewController)
+        m_swipeViewController->setLeftViewController(m_leftController);
 }
 
 QRect LumenarAppDelegate::paneFrame()

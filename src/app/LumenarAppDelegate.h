@@ -111,6 +111,9 @@ public Q_SLOTS:
     void RequestDidFail(HttpRequest *request);
 
 private:
+    // The menu, made once the first frame is out (it is out of sight until
+    // swiped open), its first entry highlighted unless that opened nothing.
+    void makeMenu();
     // The start-up row of the route table, when the code has one.
     bool startRoute(int code);
 
@@ -122,6 +125,7 @@ private:
     // Made before the first module, which then takes it.
     QPointer<RSwipeViewController> m_launchContainer;
     QPointer<ReruLeft_ViewController> m_leftController;
+    bool m_firstEntryOpened = true;
     QPointer<ViewController> m_rightController;
     bool m_launchComplete = false;
     QPointer<ViewController> m_cityRightVc;

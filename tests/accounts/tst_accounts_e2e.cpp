@@ -113,6 +113,7 @@ private Q_SLOTS:
         g_previous = qInstallMessageHandler(&keepLog);
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->didFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->isLaunchComplete(), kWaitMs);
         m_notices.clear();
         m_notices.watch(m_app->messageView());
         QTRY_VERIFY_WITH_TIMEOUT(m_app->swipeViewController() && !m_app->swipeViewController()->isSliding(), kWaitMs);

@@ -222,9 +222,16 @@ private Q_SLOTS:
         QVERIFY(!LaunchTimeline::hasPaintedFirstFrame());
         QVERIFY(!f.store()->companyDic());
         QVERIFY(!f.delegate->rightController()->isViewLoaded());
+        QVERIFY(!f.delegate->leftController());
 
         QTRY_VERIFY(LaunchTimeline::hasPaintedFirstFrame());
         QTRY_VERIFY(f.delegate->isLaunchComplete());
+        // The menu, made inside the container, its first entry highlighted.
+        ReruLeft_ViewController *menu = f.delegate->leftController();
+        QVERIFY(menu);
+        QCOMPARE(f.delegate->swipeViewController()->leftViewController(), static_cast<ViewController *>(menu));
+        QCOMPARE(menu->parentWidget(), static_cast<QWidget *>(f.delegate->swipeViewController()));
+        QCOMPARE(menu->currentIndexPath(), (ReruLeft_ViewController::IndexPath{0, 0}));
         QVERIFY(!HttpRequest::answersHeld());
         QTRY_VERIFY(f.store()->companyDic().has_value());
         auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());

@@ -347,6 +347,7 @@ private Q_SLOTS:
         m_platform->pointClientHere();
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->didFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->isLaunchComplete(), kWaitMs);
         m_notices.clear();
         m_notices.watch(m_app->messageView());
     }

@@ -63,6 +63,7 @@ private Q_SLOTS:
         Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->didFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->isLaunchComplete(), kWaitMs);
     }
 
     void cleanup()

@@ -257,6 +257,7 @@ private Q_SLOTS:
         UrlOpener::clearOpened();
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->didFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->isLaunchComplete(), kWaitMs);
     }
 
     void cleanup()
