@@ -47,8 +47,10 @@ QByteArray plistDocument(const QByteArray &body)
 QByteArray damaged(Target target, const QString &damage, const QByteArray &intact)
 {
     const bool plist = target == Target::Session || target == Target::Preferences;
-    if (damage == QLatin1String("garbage"))
-        return QByteArray("\x00\x13\xff\xfe garbage \x80", 16);
+    if (damage == QLatin1String("garbage")) {
+        static const char garbage[] = "\x00\x13\xff\xfe garbage \x80";
+        return QByteArray(garbage, sizeof garbage - 1);
+    }
     if (damage == QLatin1String("empty"))
         return QByteArray("");
     if (damage == QLatin1String("truncated"))
