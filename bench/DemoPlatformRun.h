@@ -16,6 +16,7 @@ public:
     void stop();
 
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 
 private:

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <sys/resource.h>
 
 namespace {
 
@@ -112,6 +113,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    // On a phone the platform is elsewhere: here it shares the two cores, so it
+    // yields to the client (its answers wait for the first frame anyway).
+    setpriority(PRIO_PROCESS, id_t(platform.processId()), 19);
     // The shipped configuration with every origin on the demo platform's port.
     const QString config = work.filePath(QStringLiteral("config.plist"));
     {
