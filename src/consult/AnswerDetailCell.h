@@ -21,7 +21,7 @@ public:
 
     void setContentData(const AnswerDetail *model);
 
-    ConsultTextView *answerLabel() const { return m_textView; }
+    WrappedTextView *answerLabel() const { return m_textView; }
 
     static int rowHeight(const AnswerDetail *model);
 

@@ -26,7 +26,7 @@ public:
     // Null: the empty question row.
     void setContentData(const QuestionInfoModel *model);
 
-    ConsultTextView *questionLabel() const { return m_textView; }
+    WrappedTextView *questionLabel() const { return m_textView; }
     QPushButton *answerButton() const { return m_answerButton; }
 
     static int rowHeight(const QuestionInfoModel *model);

@@ -1,11 +1,11 @@
 #include "consult/ThreadEntryCell.h"
 
 #include "consult/ConsultText.h"
-#include "consult/ConsultTextView.h"
 #include "consult/EditorBadge.h"
 #include "util/CommUtils.h"
 #include "widgets/Palette.h"
 #include "widgets/WrappedText.h"
+#include "widgets/WrappedTextView.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +21,7 @@ ThreadEntryCell::ThreadEntryCell(const QString &objectName, const QString &nameO
     m_editImage->setObjectName(QStringLiteral("EditorBadge"));
     m_editImage->setPixmap(EditorBadge::pixmap(devicePixelRatioF()));
     m_editImage->hide();
-    m_textView = new ConsultTextView(this, kTextFontPx, Palette::kPrimaryText);
+    m_textView = new WrappedTextView(kTextFontPx, Palette::kPrimaryText, this);
     m_textView->setObjectName(textObjectName);
     m_referLabel = ConsultText::label(this, QStringLiteral("SecondaryText"), kFooterFontPx, Palette::kSecondaryText);
     m_timeLabel = ConsultText::label(this, QStringLiteral("SecondaryText"), kFooterFontPx, Palette::kSecondaryText);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ConsultTextView;
+class WrappedTextView;
 class QFrame;
 class QLabel;
 
@@ -50,7 +50,7 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
 
-    ConsultTextView *m_textView = nullptr;
+    WrappedTextView *m_textView = nullptr;
 
 private:
     void layoutEntry();

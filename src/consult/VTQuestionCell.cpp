@@ -1,12 +1,12 @@
 #include "consult/VTQuestionCell.h"
 
 #include "consult/ConsultText.h"
-#include "consult/ConsultTextView.h"
 #include "consult/EditorBadge.h"
 #include "consult/QuestionDetail.h"
 #include "util/CommUtils.h"
 #include "widgets/Palette.h"
 #include "widgets/WrappedText.h"
+#include "widgets/WrappedTextView.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,7 +28,7 @@ VTQuestionCell::VTQuestionCell(QWidget *parent)
     m_editImage->hide();
     m_timeLabel = ConsultText::label(this, QStringLiteral("SecondaryText"), kTimeFontPx, Palette::kSecondaryText);
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_summaryLabel = new ConsultTextView(this, kTextFontPx, Palette::kPrimaryText);
+    m_summaryLabel = new WrappedTextView(kTextFontPx, Palette::kPrimaryText, this);
     m_summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
     m_referLabel = ConsultText::label(this, QStringLiteral("SecondaryText"), kInfoFontPx, Palette::kSecondaryText);
     m_answerLabel = ConsultText::label(this, QStringLiteral("SecondaryText"), kInfoFontPx, Palette::kSecondaryText);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ConsultTextView;
+class WrappedTextView;
 class QuestionDetail;
 class QFrame;
 class QLabel;
@@ -54,7 +54,7 @@ private:
     QLabel *m_nameLabel = nullptr;
     QLabel *m_editImage = nullptr;
     QLabel *m_timeLabel = nullptr;
-    ConsultTextView *m_summaryLabel = nullptr;
+    WrappedTextView *m_summaryLabel = nullptr;
     QLabel *m_referLabel = nullptr;
     QLabel *m_answerLabel = nullptr;
     QFrame *m_divider = nullptr;

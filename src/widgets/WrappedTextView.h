@@ -9,11 +9,13 @@
 // shows exactly the lines it was sized for).
 class WrappedTextView : public QWidget
 {
+    Q_OBJECT
 public:
     WrappedTextView(int fontPixelSize, const QColor &color, QWidget *parent = nullptr);
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+    int pixelSize() const { return m_fontPixelSize; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -13,7 +13,6 @@
 #include "consult/AnswerDetailCell.h"
 #include "consult/AnswerQuestionCell.h"
 #include "consult/ConsultInputBar.h"
-#include "consult/ConsultTextView.h"
 #include "consult/Vt_Answer_ViewController.h"
 #include "platform/NotificationCenter.h"
 #include "util/CommUtils.h"
@@ -23,6 +22,7 @@
 #include "widgets/ScrollTableView.h"
 #include "widgets/SoftKeyboardView.h"
 #include "widgets/WrappedText.h"
+#include "widgets/WrappedTextView.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -10,7 +10,6 @@
 #include "consult/AnswerDetailCell.h"
 #include "consult/AnswerQuestionCell.h"
 #include "consult/ConsultInputBar.h"
-#include "consult/ConsultTextView.h"
 #include "consult/VTQuestionCell.h"
 #include "consult/VT_ReAdvisory_ViewController.h"
 #include "consult/Vt_Answer_ViewController.h"
@@ -19,6 +18,7 @@
 #include "widgets/ScrollTableView.h"
 #include "widgets/SoftKeyboardView.h"
 #include "widgets/WrappedText.h"
+#include "widgets/WrappedTextView.h"
 
 #include <QDir>
 #include <QLabel>
@@ -50,7 +50,7 @@ QStringList rowFaults(QWidget *row)
                     faults << QStringLiteral("\"%1\" too low").arg(label->text());
             }
         }
-        if (auto *text = qobject_cast<ConsultTextView *>(child)) {
+        if (auto *text = qobject_cast<WrappedTextView *>(child)) {
             const qreal need =
                 WrappedText::height(text->text(), CommUtils::systemFont(text->pixelSize()), text->width());
             if (need > text->height())
