@@ -2,7 +2,6 @@
 
 #include "accounts/UserModel.h"
 #include "app/ModuleCode.h"
-#include "calculator/CalculatorModel.h"
 #include "platform/AppPaths.h"
 #include "service/LogMask.h"
 #include "util/CommUtils.h"
@@ -14,6 +13,7 @@
 
 namespace {
 ModelManager *g_current = nullptr;
+ModelManager::FactorReader g_factorReader = nullptr;
 
 constexpr const char *kMenuFile = "menulist.json";
 constexpr const char *kCalculatorFile = "calculator.dat";
@@ -36,6 +36,11 @@ void copyResource(const QString &from, const QString &to)
     if (QFile::copy(from, to))
         QFile::setPermissions(
             to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+std::shared_ptr<const CalculatorModel> factorsOf(const QByteArray &document)
+{
+    return g_factorReader ? g_factorReader(CommUtils::parseJson(document)) : nullptr;
 }
 }
 
@@ -96,12 +101,9 @@ void ModelManager::getMenuListJson()
         m_startModel = m_MenuArray.first();
 }
 
-namespace {
-std::shared_ptr<const CalculatorModel> factorsOf(const QByteArray &document)
+void ModelManager::setFactorReader(FactorReader reader)
 {
-    std::optional<CalculatorModel> model = CalculatorModel::initWithDictionary(CommUtils::parseJson(document));
-    return model ? std::make_shared<const CalculatorModel>(std::move(*model)) : nullptr;
-}
+    g_factorReader = reader;
 }
 
 void ModelManager::initCalculModel()

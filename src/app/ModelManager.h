@@ -3,6 +3,7 @@
 #include "app/FirstMenuModel.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -32,6 +33,10 @@ public:
     void getMenuListJson();
     // Loads the documents copy of calculator.dat into calcuatorModel.
     void initCalculModel();
+    // Reads a factor document; the calculator module installs it, and
+    // without it there are no factors.
+    using FactorReader = std::shared_ptr<const CalculatorModel> (*)(const QJsonValue &document);
+    static void setFactorReader(FactorReader reader);
 
     const QList<FirstMenuModel> &MenuArray() const { return m_MenuArray; }
     QList<FirstMenuModel> &MenuArray() { return m_MenuArray; }

@@ -1,8 +1,10 @@
 #include "calculator/CalculatorModule.h"
 
+#include "app/ModelManager.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
 #include "app/TourStops.h"
+#include "calculator/CalculatorModel.h"
 #include "calculator/OutViewController.h"
 #include "calculator/VTCalculatorViewController.h"
 #include "widgets/Touch.h"
@@ -67,6 +69,11 @@ QList<TourStop> calculatorStops()
 
 void CalculatorModule::registerModule()
 {
+    // The shared store reads its factors through us.
+    ModelManager::setFactorReader([](const QJsonValue &document) -> std::shared_ptr<const CalculatorModel> {
+        std::optional<CalculatorModel> model = CalculatorModel::initWithDictionary(document);
+        return model ? std::make_shared<const CalculatorModel>(std::move(*model)) : nullptr;
+    });
     // Chosen from the menu only: start-up does not open the calculator.
     ModuleScreens::addRoute(
         {.code = ModuleCode::Calculator,
