@@ -134,10 +134,7 @@ bool LumenarAppDelegate::didFinishLaunching()
     // through after a while all the same.
     HttpRequest::holdAnswers();
     LaunchTimeline::afterFirstFrame(this, [] { HttpRequest::releaseAnswers(); });
-    QTimer::singleShot(kAnswerHoldLimitMs, this, [] {
-        if (HttpRequest::answersHeld())
-            HttpRequest::releaseAnswers();
-    });
+    QTimer::singleShot(kAnswerHoldLimitMs, this, &HttpRequest::releaseAnswers);
     initConfig();
     // Learn the network's state before a failed request asks for it.
     Reachability::refresh();
