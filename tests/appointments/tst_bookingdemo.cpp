@@ -273,6 +273,8 @@ private Q_SLOTS:
         QVERIFY(chooseMenuEntry(m_app->leftController(), QStringLiteral("预约保养")));
         QTRY_VERIFY_WITH_TIMEOUT(centre() && qobject_cast<WantAdvisorViewController *>(centre()->rootViewController()),
                                  kWaitMs);
+        // Taps count once the new screen has slid into place.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->swipeViewController()->isSliding(), kWaitMs);
         auto *form = qobject_cast<WantAdvisorViewController *>(centre()->rootViewController());
         QCOMPARE(form->titleText(), QStringLiteral("预约保养"));
         QTRY_VERIFY_WITH_TIMEOUT(form->modelArray().size() >= 3, kWaitMs);
