@@ -3,6 +3,7 @@
 #include "accounts/UserModel.h"
 #include "app/ModuleCode.h"
 #include "platform/AppPaths.h"
+#include "platform/FileContent.h"
 #include "service/LogMask.h"
 #include "util/CommUtils.h"
 
@@ -29,13 +30,15 @@ QByteArray readAll(const QString &path)
     return f.read(kMaxFileBytes);
 }
 
+constexpr QFileDevice::Permissions kCopyPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
 // Copies a packaged file into the documents folder. A copy of a built-in
 // resource comes out read-only, so the copy is made writable for the owner.
 void copyResource(const QString &from, const QString &to)
 {
     if (QFile::copy(from, to))
-        QFile::setPermissions(
-            to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(to, kCopyPermissions);
 }
 
 std::shared_ptr<const CalculatorModel> factorsOf(const QByteArray &document)
@@ -75,14 +78,17 @@ void ModelManager::getMenuListJson()
 
     const QString resource = AppPaths::resourcePath(QLatin1String(kMenuFile));
     const QString copy = CommUtils::filePath(QLatin1String(kMenuFile));
-    // The documents copy is refreshed from the resource on every start; it is
-    // never read.
-    if (QFile::exists(resource) && QFile::exists(copy))
-        QFile::remove(copy);
-    if (!QFile::exists(copy))
-        copyResource(resource, copy);
+    const QByteArray shipped = readAll(resource);
+    // The documents copy is refreshed from the resource on every start (one
+    // that already matches it is left as it is); it is never read.
+    if (shipped.isEmpty() || !FileContent::holds(copy, shipped, kCopyPermissions)) {
+        if (QFile::exists(resource) && QFile::exists(copy))
+            QFile::remove(copy);
+        if (!QFile::exists(copy))
+            copyResource(resource, copy);
+    }
 
-    const QJsonValue root = CommUtils::parseJson(readAll(resource));
+    const QJsonValue root = CommUtils::parseJson(shipped);
     const QJsonValue dictionary =
         root.isObject() ? root.toObject().value(QLatin1String("value")) : QJsonValue(QJsonValue::Undefined);
     LogMask::logDictionary(dictionary);

@@ -1,5 +1,7 @@
 #include "platform/Plist.h"
 
+#include "platform/FileContent.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -320,11 +322,16 @@ QByteArray Plist::toXml(const OrderedDict &dict)
 
 bool Plist::writeFile(const QString &path, const QByteArray &xml, bool ownerOnly)
 {
+    const QFileDevice::Permissions ownerOnlyPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The settings and the session are saved unchanged at every launch.
+    if (FileContent::holds(path, xml,
+                           ownerOnly ? std::optional(ownerOnlyPermissions) : std::nullopt))
+        return true;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     if (ownerOnly)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.setPermissions(ownerOnlyPermissions);
     f.write(xml);
     return f.commit();
 }

@@ -20,6 +20,7 @@ public:
     static QByteArray toXml(const QVariant &value);
     static QByteArray toXml(const OrderedDict &dict);
 
-    // Atomic write (temporary file, then rename). owner-only: 0600.
+    // Atomic write (temporary file, then rename); a file that already holds
+    // these bytes is left as it is. owner-only: 0600.
     static bool writeFile(const QString &path, const QByteArray &xml, bool ownerOnly = false);
 };

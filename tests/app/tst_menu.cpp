@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 // A menu file of the shipped shape around the given entries.
 QByteArray menuFile(const QByteArray &entries)
@@ -231,6 +233,23 @@ private slots:
             ModelManager store;
         }
         QCOMPARE(ModelFixture::read(copy), first);
+
+        // A copy that already matches the resource is left as it is (no new
+        // file written and flushed), unless its permissions have changed.
+        struct stat made {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &made), 0);
+        {
+            ModelManager again;
+        }
+        struct stat kept {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &kept), 0);
+        QCOMPARE(kept.st_ino, made.st_ino);
+        QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner));
+        {
+            ModelManager again;
+        }
+        QCOMPARE(ModelFixture::read(copy), first);
+        QVERIFY(QFile::permissions(copy) & QFileDevice::WriteOwner);
 
         // An edited resource replaces the copy on the next start, and the
         // copy itself is never what is read.

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 // The reader's bounds: deeper than any file of ours, larger than any.
 constexpr int kMaxDepth = 64;
@@ -142,6 +144,50 @@ private Q_SLOTS:
         QVERIFY(Plist::writeFile(file, Plist::toXml(Plist::OrderedDict{{QStringLiteral("b"), 2}})));
         const QVariantMap map = Plist::readFile(file)->toMap();
         QCOMPARE(map.keys(), QStringList{QStringLiteral("b")});
+    }
+
+    // Saving what the file already holds leaves the file alone (no new file
+    // renamed over it); anything else replaces it, and so do looser
+    // permissions than an owner-only save asks for.
+    void rewriteOnlyWhenSomethingChanges_data()
+    {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<bool>("openToOthers");
+        QTest::addColumn<bool>("replaced");
+        const QByteArray same = Plist::toXml(Plist::OrderedDict{{QStringLiteral("a"), 1}});
+        QTest::newRow("same bytes") << same << false << false << false;
+        QTest::newRow("same bytes, owner-only file") << same << true << false << false;
+        QTest::newRow("same bytes, owner-only asked, file open to others") << same << true << true << true;
+        QTest::newRow("same bytes, file open to others, not asked") << same << false << true << false;
+        QTest::newRow("other value") << Plist::toXml(Plist::OrderedDict{{QStringLiteral("a"), 2}}) << false << false
+                                     << true;
+        QTest::newRow("longer") << Plist::toXml(Plist::OrderedDict{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}})
+                                << false << false << true;
+    }
+    void rewriteOnlyWhenSomethingChanges()
+    {
+        QFETCH(QByteArray, second);
+        QFETCH(bool, ownerOnly);
+        QFETCH(bool, openToOthers);
+        QFETCH(bool, replaced);
+        const QString file = path("unchanged.plist");
+        QFile::remove(file);
+        QVERIFY(Plist::writeFile(file, Plist::toXml(Plist::OrderedDict{{QStringLiteral("a"), 1}}), ownerOnly));
+        if (openToOthers)
+            QVERIFY(QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+
+        QVERIFY(Plist::writeFile(file, second, ownerOnly));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+        QCOMPARE(after.st_ino != before.st_ino, replaced);
+        QFile read(file);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QCOMPARE(read.readAll(), second);
+        if (ownerOnly)
+            QVERIFY(!(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther)));
     }
 
     void unreadable_data()
