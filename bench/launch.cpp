@@ -2,9 +2,11 @@
 // drawing one line of Chinese in the client's font, the time from process
 // start to the first painted frame and the peak resident memory, over several
 // runs interleaved, side by side; then the ratios and the client's own timeline.
-// The client launches twice per run: against the demo platform (the normal
-// launch, its answers on the way) and with no server at all (every request
-// refused at once, so the failure handling competes with the first frame).
+// The client launches three times per run: against the demo platform (the
+// normal launch, its answers on the way) with a fresh home and then again with
+// that home (as on every day after the first), and with no server at all
+// (every request refused at once, so the failure handling competes with the
+// first frame).
 //
 //   lumenar-bench-launch [RUNS]     (offscreen unless QT_QPA_PLATFORM is set)
 #include "DemoPlatformRun.h"
@@ -129,28 +131,32 @@ int main(int argc, char **argv)
     }
     // Offline: the shipped configuration, nothing listening on its port.
 
-    QList<Run> client, offline, bare, text;
+    QList<Run> client, again, offline, bare, text;
     for (int i = 0; i < runs; ++i) {
         // A fresh home each time: the first launch is the slow one.
         QTemporaryDir runHome, offlineHome;
-        client << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY),
-                          {QStringLiteral("--home"), runHome.path(), QStringLiteral("--config"), config});
+        const QStringList online{QStringLiteral("--home"), runHome.path(), QStringLiteral("--config"), config};
+        client << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), online);
+        // The same home again: what a user sees every day after the first.
+        again << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), online);
         offline << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), {QStringLiteral("--home"), offlineHome.path()});
         bare << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {});
         text << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {QStringLiteral("--text")});
     }
 
-    std::printf("%-5s %22s %22s %22s %22s\n", "run", "client: frame / RSS", "offline: frame / RSS",
-                "bare Qt: frame / RSS", "Qt + CJK: frame / RSS");
-    QList<double> cf, cm, of, om, bf, bm, tf, tm;
+    std::printf("%-5s %22s %22s %22s %22s %22s\n", "run", "client: frame / RSS", "again: frame / RSS",
+                "offline: frame / RSS", "bare Qt: frame / RSS", "Qt + CJK: frame / RSS");
+    QList<double> cf, cm, af, am, of, om, bf, bm, tf, tm;
     const auto row = [](const Run &r) { std::printf(" %10.1f ms %7.1f MiB", r.firstFrameMs, r.peakRssMiB); };
     for (int i = 0; i < runs; ++i) {
         std::printf("%-5d", i + 1);
-        for (const Run *r : {&client[i], &offline[i], &bare[i], &text[i]})
+        for (const Run *r : {&client[i], &again[i], &offline[i], &bare[i], &text[i]})
             row(*r);
         std::printf("\n");
         cf << client[i].firstFrameMs;
         cm << client[i].peakRssMiB;
+        af << again[i].firstFrameMs;
+        am << again[i].peakRssMiB;
         of << offline[i].firstFrameMs;
         om << offline[i].peakRssMiB;
         bf << bare[i].firstFrameMs;
@@ -159,18 +165,23 @@ int main(int argc, char **argv)
         tm << text[i].peakRssMiB;
     }
     std::printf("%-5s", "med");
-    for (const auto &[f, m] : {std::pair{&cf, &cm}, std::pair{&of, &om}, std::pair{&bf, &bm}, std::pair{&tf, &tm}})
+    for (const auto &[f, m] : {std::pair{&cf, &cm}, std::pair{&af, &am}, std::pair{&of, &om}, std::pair{&bf, &bm},
+                               std::pair{&tf, &tm}})
         std::printf(" %10.1f ms %7.1f MiB", median(*f), median(*m));
     std::printf("\n");
     std::printf("client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(cf) / median(tf),
                 median(cm) - median(tm));
+    std::printf("client again / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(af) / median(tf),
+                median(am) - median(tm));
     std::printf("offline client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(of) / median(tf),
                 median(om) - median(tm));
-    const bool webEngine = std::any_of(client.cbegin(), client.cend(), [](const Run &r) { return r.webEngineLoaded; }) ||
-                           std::any_of(offline.cbegin(), offline.cend(), [](const Run &r) { return r.webEngineLoaded; });
+    bool webEngine = false;
+    for (const QList<Run> *list : {&client, &again, &offline})
+        webEngine = webEngine || std::any_of(list->cbegin(), list->cend(), [](const Run &r) { return r.webEngineLoaded; });
     std::printf("QtWebEngine mapped at launch: %s\n", webEngine ? "YES" : "no");
 
-    for (const auto &[name, list] : {std::pair{"client", &client}, std::pair{"offline client", &offline}}) {
+    for (const auto &[name, list] :
+         {std::pair{"client", &client}, std::pair{"client again", &again}, std::pair{"offline client", &offline}}) {
         std::printf("\n%s timeline (median of %d runs, ms since process start):\n", name, runs);
         if (list->isEmpty())
             continue;
