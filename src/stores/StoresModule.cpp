@@ -73,12 +73,9 @@ void StoresModule::registerModule()
          .pane = ModuleScreens::Pane::Cities,
          .launchPane = ModuleScreens::Pane::Cities,
          .typeRigt = 1});
-    // Made at launch and loaded at once: the cities are asked for then, and
-    // the shared city list is there for the screens that read it.
-    ModuleScreens::setFactory(ModuleScreens::Pane::Cities, [] {
-        auto *pane = new CityRightViewController;
-        pane->loadViewIfNeeded();
-        return pane;
-    });
+    // Made at launch; laid out (and so loaded: the cities are asked for and
+    // the shared city list filled for the screens that read it) once the
+    // first frame is out.
+    ModuleScreens::setFactory(ModuleScreens::Pane::Cities, [] { return new CityRightViewController; });
     TourStops::add(StoresInfoViewController::staticMetaObject, storeStops());
 }
