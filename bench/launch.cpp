@@ -1,5 +1,7 @@
-// Launch figures: for the client, a bare Qt Widgets window and the same window
-// drawing one line of Chinese in the client's font, the time from process
+// Launch figures: for the client, a bare Qt Widgets window, the same window
+// drawing one line of Chinese in the client's font and the same window drawing
+// the text of the client's first list page (the demo platform's newest ten
+// articles, measured and drawn as the list does), the time from process
 // start to the first painted frame and the peak resident memory, over several
 // runs interleaved, side by side; then the ratios and the client's own timeline.
 // The client launches three times per run: against the demo platform (the
@@ -131,7 +133,7 @@ int main(int argc, char **argv)
     }
     // Offline: the shipped configuration, nothing listening on its port.
 
-    QList<Run> client, again, offline, bare, text;
+    QList<Run> client, again, offline, bare, text, page;
     for (int i = 0; i < runs; ++i) {
         // A fresh home each time: the first launch is the slow one.
         QTemporaryDir runHome, offlineHome;
@@ -142,15 +144,17 @@ int main(int argc, char **argv)
         offline << runOnce(QStringLiteral(LUMENAR_CLIENT_BINARY), {QStringLiteral("--home"), offlineHome.path()});
         bare << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {});
         text << runOnce(QStringLiteral(LUMENAR_BARE_BINARY), {QStringLiteral("--text")});
+        page << runOnce(QStringLiteral(LUMENAR_BARE_BINARY),
+                        {QStringLiteral("--page"), QStringLiteral(LUMENAR_DEMO_ARTICLES)});
     }
 
-    std::printf("%-5s %22s %22s %22s %22s %22s\n", "run", "client: frame / RSS", "again: frame / RSS",
-                "offline: frame / RSS", "bare Qt: frame / RSS", "Qt + CJK: frame / RSS");
-    QList<double> cf, cm, af, am, of, om, bf, bm, tf, tm;
+    std::printf("%-5s %22s %22s %22s %22s %22s %22s\n", "run", "client: frame / RSS", "again: frame / RSS",
+                "offline: frame / RSS", "bare Qt: frame / RSS", "Qt + CJK: frame / RSS", "Qt + page: frame / RSS");
+    QList<double> cf, cm, af, am, of, om, bf, bm, tf, tm, pf, pm;
     const auto row = [](const Run &r) { std::printf(" %10.1f ms %7.1f MiB", r.firstFrameMs, r.peakRssMiB); };
     for (int i = 0; i < runs; ++i) {
         std::printf("%-5d", i + 1);
-        for (const Run *r : {&client[i], &again[i], &offline[i], &bare[i], &text[i]})
+        for (const Run *r : {&client[i], &again[i], &offline[i], &bare[i], &text[i], &page[i]})
             row(*r);
         std::printf("\n");
         cf << client[i].firstFrameMs;
@@ -163,10 +167,12 @@ int main(int argc, char **argv)
         bm << bare[i].peakRssMiB;
         tf << text[i].firstFrameMs;
         tm << text[i].peakRssMiB;
+        pf << page[i].firstFrameMs;
+        pm << page[i].peakRssMiB;
     }
     std::printf("%-5s", "med");
     for (const auto &[f, m] : {std::pair{&cf, &cm}, std::pair{&af, &am}, std::pair{&of, &om}, std::pair{&bf, &bm},
-                               std::pair{&tf, &tm}})
+                               std::pair{&tf, &tm}, std::pair{&pf, &pm}})
         std::printf(" %10.1f ms %7.1f MiB", median(*f), median(*m));
     std::printf("\n");
     std::printf("client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(cf) / median(tf),
@@ -175,6 +181,10 @@ int main(int argc, char **argv)
                 median(am) - median(tm));
     std::printf("offline client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(of) / median(tf),
                 median(om) - median(tm));
+    // The first page's text alone, against the same baseline and against the client.
+    std::printf("Qt + page / Qt + CJK: peak RSS %+.1f MiB (the first page's text)\n", median(pm) - median(tm));
+    std::printf("client / Qt + page: peak RSS %+.1f MiB (the client beyond the text it shows)\n",
+                median(cm) - median(pm));
     bool webEngine = false;
     for (const QList<Run> *list : {&client, &again, &offline})
         webEngine = webEngine || std::any_of(list->cbegin(), list->cend(), [](const Run &r) { return r.webEngineLoaded; });
