@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -62,9 +63,15 @@ Run runOnce(const QString &program, const QStringList &arguments)
     env.insert(QStringLiteral("LUMENAR_TIMELINE"), QStringLiteral("1"));
     // Stay alive after the first frame so memory and mappings can be read.
     env.remove(QStringLiteral("LUMENAR_EXIT_AFTER_FIRST_FRAME"));
-    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
 
+    // The client's own timeline counts from here rather than from the kernel's
+    // start time of the process, which is in 10 ms clock ticks.
+    timespec launched{};
+    clock_gettime(CLOCK_BOOTTIME, &launched);
+    env.insert(QStringLiteral("LUMENAR_LAUNCHED_AT"),
+               QString::number(qint64(launched.tv_sec) * 1000000000 + launched.tv_nsec));
+    process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);

@@ -22,10 +22,27 @@ void runLater(QObject *context, std::function<void()> work)
     QTimer::singleShot(0, context, std::move(work));
 }
 
-// How long the process had run when start() was called, from its start time
-// in /proc/self/stat (clock ticks after boot) and the boot clock.
+double bootClockMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// How long the process had run when start() was called. A launcher that
+// measures (the launch benchmark) passes its own boot-clock reading of the
+// launch in LUMENAR_LAUNCHED_AT (nanoseconds); otherwise the start time in
+// /proc/self/stat, which is in clock ticks (10 ms on most kernels).
 double processAgeMs()
 {
+    bool ok = false;
+    const qint64 launchedNs = qEnvironmentVariable("LUMENAR_LAUNCHED_AT").toLongLong(&ok);
+    if (ok && launchedNs > 0) {
+        const double age = bootClockMs() - launchedNs / 1e6;
+        // A reading inherited from an earlier launch is not this one's.
+        if (age >= 0 && age < 10000)
+            return age;
+    }
     QFile stat(QStringLiteral("/proc/self/stat"));
     if (!stat.open(QIODevice::ReadOnly))
         return 0;
@@ -38,9 +55,7 @@ double processAgeMs()
     if (fields.size() < 20)
         return 0;
     const double ticks = fields.at(19).toDouble();
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    const double nowMs = bootClockMs();
     const double startMs = ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
     return nowMs > startMs ? nowMs - startMs : 0;
 }
