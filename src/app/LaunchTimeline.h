@@ -11,7 +11,9 @@ class QObject;
 // Marks the steps of a launch against the process's start. With
 // LUMENAR_TIMELINE=1 in the environment the marks are printed to stdout when
 // the first frame has been painted; with LUMENAR_EXIT_AFTER_FIRST_FRAME=1 the
-// process then quits (for the launch benchmark).
+// process then quits (for the launch benchmark). LUMENAR_LAUNCHED_AT, a
+// CLOCK_BOOTTIME reading in nanoseconds taken by the launcher, replaces the
+// kernel's coarse process start time as the origin of the marks.
 class LaunchTimeline
 {
 public:
