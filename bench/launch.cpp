@@ -157,48 +157,43 @@ int main(int argc, char **argv)
 
     std::printf("%-5s %22s %22s %22s %22s %22s %22s\n", "run", "client: frame / RSS", "again: frame / RSS",
                 "offline: frame / RSS", "bare Qt: frame / RSS", "Qt + CJK: frame / RSS", "Qt + page: frame / RSS");
-    QList<double> cf, cm, af, am, of, om, bf, bm, tf, tm, pf, pm;
+    const QList<const QList<Run> *> columns{&client, &again, &offline, &bare, &text, &page};
     const auto row = [](const Run &r) { std::printf(" %10.1f ms %7.1f MiB", r.firstFrameMs, r.peakRssMiB); };
     for (int i = 0; i < runs; ++i) {
         std::printf("%-5d", i + 1);
-        for (const Run *r : {&client[i], &again[i], &offline[i], &bare[i], &text[i], &page[i]})
-            row(*r);
+        for (const QList<Run> *column : columns)
+            row(column->at(i));
         std::printf("\n");
-        cf << client[i].firstFrameMs;
-        cm << client[i].peakRssMiB;
-        af << again[i].firstFrameMs;
-        am << again[i].peakRssMiB;
-        of << offline[i].firstFrameMs;
-        om << offline[i].peakRssMiB;
-        bf << bare[i].firstFrameMs;
-        bm << bare[i].peakRssMiB;
-        tf << text[i].firstFrameMs;
-        tm << text[i].peakRssMiB;
-        pf << page[i].firstFrameMs;
-        pm << page[i].peakRssMiB;
     }
+    // The median of one figure over a column's runs.
+    const auto med = [](const QList<Run> &column, double Run::*figure) {
+        QList<double> values;
+        for (const Run &r : column)
+            values << r.*figure;
+        return median(values);
+    };
+    const auto frame = [&](const QList<Run> &c) { return med(c, &Run::firstFrameMs); };
+    const auto rss = [&](const QList<Run> &c) { return med(c, &Run::peakRssMiB); };
     std::printf("%-5s", "med");
-    for (const auto &[f, m] : {std::pair{&cf, &cm}, std::pair{&af, &am}, std::pair{&of, &om}, std::pair{&bf, &bm},
-                               std::pair{&tf, &tm}, std::pair{&pf, &pm}})
-        std::printf(" %10.1f ms %7.1f MiB", median(*f), median(*m));
+    for (const QList<Run> *column : columns)
+        std::printf(" %10.1f ms %7.1f MiB", frame(*column), rss(*column));
     std::printf("\n");
-    std::printf("client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(cf) / median(tf),
-                median(cm) - median(tm));
-    std::printf("client again / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(af) / median(tf),
-                median(am) - median(tm));
-    std::printf("offline client / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", median(of) / median(tf),
-                median(om) - median(tm));
+    // The client's three launches, named as printed.
+    const std::pair<const char *, const QList<Run> *> launches[] = {
+        {"client", &client}, {"client again", &again}, {"offline client", &offline}};
+    for (const auto &[name, column] : launches)
+        std::printf("%s / Qt + CJK: first frame %.2fx, peak RSS %+.1f MiB\n", name, frame(*column) / frame(text),
+                    rss(*column) - rss(text));
     // The first page's text alone, against the same baseline and against the client.
-    std::printf("Qt + page / Qt + CJK: peak RSS %+.1f MiB (the first page's text)\n", median(pm) - median(tm));
+    std::printf("Qt + page / Qt + CJK: peak RSS %+.1f MiB (the first page's text)\n", rss(page) - rss(text));
     std::printf("client / Qt + page: peak RSS %+.1f MiB (the client beyond the text it shows)\n",
-                median(cm) - median(pm));
+                rss(client) - rss(page));
     bool webEngine = false;
-    for (const QList<Run> *list : {&client, &again, &offline})
+    for (const auto &[name, list] : launches)
         webEngine = webEngine || std::any_of(list->cbegin(), list->cend(), [](const Run &r) { return r.webEngineLoaded; });
     std::printf("QtWebEngine mapped at launch: %s\n", webEngine ? "YES" : "no");
 
-    for (const auto &[name, list] :
-         {std::pair{"client", &client}, std::pair{"client again", &again}, std::pair{"offline client", &offline}}) {
+    for (const auto &[name, list] : launches) {
         std::printf("\n%s timeline (median of %d runs, ms since process start):\n", name, runs);
         if (list->isEmpty())
             continue;
