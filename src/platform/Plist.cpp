@@ -3,8 +3,10 @@
 #include "platform/FileContent.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimeZone>
 
@@ -334,4 +336,28 @@ bool Plist::writeFile(const QString &path, const QByteArray &xml, bool ownerOnly
         f.setPermissions(ownerOnlyPermissions);
     f.write(xml);
     return f.commit();
+}
+
+int Plist::removeStaleTemporaries(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    if (name.isEmpty())
+        return 0;
+    const QRegularExpression temporary(QLatin1Char('^') + QRegularExpression::escape(name) +
+                                       QStringLiteral("\\.[A-Za-z0-9]{6}\\z"));
+    QDir dir = file.absoluteDir();
+    int removed = 0;
+    // The name filter only narrows the listing; the expression decides.
+    const QStringList candidates = dir.entryList({name + QStringLiteral(".??????")},
+                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &candidate : candidates) {
+        if (!temporary.match(candidate).hasMatch())
+            continue;
+        if (dir.remove(candidate))
+            ++removed;
+        else
+            qWarning("cannot remove a stale temporary: %s", qPrintable(dir.filePath(candidate)));
+    }
+    return removed;
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimeZone>
 
@@ -249,6 +250,69 @@ private Q_SLOTS:
     }
 
     void missingFile() { QVERIFY(!Plist::readFile(path("nothing-here.plist")).has_value()); }
+
+    // Temporaries of an interrupted write go; everything else beside the
+    // file stays, however close its name.
+    void staleTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "file", "folder" or "link"
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("lower case and digits") << "qyvt_kor_vel.dat.a1b2c3" << "file" << true;
+        QTest::newRow("upper case") << "qyvt_kor_vel.dat.QxZ09a" << "file" << true;
+        QTest::newRow("the file itself") << "qyvt_kor_vel.dat" << "file" << false;
+        QTest::newRow("five characters") << "qyvt_kor_vel.dat.abcde" << "file" << false;
+        QTest::newRow("seven characters") << "qyvt_kor_vel.dat.abcdefg" << "file" << false;
+        QTest::newRow("a dash") << "qyvt_kor_vel.dat.ab-def" << "file" << false;
+        QTest::newRow("another suffix after") << "qyvt_kor_vel.dat.abcdef.bak" << "file" << false;
+        QTest::newRow("another name before") << "xqyvt_kor_vel.dat.abcdef" << "file" << false;
+        QTest::newRow("another file's temporary") << "menulist.json.abcdef" << "file" << false;
+        QTest::newRow("no dot") << "qyvt_kor_vel.databcdef" << "file" << false;
+        QTest::newRow("a folder of that name") << "qyvt_kor_vel.dat.abcdef" << "folder" << false;
+        QTest::newRow("a link of that name") << "qyvt_kor_vel.dat.abcdef" << "link" << false;
+    }
+
+    void staleTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        const QString dir = m_home->path() + QStringLiteral("/Documents");
+        QVERIFY(QDir().mkpath(dir));
+        const QString session = dir + QStringLiteral("/qyvt_kor_vel.dat");
+        QVERIFY(Plist::writeFile(session, Plist::toXml(QVariant(QVariantMap{{"Kuduser", "tok"}})), true));
+        const QByteArray sessionBytes = [&] {
+            QFile f(session);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        // A temporary left by an interrupted write sits beside the candidate.
+        const QString left = dir + QStringLiteral("/qyvt_kor_vel.dat.Zz09yx");
+        const QString target = m_home->path() + QStringLiteral("/elsewhere.dat");
+        for (const QString &file : {left, target}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("partial");
+        }
+        const QString candidate = dir + QLatin1Char('/') + name;
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(candidate + QStringLiteral("/inside")));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(target, candidate));
+        } else if (candidate != session) {
+            QFile f(candidate);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+
+        QCOMPARE(Plist::removeStaleTemporaries(session), removed ? 2 : 1);
+        QVERIFY(!QFileInfo::exists(left));
+        QCOMPARE(QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(), !removed);
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(Plist::readFile(session)->toMap().value(QStringLiteral("Kuduser")).toString(), QStringLiteral("tok"));
+        QFile f(session);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), sessionBytes);
+    }
 };
 LUMENAR_TEST(TestPlist)
 
