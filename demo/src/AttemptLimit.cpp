@@ -2,48 +2,114 @@
 
 #include "DemoStore.h"
 
+#include <QStringList>
 #include <algorithm>
 
-AttemptLimit::AttemptLimit(DemoStore &store, int windowSecs)
+namespace {
+
+// The address of the counts kept for a subject from every address.
+const QString kEveryAddress = QStringLiteral("");
+
+} // namespace
+
+AttemptLimit::AttemptLimit(DemoStore &store, Policy policy)
     : m_store(store),
-      m_windowSecs(windowSecs)
+      m_policy(std::move(policy))
 {
 }
 
 bool AttemptLimit::setup(DemoStore &store)
 {
-    return store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS account_attempts ("
-                                     " kind TEXT NOT NULL, subject TEXT NOT NULL, at INTEGER NOT NULL)")) &&
-        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS account_attempts_subject"
-                                  " ON account_attempts (kind, subject, at)"));
+    // Earlier versions kept one row per attempt in a fixed window.
+    return store.exec(QStringLiteral("DROP TABLE IF EXISTS account_attempts")) &&
+        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_counts ("
+                                  " kind TEXT NOT NULL, address TEXT NOT NULL, subject TEXT NOT NULL,"
+                                  " attempts INTEGER NOT NULL, last_at INTEGER NOT NULL,"
+                                  " PRIMARY KEY (kind, address, subject))"));
 }
 
-int AttemptLimit::count(const QString &kind, const QString &subject, qint64 now) const
+int AttemptLimit::delayAfter(const Step &step, int attempts)
 {
-    m_store.exec(QStringLiteral("DELETE FROM account_attempts WHERE at <= ?"), {now - m_windowSecs});
-    return m_store
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM account_attempts WHERE kind = ? AND subject = ? AND at > ?"),
-                {kind, subject, now - m_windowSecs})
-        .toInt();
-}
-
-int AttemptLimit::secondsUntilFree(const QString &kind, const QString &subject, qint64 now) const
-{
-    const QVariant oldest =
-        m_store.scalar(QStringLiteral("SELECT MIN(at) FROM account_attempts WHERE kind = ? AND subject = ? AND at > ?"),
-                       {kind, subject, now - m_windowSecs});
-    if (oldest.isNull())
+    if (attempts < step.freeAttempts || step.firstDelaySecs <= 0)
         return 0;
-    return int(std::max<qint64>(1, oldest.toLongLong() + m_windowSecs - now));
+    const int doublings = std::min(attempts - step.freeAttempts, 30);
+    const qint64 delay = qint64(step.firstDelaySecs) << doublings;
+    return int(std::min<qint64>(delay, step.maxDelaySecs));
 }
 
-void AttemptLimit::record(const QString &kind, const QString &subject, qint64 now)
+AttemptLimit::Count AttemptLimit::countOf(const QString &address, const QString &subject, qint64 now) const
 {
-    m_store.exec(QStringLiteral("INSERT INTO account_attempts (kind, subject, at) VALUES (?, ?, ?)"),
-                 {kind, subject, now});
+    const auto row = m_store.row(QStringLiteral("SELECT attempts, last_at FROM attempt_counts"
+                                                " WHERE kind = ? AND address = ? AND subject = ? AND last_at >= ?"),
+                                 {m_policy.kind, address, subject, now - m_policy.quietSecs});
+    if (!row)
+        return {};
+    return Count{row->value(QStringLiteral("attempts")).toInt(), row->value(QStringLiteral("last_at")).toLongLong()};
 }
 
-void AttemptLimit::clear(const QString &kind, const QString &subject)
+int AttemptLimit::waitFor(const Step &step, const Count &count, qint64 now) const
 {
-    m_store.exec(QStringLiteral("DELETE FROM account_attempts WHERE kind = ? AND subject = ?"), {kind, subject});
+    if (count.attempts == 0)
+        return 0;
+    // A count is forgotten after the quiet period: no wait is longer.
+    const int delay = std::min(delayAfter(step, count.attempts), m_policy.quietSecs);
+    return int(std::max<qint64>(0, count.lastAt + delay - now));
+}
+
+AttemptLimit::Wait AttemptLimit::wait(const QString &address, const QString &subject, qint64 now) const
+{
+    const Count pair = countOf(address, subject, now);
+    const int waitSecs = std::max(waitFor(m_policy.subject, countOf(kEveryAddress, subject, now), now),
+                                  waitFor(m_policy.pair, pair, now));
+    if (waitSecs > 0 || pair.attempts > 0)
+        return Wait{waitSecs, false};
+    // A subject new to this address counts against the address's ceiling.
+    const auto held = m_store.row(QStringLiteral("SELECT COUNT(*) AS subjects, MIN(last_at) AS oldest"
+                                                 " FROM attempt_counts WHERE kind = ? AND address = ? AND last_at >= ?"),
+                                  {m_policy.kind, address, now - m_policy.quietSecs});
+    if (!held || held->value(QStringLiteral("subjects")).toInt() < m_policy.subjectsPerAddress)
+        return {};
+    const qint64 freeAt = held->value(QStringLiteral("oldest")).toLongLong() + m_policy.quietSecs + 1;
+    return Wait{int(std::max<qint64>(1, freeAt - now)), true};
+}
+
+void AttemptLimit::count(const QString &address, const QString &subject, qint64 now)
+{
+    m_store.exec(QStringLiteral("DELETE FROM attempt_counts WHERE kind = ? AND last_at < ?"),
+                 {m_policy.kind, now - m_policy.quietSecs});
+    QStringList counted{kEveryAddress};
+    if (address != kEveryAddress)
+        counted << address;
+    for (const QString &where : counted) {
+        m_store.exec(QStringLiteral("INSERT INTO attempt_counts (kind, address, subject, attempts, last_at)"
+                                    " VALUES (?, ?, ?, 1, ?) ON CONFLICT (kind, address, subject) DO UPDATE SET"
+                                    " attempts = CASE WHEN last_at < ? THEN 1 ELSE attempts + 1 END,"
+                                    " last_at = excluded.last_at"),
+                     {m_policy.kind, where, subject, now, now - m_policy.quietSecs});
+    }
+}
+
+void AttemptLimit::clear(const QString &address, const QString &subject)
+{
+    m_store.exec(
+        QStringLiteral("DELETE FROM attempt_counts WHERE kind = ? AND subject = ? AND (address = ? OR address = ?)"),
+        {m_policy.kind, subject, kEveryAddress, address});
+}
+
+void AttemptLimit::clearSubject(const QString &subject)
+{
+    m_store.exec(QStringLiteral("DELETE FROM attempt_counts WHERE kind = ? AND subject = ?"), {m_policy.kind, subject});
+}
+
+int AttemptLimit::attemptsBeforeLongestWait(const QString &subject, qint64 now) const
+{
+    const Step &step = m_policy.subject;
+    const int longest = std::min(step.maxDelaySecs, m_policy.quietSecs);
+    int attempts = countOf(kEveryAddress, subject, now).attempts;
+    int left = 0;
+    while (delayAfter(step, attempts) < longest && left < 100) {
+        ++attempts;
+        ++left;
+    }
+    return left;
 }

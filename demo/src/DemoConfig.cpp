@@ -52,10 +52,24 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
                                            QStringLiteral("The verification code of every SMS (4 to 8 digits)."),
                                            QStringLiteral("digits"), defaults.smsCode);
     const QCommandLineOption limitWindowOption(
-        QStringLiteral("limit-window"), QStringLiteral("Seconds in which wrong logins and code requests are counted."),
+        QStringLiteral("limit-window"),
+        QStringLiteral("Seconds without a wrong login or code request after which an account's or an address's count "
+                       "is forgotten; also the longest wait."),
         QStringLiteral("seconds"), QString::number(defaults.accountLimitWindowSecs));
+    const QCommandLineOption loginDelayOption(
+        QStringLiteral("login-delay"),
+        QStringLiteral("Seconds of the first wait after too many wrong logins (doubling with each further one)."),
+        QStringLiteral("seconds"), QString::number(defaults.loginDelaySecs));
+    const QCommandLineOption codeDelayOption(
+        QStringLiteral("code-delay"),
+        QStringLiteral("Seconds before a number may get another code (doubling with each further one)."),
+        QStringLiteral("seconds"), QString::number(defaults.codeDelaySecs));
+    const QCommandLineOption sessionOption(QStringLiteral("session-lifetime"),
+                                           QStringLiteral("Seconds an unused login session stays valid."),
+                                           QStringLiteral("seconds"), QString::number(defaults.sessionLifetimeSecs));
     parser.addOptions({portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption,
-                       perAddressOption, smsCodeOption, limitWindowOption});
+                       perAddressOption, smsCodeOption, limitWindowOption, loginDelayOption, codeDelayOption,
+                       sessionOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -113,7 +127,10 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     for (const Bound &bound : {Bound{idleOption, &config.idleTimeoutMs, 1, 3600000},
                                Bound{requestOption, &config.requestTimeoutMs, 1, 3600000},
                                Bound{perAddressOption, &config.maxConnectionsPerAddress, 1, 10000},
-                               Bound{limitWindowOption, &config.accountLimitWindowSecs, 1, 86400}}) {
+                               Bound{limitWindowOption, &config.accountLimitWindowSecs, 1, 86400},
+                               Bound{loginDelayOption, &config.loginDelaySecs, 1, 3600},
+                               Bound{codeDelayOption, &config.codeDelaySecs, 1, 3600},
+                               Bound{sessionOption, &config.sessionLifetimeSecs, 1, 366 * 24 * 3600}}) {
         const QString text = parser.value(bound.option);
         const int value = text.toInt(&ok);
         if (!ok || value < bound.min || value > bound.max) {

@@ -22,11 +22,17 @@ public:
     int idleTimeoutMs = 15000;
     int requestTimeoutMs = 10000;
     int maxConnectionsPerAddress = 32;
-    // The code every "SMS" carries (the demo sends none), and the window in
-    // which wrong logins and code requests are counted against an account
-    // and a client address.
+    // The code every "SMS" carries (the demo sends none). Wrong logins and
+    // code requests are counted per account (or number) and per account and
+    // client address; a count is forgotten after the limit window without a
+    // counted attempt, which is also the longest wait. The first wait after
+    // too many wrong logins, and after a code, doubles with each further one.
     QString smsCode = QStringLiteral("123456");
     int accountLimitWindowSecs = 900;
+    int loginDelaySecs = 2;
+    int codeDelaySecs = 60;
+    // A session token unused for this long is refused.
+    int sessionLifetimeSecs = 30 * 24 * 3600;
 
     // The shipped sample data, and the state file when none is given.
     static QString defaultDataDir();

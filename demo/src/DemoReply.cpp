@@ -38,9 +38,11 @@ DemoReply DemoReply::success(const QJsonValue &value, const QString &msg)
     return envelope(1, msg, value);
 }
 
-DemoReply DemoReply::failure(const QString &msg)
+DemoReply DemoReply::failure(const QString &msg, int httpStatus)
 {
-    return envelope(0, msg);
+    DemoReply reply = envelope(0, msg);
+    reply.m_httpStatus = httpStatus;
+    return reply;
 }
 
 DemoReply DemoReply::json(const QJsonValue &document)
@@ -78,4 +80,26 @@ DemoReply DemoReply::notFound()
     reply.m_contentType = kTextType;
     reply.m_body = "404 Not Found\n";
     return reply;
+}
+
+DemoReply DemoReply::busy()
+{
+    DemoReply reply;
+    reply.m_httpStatus = 503;
+    reply.m_contentType = kTextType;
+    reply.m_body = "503 Service Unavailable: busy\n";
+    reply.header("Retry-After", "1");
+    return reply;
+}
+
+DemoReply DemoReply::later(QFuture<DemoReply> answer)
+{
+    DemoReply reply;
+    reply.m_later = std::make_shared<QFuture<DemoReply>>(std::move(answer));
+    return reply;
+}
+
+QFuture<DemoReply> DemoReply::laterAnswer() const
+{
+    return m_later ? *m_later : QFuture<DemoReply>();
 }

@@ -2,6 +2,7 @@
 
 #include "DemoReply.h"
 #include "SignatureCheck.h"
+#include "UserAuthority.h"
 
 #include <QSet>
 #include <QString>
@@ -59,6 +60,13 @@ public:
         m_signedWhenKey = QString::fromLatin1(key);
         return *this;
     }
+    // Answers only for the user the request names in "userid", to the holder of
+    // that user's session token (UserAuthority); its answers are never stored.
+    DemoRoute &forUser(UserAuthority::Scope scope)
+    {
+        m_userScope = scope;
+        return *this;
+    }
     // Keys the catalogue itself places outside the signed text (registration's code
     // piece). A signed request with any other piece there is refused, and the handler
     // sees only the signed pieces and these.
@@ -76,6 +84,7 @@ public:
     bool isSignatureRequired() const { return m_signatureRequired; }
     const QString &signedWhenKey() const { return m_signedWhenKey; }
     const QSet<QString> &unsignedKeys() const { return m_unsignedKeys; }
+    UserAuthority::Scope userScope() const { return m_userScope; }
 
 private:
     Handler m_handler;
@@ -85,4 +94,5 @@ private:
     bool m_signatureRequired = false;
     QString m_signedWhenKey;
     QSet<QString> m_unsignedKeys;
+    UserAuthority::Scope m_userScope = UserAuthority::Scope::None;
 };

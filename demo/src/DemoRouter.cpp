@@ -131,6 +131,12 @@ std::optional<DemoRequest> DemoRouter::signedPart(const DemoRoute &route, const 
 
 DemoReply DemoRouter::run(const DemoRoute &route, const DemoRequest &request, DemoContext &context) const
 {
+    // The user a request names is checked on the pieces the handler will see.
+    auto handle = [&route, &context](const DemoRequest &seen) {
+        if (std::optional<DemoReply> refused = UserAuthority::check(seen, context, route.userScope()))
+            return *refused;
+        return route.handler()(seen, context);
+    };
     DemoReply reply = DemoReply::notFound();
     const bool keyNeedsSign = !route.signedWhenKey().isEmpty() && request.has(route.signedWhenKey());
     if (route.scheme() && (route.isSignatureRequired() || keyNeedsSign || request.has(QStringLiteral("sign")))) {
@@ -140,10 +146,13 @@ DemoReply DemoRouter::run(const DemoRoute &route, const DemoRequest &request, De
         const std::optional<DemoRequest> vouched = signedPart(route, request, context);
         if (!vouched)
             return DemoReply::failure(QStringLiteral("请求含有未签名的参数"));
-        reply = route.handler()(*vouched, context);
+        reply = handle(*vouched);
     } else {
-        reply = route.handler()(request, context);
+        reply = handle(request);
     }
-    reply.setMaxAge(!route.isMutating() && reply.isSuccess() ? route.readMaxAge() : DemoReply::kNoStore);
+    // Personal answers are never stored by a cache.
+    const bool storable =
+        !route.isMutating() && route.userScope() == UserAuthority::Scope::None && reply.isSuccess();
+    reply.setMaxAge(storable ? route.readMaxAge() : DemoReply::kNoStore);
     return reply;
 }

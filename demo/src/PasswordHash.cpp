@@ -2,52 +2,51 @@
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <optional>
+#include <sodium.h>
 
 namespace {
 
-constexpr QStringView kScheme = u"pbkdf2-sha256";
+constexpr QStringView kArgonPrefix = u"$argon2id$";
+constexpr QStringView kPbkdf2Scheme = u"pbkdf2-sha256";
+constexpr int kPbkdf2HashBytes = 32;
 
-QByteArray derive(const QString &digest, const QByteArray &salt, int iterations)
+// The interactive limits: about 64 MiB and a few tens of milliseconds a hash.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+QByteArray secretOf(const QString &digest)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, digest.toLower().toUtf8(), salt, iterations,
-                                              PasswordHash::kHashBytes);
+    return digest.toLower().toUtf8();
 }
 
-// Compares in time independent of where the texts differ.
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return diff == 0;
-}
-
-struct Parsed
+struct Pbkdf2Record
 {
     int iterations = 0;
     QByteArray salt;
     QByteArray hash;
 };
 
-std::optional<Parsed> parse(const QString &record)
+std::optional<Pbkdf2Record> parsePbkdf2(const QString &record)
 {
     const QStringList parts = record.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts.at(0) != kScheme)
+    if (parts.size() != 4 || parts.at(0) != kPbkdf2Scheme)
         return std::nullopt;
     bool ok = false;
-    Parsed parsed;
+    Pbkdf2Record parsed;
     parsed.iterations = parts.at(1).toInt(&ok);
     parsed.salt = QByteArray::fromHex(parts.at(2).toLatin1());
     parsed.hash = QByteArray::fromHex(parts.at(3).toLatin1());
     if (!ok || parsed.iterations < 1000 || parsed.iterations > 1000000 || parsed.salt.size() < 8 ||
-        parsed.hash.size() != PasswordHash::kHashBytes)
+        parsed.hash.size() != kPbkdf2HashBytes)
         return std::nullopt;
     return parsed;
+}
+
+bool isArgonRecord(const QString &text)
+{
+    return text.startsWith(kArgonPrefix) && text.size() < crypto_pwhash_STRBYTES;
 }
 
 } // namespace
@@ -59,21 +58,41 @@ QString PasswordHash::digestOf(const QString &password)
 
 QString PasswordHash::make(const QString &digest)
 {
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / 4);
-    return QStringLiteral("%1$%2$%3$%4")
-        .arg(kScheme)
-        .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(derive(digest, salt, kIterations).toHex()));
+    const QByteArray secret = secretOf(digest);
+    char record[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(record, secret.constData(), size_t(secret.size()), kOpsLimit, kMemLimit,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return QString();
+    return QString::fromLatin1(record);
 }
 
 bool PasswordHash::matches(const QString &record, const QString &digest)
 {
-    const auto parsed = parse(record);
-    return parsed && !digest.isEmpty() && sameBytes(derive(digest, parsed->salt, parsed->iterations), parsed->hash);
+    if (digest.isEmpty())
+        return false;
+    const QByteArray secret = secretOf(digest);
+    if (isArgonRecord(record)) {
+        const QByteArray text = record.toLatin1();
+        return crypto_pwhash_str_verify(text.constData(), secret.constData(), size_t(secret.size())) == 0;
+    }
+    const auto parsed = parsePbkdf2(record);
+    if (!parsed)
+        return false;
+    const QByteArray derived = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, parsed->salt,
+                                                                  parsed->iterations, kPbkdf2HashBytes);
+    return derived.size() == parsed->hash.size() &&
+        sodium_memcmp(derived.constData(), parsed->hash.constData(), size_t(derived.size())) == 0;
+}
+
+bool PasswordHash::needsRehash(const QString &record)
+{
+    if (!isArgonRecord(record))
+        return true;
+    const QByteArray text = record.toLatin1();
+    return crypto_pwhash_str_needs_rehash(text.constData(), kOpsLimit, kMemLimit) != 0;
 }
 
 bool PasswordHash::isRecord(const QString &text)
 {
-    return parse(text).has_value();
+    return isArgonRecord(text) || parsePbkdf2(text).has_value();
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <sodium.h>
 
 int main(int argc, char **argv)
 {
@@ -14,6 +15,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumenar-demo-platform"));
+
+    // Password hashes and session tokens.
+    if (sodium_init() < 0) {
+        std::fprintf(stderr, "lumenar-demo-platform: libsodium cannot be used\n");
+        return 1;
+    }
 
     // Staff commands work on the state file and exit.
     const QStringList arguments = QCoreApplication::arguments();

@@ -43,6 +43,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <memory>
 
 namespace {
@@ -68,11 +69,17 @@ class TestAskRoutes : public QObject
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
+    // The session tokens of the sample users, by user id.
+    QHash<QString, QString> m_tokens;
 
+    // Sent with the session token of the user the URL names, as the client does.
     QJsonObject get(const QUrl &url)
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        const QString user = QUrlQuery(url).queryItemValue(QStringLiteral("userid"));
+        if (m_tokens.contains(user))
+            request.setRawHeader("Authorization", "Bearer " + m_tokens.value(user).toLatin1());
         QNetworkReply *reply = m_network.get(request);
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
@@ -80,6 +87,19 @@ class TestAskRoutes : public QObject
         const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         return body;
+    }
+
+    void logInSampleUsers()
+    {
+        Defaults::setValue(QStringLiteral("ACCOUNT_ORIGIN"), m_platform->origin());
+        m_tokens.clear();
+        for (const QString &account : {QStringLiteral("13800138000"), QStringLiteral("demo@luming-auto.example.cn")}) {
+            const QJsonObject user = get(NetURL::VantaGetLoginWithEmail(account, QStringLiteral("demo123")))
+                                         .value(QLatin1String("value"))
+                                         .toObject();
+            m_tokens.insert(user.value(QLatin1String("userId")).toString(),
+                            user.value(QLatin1String("kvuser")).toString());
+        }
     }
 
     QUrl api(const QString &query) const
@@ -108,6 +128,7 @@ private Q_SLOTS:
         m_platform = std::make_unique<DemoProcess>();
         QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("ask.sqlite"))));
         Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), m_platform->origin());
+        logInSampleUsers();
     }
 
     void cleanup()

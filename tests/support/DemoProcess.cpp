@@ -25,6 +25,7 @@ bool DemoProcess::start(const QStringList &arguments)
 {
     stop();
     m_output.clear();
+    m_errors.clear();
     m_port = 0;
     m_process.setProgram(QStringLiteral(LUMENAR_DEMO_BINARY));
     m_process.setArguments(arguments);
@@ -51,6 +52,12 @@ void DemoProcess::stop()
         m_process.waitForFinished(kStartTimeoutMs);
     }
     QObject::disconnect(&m_process, nullptr, nullptr, nullptr);
+}
+
+QByteArray DemoProcess::errorOutput()
+{
+    m_errors += m_process.readAllStandardError();
+    return m_errors;
 }
 
 void DemoProcess::pointClientHere() const

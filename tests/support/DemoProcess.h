@@ -28,8 +28,12 @@ public:
 
     static QString sampleDataDir();
 
+    // What the platform wrote to its log (standard error) so far.
+    QByteArray errorOutput();
+
 private:
     QProcess m_process;
     QByteArray m_output;
+    QByteArray m_errors;
     quint16 m_port = 0;
 };

@@ -1,20 +1,21 @@
 // The account (passport) service: login, SMS verification codes, registration and
 // password reset, with users and codes kept in SQLite. The login sends the password's
 // MD5 digest; registration and reset send the typed password, which is digested here.
-// Only a salted hash of the digest is stored (PasswordHash). Wrong logins and code
-// requests are counted per account and per client address in a time window
-// (--limit-window) and refused with a message once too many. The demo sends no SMS:
+// Only an Argon2id hash of the digest is stored (PasswordHash). A login or a
+// registration opens a session whose token ("kvuser") the user-scoped routes ask
+// for (SessionTokens, UserAuthority). Wrong logins and code requests are slowed
+// per account (or number) and per account and client address with growing waits,
+// answered at once with how long to wait (AttemptLimit). The demo sends no SMS:
 // every code is the one of --sms-code.
 #include "AttemptLimit.h"
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
 #include "PasswordHash.h"
+#include "SessionTokens.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -23,15 +24,18 @@ namespace {
 
 constexpr const char *kSeedFile = "accounts.json";
 constexpr int kCodeValidMinutes = 5;
-constexpr int kWrongCodeTries = 5;        // wrong codes before the code is dropped
-constexpr int kWrongLoginsPerAccount = 5; // in the limit window
-constexpr int kWrongLoginsPerAddress = 20;
-constexpr int kCodesPerAddress = 20;
-const QString kWrongLoginAccount = QStringLiteral("login-account");
-const QString kWrongLoginAddress = QStringLiteral("login-address");
-const QString kCodeAddress = QStringLiteral("code-address");
-constexpr int kNextGetTiming = 60;  // seconds before the client may ask again
-constexpr int kDailyCodeLimit = 10; // codes per number and day
+constexpr int kWrongCodeTries = 5; // wrong codes before the code is dropped
+// Wrong logins: free ones per account from every address and from one address,
+// the longest wait of an account's owner, and how many accounts one address
+// (a whole office behind one NAT address) may be getting wrong at once.
+constexpr int kFreeWrongLoginsPerAccount = 5;
+constexpr int kFreeWrongLoginsPerAddress = 3;
+constexpr int kOwnerMaxWaitSecs = 60;
+constexpr int kWrongAccountsPerAddress = 100;
+// Codes: one at once, then growing waits; a number's owner waits at most
+// kCodeOwnerWaitSteps doublings of the first wait.
+constexpr int kCodeOwnerWaitSteps = 2;
+constexpr int kNumbersPerAddress = 30;
 constexpr const char *kPurposeRegister = "Register";
 constexpr const char *kPurposeFindPassword = "FindPassword";
 
@@ -52,13 +56,6 @@ qint64 now()
     return QDateTime::currentSecsSinceEpoch();
 }
 
-QString newToken()
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-    return QString::fromLatin1(bytes.toHex());
-}
-
 std::optional<QVariantMap> findUser(DemoContext &context, const QString &account)
 {
     return context.store().row(QStringLiteral("SELECT id, account, password_hash, nick, user_iden FROM users "
@@ -66,12 +63,18 @@ std::optional<QVariantMap> findUser(DemoContext &context, const QString &account
                                {account});
 }
 
+SessionTokens sessions(DemoContext &context)
+{
+    return SessionTokens(context.store(), context.config().sessionLifetimeSecs);
+}
+
 // Starts a new login session for the user and answers with its identifiers.
 DemoReply loggedIn(DemoContext &context, const QVariantMap &user, const QString &deviceId)
 {
-    const QString token = newToken();
-    if (!context.store().exec(QStringLiteral("UPDATE users SET kvuser = ?, device_id = ? WHERE id = ?"),
-                              {token, deviceId, user.value(QStringLiteral("id"))}))
+    const QVariant id = user.value(QStringLiteral("id"));
+    const QString token = sessions(context).open(id.toLongLong(), now());
+    if (token.isEmpty() ||
+        !context.store().exec(QStringLiteral("UPDATE users SET device_id = ? WHERE id = ?"), {deviceId, id}))
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
     QJsonObject value;
     value.insert(QStringLiteral("userId"), user.value(QStringLiteral("id")).toString());
@@ -81,15 +84,36 @@ DemoReply loggedIn(DemoContext &context, const QVariantMap &user, const QString 
     return DemoReply::success(value);
 }
 
-AttemptLimit limits(DemoContext &context)
+AttemptLimit loginLimit(DemoContext &context)
 {
-    return AttemptLimit(context.store(), context.config().accountLimitWindowSecs);
+    const DemoConfig &config = context.config();
+    AttemptLimit::Policy policy;
+    policy.kind = QStringLiteral("login");
+    policy.subject = {kFreeWrongLoginsPerAccount, config.loginDelaySecs, kOwnerMaxWaitSecs};
+    policy.pair = {kFreeWrongLoginsPerAddress, config.loginDelaySecs, config.accountLimitWindowSecs};
+    policy.quietSecs = config.accountLimitWindowSecs;
+    policy.subjectsPerAddress = kWrongAccountsPerAddress;
+    return AttemptLimit(context.store(), policy);
 }
 
-// "N分钟" for a number of seconds, rounded up.
-QString minutesText(int seconds)
+AttemptLimit codeLimit(DemoContext &context)
 {
-    return QStringLiteral("%1分钟").arg(std::max(1, (seconds + 59) / 60));
+    const DemoConfig &config = context.config();
+    AttemptLimit::Policy policy;
+    policy.kind = QStringLiteral("code");
+    policy.subject = {1, config.codeDelaySecs, config.codeDelaySecs << kCodeOwnerWaitSteps};
+    policy.pair = {1, config.codeDelaySecs, config.accountLimitWindowSecs};
+    policy.quietSecs = config.accountLimitWindowSecs;
+    policy.subjectsPerAddress = kNumbersPerAddress;
+    return AttemptLimit(context.store(), policy);
+}
+
+// "N秒" under a minute, else "N分钟" rounded up.
+QString waitText(int seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1秒").arg(std::max(1, seconds));
+    return QStringLiteral("%1分钟").arg((seconds + 59) / 60);
 }
 
 // A code is good once: right text, in time. Each wrong one counts, and after
@@ -146,9 +170,10 @@ bool migrateDigests(DemoStore &store)
         return false;
     for (const QVariantMap &user :
          store.rows(QStringLiteral("SELECT id, password_md5 FROM users WHERE password_md5 != ''"))) {
-        if (!store.exec(QStringLiteral("UPDATE users SET password_hash = ?, password_md5 = '' WHERE id = ?"),
-                        {PasswordHash::make(user.value(QStringLiteral("password_md5")).toString()),
-                         user.value(QStringLiteral("id"))})) {
+        const QString record = PasswordHash::make(user.value(QStringLiteral("password_md5")).toString());
+        if (record.isEmpty() ||
+            !store.exec(QStringLiteral("UPDATE users SET password_hash = ?, password_md5 = '' WHERE id = ?"),
+                        {record, user.value(QStringLiteral("id"))})) {
             store.rollback();
             return false;
         }
@@ -193,10 +218,13 @@ bool setupTables(DemoContext &context)
                                   " PRIMARY KEY (phone, purpose))")) &&
         (columnsOf(store, QStringLiteral("sms_codes")).contains(QStringLiteral("tries")) ||
          store.exec(QStringLiteral("ALTER TABLE sms_codes ADD COLUMN tries INTEGER NOT NULL DEFAULT 0"))) &&
-        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sms_sends ("
-                                  " phone TEXT NOT NULL, day TEXT NOT NULL, count INTEGER NOT NULL,"
-                                  " PRIMARY KEY (phone, day))")) &&
-        AttemptLimit::setup(store);
+        // Sessions end when the password changes: they carry its version.
+        (columnsOf(store, QStringLiteral("users")).contains(QStringLiteral("password_version")) ||
+         store.exec(QStringLiteral("ALTER TABLE users ADD COLUMN password_version INTEGER NOT NULL DEFAULT 0"))) &&
+        // Earlier versions kept each user's last token in clear here and checked
+        // it nowhere: those tokens are dropped and their clients log in again.
+        store.exec(QStringLiteral("UPDATE users SET kvuser = '' WHERE kvuser <> ''")) &&
+        SessionTokens::setup(store) && AttemptLimit::setup(store);
     if (!created)
         return false;
 
@@ -231,28 +259,32 @@ DemoReply login(const DemoRequest &request, DemoContext &context)
     const QString passwordMd5 = request.trimmed(QStringLiteral("password"));
     if (account.isEmpty() || passwordMd5.isEmpty())
         return DemoReply::failure(QStringLiteral("请输入账号和密码"));
-    const AttemptLimit limit = limits(context);
+    // While the account or this address has to wait, the password is not even
+    // checked: the answer only says how long.
+    AttemptLimit limit = loginLimit(context);
     const qint64 at = now();
     const QString subject = account.toLower();
     const QString address = request.clientAddress();
-    const int waitAccount = limit.count(kWrongLoginAccount, subject, at) >= kWrongLoginsPerAccount
-        ? limit.secondsUntilFree(kWrongLoginAccount, subject, at)
-        : 0;
-    const int waitAddress = limit.count(kWrongLoginAddress, address, at) >= kWrongLoginsPerAddress
-        ? limit.secondsUntilFree(kWrongLoginAddress, address, at)
-        : 0;
-    if (waitAccount > 0 || waitAddress > 0)
-        return DemoReply::failure(
-            QStringLiteral("登录失败次数过多，请%1后再试").arg(minutesText(std::max(waitAccount, waitAddress))));
+    const AttemptLimit::Wait wait = limit.wait(address, subject, at);
+    if (wait.secs > 0)
+        return DemoReply::failure(wait.addressFull
+                                      ? QStringLiteral("登录尝试过于频繁，请%1后再试").arg(waitText(wait.secs))
+                                      : QStringLiteral("登录失败次数过多，请%1后再试").arg(waitText(wait.secs)));
 
     const auto user = findUser(context, account);
-    if (!user || !PasswordHash::matches(user->value(QStringLiteral("password_hash")).toString(), passwordMd5)) {
-        AttemptLimit writer = limits(context);
-        writer.record(kWrongLoginAccount, subject, at);
-        writer.record(kWrongLoginAddress, address, at);
+    const QString record = user ? user->value(QStringLiteral("password_hash")).toString() : QString();
+    if (!user || !PasswordHash::matches(record, passwordMd5)) {
+        limit.count(address, subject, at);
         return DemoReply::failure(QStringLiteral("账号或密码错误"));
     }
-    limits(context).clear(kWrongLoginAccount, subject);
+    limit.clear(address, subject);
+    // A record of an older scheme is replaced now that its password is known.
+    if (PasswordHash::needsRehash(record)) {
+        const QString upgraded = PasswordHash::make(passwordMd5);
+        if (!upgraded.isEmpty())
+            context.store().exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                                 {upgraded, user->value(QStringLiteral("id"))});
+    }
     return loggedIn(context, *user, request.param(QStringLiteral("id")));
 }
 
@@ -273,40 +305,29 @@ DemoReply mobileCode(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(QStringLiteral("未知的验证码类型"));
     }
 
-    // One code per number and purpose until the wait it was sent with has passed, and a
-    // limited number per client address in the limit window.
+    // After each code a number waits before the next for the same purpose,
+    // longer each time (a little for its owner, most when one address keeps
+    // asking), and one address may be asking for only so many numbers at once.
     const qint64 at = now();
-    const QVariant lastSent = context.store().scalar(
-        QStringLiteral("SELECT sent_at FROM sms_codes WHERE phone = ? AND purpose = ?"), {phone, purpose});
-    if (!lastSent.isNull() && at - lastSent.toLongLong() < kNextGetTiming)
-        return DemoReply::failure(
-            QStringLiteral("验证码已发送，请%1秒后再获取").arg(kNextGetTiming - (at - lastSent.toLongLong())));
-    AttemptLimit limit = limits(context);
-    if (limit.count(kCodeAddress, request.clientAddress(), at) >= kCodesPerAddress)
-        return DemoReply::failure(
-            QStringLiteral("获取验证码过于频繁，请%1后再试")
-                .arg(minutesText(limit.secondsUntilFree(kCodeAddress, request.clientAddress(), at))));
-
-    DemoStore &store = context.store();
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const int sent =
-        store.scalar(QStringLiteral("SELECT count FROM sms_sends WHERE phone = ? AND day = ?"), {phone, today}).toInt();
-    if (sent >= kDailyCodeLimit)
-        return DemoReply::failure(QStringLiteral("今日获取验证码次数已达上限，请明天再试"));
-    const bool stored = store.exec(QStringLiteral("INSERT INTO sms_sends (phone, day, count) VALUES (?, ?, 1)"
-                                                  " ON CONFLICT (phone, day) DO UPDATE SET count = count + 1"),
-                                   {phone, today}) &&
-        store.exec(
+    const QString address = request.clientAddress();
+    const QString subject = purpose + QLatin1Char(':') + phone;
+    AttemptLimit limit = codeLimit(context);
+    const AttemptLimit::Wait wait = limit.wait(address, subject, at);
+    if (wait.secs > 0)
+        return DemoReply::failure(wait.addressFull
+                                      ? QStringLiteral("获取验证码过于频繁，请%1后再试").arg(waitText(wait.secs))
+                                      : QStringLiteral("验证码已发送，请%1后再获取").arg(waitText(wait.secs)));
+    if (!context.store().exec(
             QStringLiteral(
                 "INSERT OR REPLACE INTO sms_codes (phone, purpose, code, sent_at, tries) VALUES (?, ?, ?, ?, 0)"),
-            {phone, purpose, context.config().smsCode, at});
-    if (!stored)
+            {phone, purpose, context.config().smsCode, at}))
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    limit.record(kCodeAddress, request.clientAddress(), at);
+    limit.count(address, subject, at);
 
     QJsonObject code;
-    code.insert(QStringLiteral("leftTimes"), kDailyCodeLimit - sent - 1);
-    code.insert(QStringLiteral("nextGetTiming"), kNextGetTiming);
+    // Codes before the waits between them are the longest.
+    code.insert(QStringLiteral("leftTimes"), limit.attemptsBeforeLongestWait(subject, at));
+    code.insert(QStringLiteral("nextGetTiming"), limit.wait(address, subject, at).secs);
     code.insert(QStringLiteral("validMinutes"), kCodeValidMinutes);
     code.insert(QStringLiteral("phone"), phone);
     return DemoReply::success(QJsonObject{{QStringLiteral("value"), code}}, QStringLiteral("验证码已发送，请注意查收"));
@@ -333,9 +354,11 @@ DemoReply registerAndLogin(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(QStringLiteral("验证码错误或已过期"));
 
     DemoStore &store = context.store();
-    if (!store.exec(QStringLiteral("INSERT INTO users (account, password_hash, nick, user_iden, created_at)"
+    const QString record = PasswordHash::make(PasswordHash::digestOf(password));
+    if (record.isEmpty() ||
+        !store.exec(QStringLiteral("INSERT INTO users (account, password_hash, nick, user_iden, created_at)"
                                    " VALUES (?, ?, ?, '', ?)"),
-                    {account, PasswordHash::make(PasswordHash::digestOf(password)), nick, now()}))
+                    {account, record, nick, now()}))
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
     fillIdentities(store);
     if (byPhone)
@@ -361,12 +384,14 @@ DemoReply resetPassword(const DemoRequest &request, DemoContext &context)
     if (!codeIsValid(context, phone, kPurposeFindPassword, code))
         return DemoReply::failure(QStringLiteral("验证码错误或已过期"));
     // A new password ends the sessions made with the old one.
-    if (!context.store().exec(
-            QStringLiteral("UPDATE users SET password_hash = ?, kvuser = '' WHERE id = ?"),
-            {PasswordHash::make(PasswordHash::digestOf(password)), user->value(QStringLiteral("id"))}))
+    const QString record = PasswordHash::make(PasswordHash::digestOf(password));
+    if (record.isEmpty() ||
+        !context.store().exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                              {record, user->value(QStringLiteral("id"))}) ||
+        !sessions(context).passwordChanged(user->value(QStringLiteral("id")).toLongLong()))
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    // Locked out by wrong logins before: the new password may be used at once.
-    limits(context).clear(kWrongLoginAccount, phone.toLower());
+    // Slowed by wrong logins before: the new password may be used at once.
+    loginLimit(context).clearSubject(phone.toLower());
     consumeCode(context, phone, kPurposeFindPassword);
     return DemoReply::success(QJsonValue(), QStringLiteral("密码修改成功"));
 }
