@@ -3,6 +3,7 @@
 #include "app/RSwipeViewController.h"
 #include "consult/ConsultInputBar.h"
 #include "platform/Durations.h"
+#include "service/HttpRequest.h"
 #include "util/RequestFailure.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
@@ -87,6 +88,11 @@ HttpRequest *ConsultListViewController::questionRequest() const
     return m_model->request();
 }
 
+QString ConsultListViewController::loadFailureText() const
+{
+    return m_model && m_model->lastLoadFailed() ? m_loadFailure : QString();
+}
+
 int ConsultListViewController::currentPage() const
 {
     return m_model ? m_model->requestedPage() : 1;
@@ -95,7 +101,11 @@ int ConsultListViewController::currentPage() const
 void ConsultListViewController::setPagedModel(PagedListModel *model)
 {
     m_model = model;
-    connect(model, &PagedListModel::loadFailed, this, [] { RequestFailure::report(); });
+    connect(model, &PagedListModel::loadFailed, this, [this](PagedListModel::Load, HttpRequest *request) {
+        const bool online = RequestFailure::report();
+        const QString reported = request ? request->errorDescription() : QString();
+        m_loadFailure = online && !reported.isEmpty() ? reported : RequestFailure::message();
+    });
     connect(model, &PagedListModel::entriesChanged, this, [this] { m_pull->setHasMore(m_model->hasMore()); });
     connect(model, &PagedListModel::loadEnded, this, [this] {
         endPull();

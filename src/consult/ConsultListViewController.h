@@ -43,6 +43,12 @@ public:
     HttpRequest *questionRequest() const;
     PagedListModel *pagedModel() const { return m_model; }
 
+    // What an empty list area says after the latest load failed: without a
+    // network "网络数据请求失败！"; with one, the failure the request
+    // reported (its error description, "错误代码 500" for an HTTP 500).
+    // Null when the latest load did not fail.
+    QString loadFailureText() const;
+
     // The page being loaded, else the page of the entries shown.
     int currentPage() const;
     bool isPull() const { return _isPull; }
@@ -116,6 +122,7 @@ private:
     int barFootY() const;
 
     PagedListModel *m_model = nullptr;
+    QString m_loadFailure;
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     ConsultInputBar *m_inputBar = nullptr;

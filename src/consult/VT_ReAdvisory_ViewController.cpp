@@ -109,10 +109,11 @@ VT_ReAdvisory_ViewController::VT_ReAdvisory_ViewController(const QString &name, 
     }
     // With no questions because the load failed, the invitation would tell
     // the user there are none.
-    m_failureLabel = new QLabel(RequestFailure::message(), m_emptyView);
+    m_failureLabel = new QLabel(m_emptyView);
     m_failureLabel->setObjectName(QStringLiteral("SecondaryText"));
     m_failureLabel->setFont(CommUtils::systemFont(kEmptyTextPx));
     m_failureLabel->setAlignment(Qt::AlignCenter);
+    m_failureLabel->setWordWrap(true);
     m_failureLabel->hide();
     layout->addWidget(m_failureLabel);
     layout->addSpacing(30);
@@ -267,9 +268,11 @@ void VT_ReAdvisory_ViewController::openQuestion(int row)
 
 void VT_ReAdvisory_ViewController::updateEmptyView()
 {
-    const bool failed = m_model->lastLoadFailed();
+    const QString failure = loadFailureText();
+    const bool failed = !failure.isNull();
     for (QLabel *line : std::as_const(m_invitation))
         line->setVisible(!failed);
+    m_failureLabel->setText(failure);
     m_failureLabel->setVisible(failed);
     m_emptyView->setVisible(m_model->hasAnswered() && m_model->count() == 0);
     // Over the list, under the input bar and the keyboard.

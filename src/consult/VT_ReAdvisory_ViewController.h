@@ -32,7 +32,7 @@ public:
     bool isFisetEdit() const { return m_isFisetEdit; }
     QWidget *emptyView() const { return m_emptyView; }
     // The failure line the placeholder shows instead of the invitation once
-    // a load failed with no questions to show.
+    // a load failed with no questions to show (loadFailureText).
     QLabel *failureLabel() const { return m_failureLabel; }
 
     // Asks for the first page (the one request slot is reused).

@@ -16,7 +16,14 @@
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
+#include <QLabel>
 #include <QPushButton>
+
+namespace {
+constexpr int kFailureTextPx = 15;
+constexpr int kFailureTopMargin = 40;
+constexpr int kFailureSideMargin = 20;
+} // namespace
 
 Vt_Answer_ViewController::Vt_Answer_ViewController(const QString &questionId, QWidget *parent)
     : ConsultListViewController(parent),
@@ -54,6 +61,15 @@ Vt_Answer_ViewController::Vt_Answer_ViewController(const QString &questionId, QW
         },
         {},
     });
+
+    // Without it a failed thread would be a blank question with nothing said.
+    m_failureLabel = new QLabel(contentView());
+    m_failureLabel->setObjectName(QStringLiteral("SecondaryText"));
+    m_failureLabel->setFont(CommUtils::systemFont(kFailureTextPx));
+    m_failureLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_failureLabel->setWordWrap(true);
+    m_failureLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_failureLabel->hide();
 
     connect(inputBar()->okButton(), &QPushButton::clicked, this, &Vt_Answer_ViewController::ok_button_Pressed);
     setObservingKeyboard(true);
@@ -171,6 +187,29 @@ void Vt_Answer_ViewController::keyboardWillHide()
 {
     // A reply that was not sent is discarded.
     textField()->setText(QString());
+}
+
+void Vt_Answer_ViewController::listLoadEnded()
+{
+    updateFailureLabel();
+}
+
+void Vt_Answer_ViewController::updateFailureLabel()
+{
+    const QString failure = loadFailureText();
+    m_failureLabel->setText(failure);
+    m_failureLabel->setVisible(!modela() && !failure.isNull());
+    // Over the list, under the input bar and the keyboard.
+    m_failureLabel->stackUnder(inputBar());
+}
+
+void Vt_Answer_ViewController::resizeEvent(QResizeEvent *event)
+{
+    ConsultListViewController::resizeEvent(event);
+    const QRect area = listArea();
+    const int top = AnswerQuestionCell::rowHeight(nullptr) + kFailureTopMargin;
+    m_failureLabel->setGeometry(kFailureSideMargin, top, area.width() - 2 * kFailureSideMargin,
+                                qMax(0, area.height() - top));
 }
 
 void Vt_Answer_ViewController::rowChosen(int row, const QPoint &contentPoint)

@@ -9,6 +9,7 @@
 
 class AnswerThreadModel;
 class HttpRequest;
+class QLabel;
 
 // A question's discussion thread ("讨论区"): the question, its answers ten a
 // page, and the input bar in which anybody, logged in or not, replies. A
@@ -34,6 +35,9 @@ public:
     int count() const;
     const AnswerDetail *answerAt(int index) const;
     AnswerThreadModel *model() const { return m_model; }
+    // Under the empty question row while no thread came because its load
+    // failed: what went wrong (loadFailureText).
+    QLabel *failureLabel() const { return m_failureLabel; }
 
     // The whole thread (question and first page).
     void sendRequest();
@@ -53,11 +57,15 @@ public Q_SLOTS:
 
 protected:
     void keyboardWillHide() override;
+    void listLoadEnded() override;
     void rowChosen(int row, const QPoint &contentPoint) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int rowCount() const;
+    void updateFailureLabel();
 
     QString m_questionId;
     AnswerThreadModel *m_model = nullptr;
+    QLabel *m_failureLabel = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "app/NavigationController.h"
 #include "consult/AnswerDetailCell.h"
 #include "consult/AnswerQuestionCell.h"
+#include "consult/AnswerThreadModel.h"
 #include "consult/ConsultInputBar.h"
 #include "consult/Vt_Answer_ViewController.h"
 #include "platform/NotificationCenter.h"
@@ -277,6 +278,49 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f->noticeShows(QStringLiteral("网络数据请求失败！")), kWaitMs);
         QVERIFY(ConsultFixture::alertShows(QStringLiteral("你的网络好像有问题，请重试！")));
         QVERIFY(!thread->isPull());
+    }
+
+    // A thread whose first load failed says why under its empty question
+    // row: with the network up the failure the request reports, without one
+    // the network text. The thread arriving takes the line away.
+    void failedThreadShowsTheFailure_data()
+    {
+        QTest::addColumn<bool>("networkUp");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("server error") << true << 500 << QStringLiteral("错误代码 500");
+        QTest::newRow("unavailable") << true << 503 << QStringLiteral("错误代码 503");
+        QTest::newRow("no network") << false << 500 << QStringLiteral("网络数据请求失败！");
+    }
+    void failedThreadShowsTheFailure()
+    {
+        QFETCH(bool, networkUp);
+        QFETCH(int, status);
+        QFETCH(QString, failure);
+        f->home->setNetworkUp(networkUp);
+        f->stub.route(QString::fromLatin1(ConsultFixture::kApi), kInfo, ConsultFixture::json("oops", 0, status));
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(thread->failureLabel()->isVisible(), kWaitMs);
+        QCOMPARE(thread->failureLabel()->text(), failure);
+        QCOMPARE(thread->tableView()->numberOfRows(), 1);
+        QVERIFY(thread->failureLabel()->geometry().top() >= thread->tableView()->rectForRow(0).bottom());
+        QCOMPARE(f->noticeShows(QStringLiteral("网络数据请求失败！")), !networkUp);
+
+        f->home->setNetworkUp(true);
+        f->route(kInfo, ConsultFixture::thread(QStringLiteral("7"), 1, 3));
+        pull(thread, 80);
+        QTRY_COMPARE_WITH_TIMEOUT(thread->tableView()->numberOfRows(), 4, kWaitMs);
+        QVERIFY(!thread->failureLabel()->isVisible());
+    }
+
+    // A thread that came with nothing in it is no failure: no line.
+    void emptyThreadSaysNoFailure()
+    {
+        f->route(kInfo, ConsultFixture::envelope(1, QString()));
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(thread->model()->hasAnswered() && !thread->model()->isLoading(), kWaitMs);
+        QCOMPARE(thread->tableView()->numberOfRows(), 1);
+        QVERIFY(!thread->failureLabel()->isVisible());
     }
 
     // While the thread is on its way, the empty question row already offers "写回复".

@@ -480,21 +480,28 @@ private Q_SLOTS:
     }
 
     // With no questions because the first load failed, the placeholder tells
-    // of the failure, not that nobody has asked yet; a refresh that brings an
-    // empty page brings the invitation back.
+    // of the failure, not that nobody has asked yet: with the network up the
+    // failure the request reports, without one the network text. A refresh
+    // that brings an empty page brings the invitation back.
     void failedFirstLoadShowsTheFailure_data()
     {
         QTest::addColumn<bool>("networkUp");
-        QTest::newRow("server error") << true;
-        QTest::newRow("no network") << false;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("server error") << true << 500 << QStringLiteral("错误代码 500");
+        QTest::newRow("not found") << true << 404 << QStringLiteral("错误代码 404");
+        QTest::newRow("no content") << true << 204 << QStringLiteral("错误代码 204");
+        QTest::newRow("no network") << false << 500 << QStringLiteral("网络数据请求失败！");
     }
 
     void failedFirstLoadShowsTheFailure()
     {
         QFETCH(bool, networkUp);
+        QFETCH(int, status);
+        QFETCH(QString, failure);
         f->home->setNetworkUp(networkUp);
         f->stub.route(QString::fromLatin1(ConsultFixture::kApi), QStringLiteral("page=1&"),
-                      ConsultFixture::json("oops", 0, 500));
+                      ConsultFixture::json(status == 204 ? "" : "oops", 0, status));
         open();
         auto shownTexts = [this] {
             QStringList texts;
@@ -504,7 +511,9 @@ private Q_SLOTS:
             return texts;
         };
         QTRY_VERIFY_WITH_TIMEOUT(list->emptyView()->isVisible(), kWaitMs);
-        QCOMPARE(shownTexts(), QStringList{QStringLiteral("网络数据请求失败！")});
+        QCOMPARE(shownTexts(), QStringList{failure});
+        // The notice stays the network's alone.
+        QCOMPARE(f->noticeShows(QStringLiteral("网络数据请求失败！")), !networkUp);
 
         f->home->setNetworkUp(true);
         f->route(QStringLiteral("page=1&"), ConsultFixture::questionPage(0, 0));
