@@ -8,6 +8,7 @@
 #include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/RequestWait.h"
+#include "support/StateFile.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -58,6 +59,7 @@ class TestBookingRoutes : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+    QString m_db;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
@@ -92,9 +94,9 @@ private Q_SLOTS:
         m_home = std::make_unique<TestHome>();
         m_platform = std::make_unique<DemoProcess>();
         // A fresh platform state for every row of every test.
-        QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("state-%1-%2.sqlite")
-                                                     .arg(QString::fromLatin1(QTest::currentTestFunction()))
-                                                     .arg(++m_runs))));
+        m_db = m_dir.filePath(
+            QStringLiteral("state-%1-%2.sqlite").arg(QString::fromLatin1(QTest::currentTestFunction())).arg(++m_runs));
+        QVERIFY(m_platform->start(m_db));
         m_platform->pointClientHere();
         // The demo enterprise, as the shipped configuration names it.
         Defaults::setValue(QStringLiteral("VANTA_ID"), 1024);
@@ -165,7 +167,7 @@ private Q_SLOTS:
         QTest::newRow("unknown item") << 3 << "预约项目不存在";
         QTest::newRow("name null") << 4 << "请填写预约人姓名";
         QTest::newRow("people not a number") << 5 << "人数应为1到99之间的数字";
-        QTest::newRow("date in the past") << 6 << "预约日期不能早于今天";
+        QTest::newRow("date in the past") << 6 << "预约时间不能早于当前时间";
         QTest::newRow("no date") << 7 << "请选择预约日期";
         QTest::newRow("unknown store") << 8 << "该分店不存在";
         QTest::newRow("other enterprise") << 9 << "该企业不存在";
@@ -193,6 +195,80 @@ private Q_SLOTS:
         const QJsonObject answer = get(url);
         QCOMPARE(answer.value(QLatin1String("status")).toInt(), 0);
         QCOMPARE(answer.value(QLatin1String("msg")).toString(), message);
+        QCOMPARE(history().size(), 0);
+    }
+
+    // What a person typed, as the platform takes it from the client's own
+    // catalogue: control characters (a "\r\nBCC:" line above all), letters in the
+    // telephone, a time already past or too far ahead are refused with a message
+    // and leave the state file as it was; the edges just inside are taken.
+    void typedFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("telephone");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("message"); // null: taken
+        const QString name = QStringLiteral("王五");
+        const QString phone = QStringLiteral("13800138000");
+        const QString time = future(2);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+        QTest::newRow("CR/LF in the telephone") << name << "139\r\nBCC: x" << QString() << time << "手机号码格式不正确";
+        QTest::newRow("letters in the telephone") << name << "1390000abcd" << QString() << time << "手机号码格式不正确";
+        QTest::newRow("plus inside the telephone")
+            << name << "139+00000000" << QString() << time << "手机号码格式不正确";
+        QTest::newRow("telephone of five digits") << name << "12345" << QString() << time << "手机号码格式不正确";
+        QTest::newRow("CR/LF in the name")
+            << "王五\r\nBCC: x" << phone << QString() << time << "姓名不能含有换行或控制字符";
+        QTest::newRow("line feed in the name")
+            << "王\n五" << phone << QString() << time << "姓名不能含有换行或控制字符";
+        QTest::newRow("NUL in the name") << QStringLiteral("王") + QChar(0) + QStringLiteral("五") << phone << QString()
+                                         << time << "姓名不能含有换行或控制字符";
+        QTest::newRow("CR/LF in the remarks")
+            << name << phone << "上午到店\r\nBCC: x" << time << "备注不能含有控制字符";
+        QTest::newRow("escape in the remarks") << name << phone << "\x1b[31m红字" << time << "备注不能含有控制字符";
+        QTest::newRow("line separator in the remarks")
+            << name << phone << QStringLiteral("上午") + QChar(0x2028) + QStringLiteral("到店") << time
+            << "备注不能含有控制字符";
+        QTest::newRow("an hour ago") << name << phone << QString() << now.addSecs(-3600).toString(format)
+                                     << "预约时间不能早于当前时间";
+        QTest::newRow("181 days ahead") << name << phone << QString()
+                                        << now.addDays(181).toString(QStringLiteral("yyyy-MM-dd 10:00"))
+                                        << "只能预约180天以内的日期";
+        QTest::newRow("year 9999") << name << phone << QString() << "9999-12-31 10:00"
+                                   << "只能预约180天以内的日期";
+        QTest::newRow("an hour ahead") << name << phone << QString() << now.addSecs(3600).toString(format) << QString();
+        QTest::newRow("180 days ahead") << name << phone << QString()
+                                        << now.addDays(180).toString(QStringLiteral("yyyy-MM-dd 10:00")) << QString();
+        QTest::newRow("telephone with + and -") << name << "+86-139-1234-5678" << QString() << time << QString();
+        // The form's remarks box takes several lines.
+        QTest::newRow("remarks on two lines") << name << phone << "上午到店\n请准备茶水" << time << QString();
+    }
+    void typedFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, telephone);
+        QFETCH(QString, remarks);
+        QFETCH(QString, time);
+        QFETCH(QString, message);
+        const QByteArray before = StateFile::digest(m_db);
+        QVERIFY(!before.isEmpty());
+        const QJsonObject answer = get(NetURL::WantAdvisorRequestWithTime(
+            time, 1024, name, telephone, QStringLiteral("1"), QStringLiteral("1"), QString(), remarks));
+        if (message.isNull()) {
+            QVERIFY2(answer.value(QLatin1String("status")).toInt() == 1,
+                     qPrintable(answer.value(QLatin1String("msg")).toString()));
+            const QJsonArray list = history();
+            QCOMPARE(list.size(), 1);
+            QCOMPARE(list.first().toObject().value(QLatin1String("remarks")).toString(),
+                     remarks.isNull() ? QStringLiteral("") : remarks);
+            QCOMPARE(list.first().toObject().value(QLatin1String("time")).toString(), time);
+            return;
+        }
+        QCOMPARE(answer.value(QLatin1String("status")).toInt(), 0);
+        QCOMPARE(answer.value(QLatin1String("msg")).toString(), message);
+        QCOMPARE(StateFile::digest(m_db), before);
         QCOMPARE(history().size(), 0);
     }
 

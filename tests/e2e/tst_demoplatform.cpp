@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -553,6 +554,100 @@ private slots:
                      .value(QStringLiteral("status"))
                      .toInt(),
                  1);
+    }
+
+    // Every paged list reads its position and size one way: a page (or start)
+    // that is no whole number in range, and a size that is none, are refused
+    // with a message; a position past the last row, however large, is an empty
+    // list, not the first page again.
+    void pagedLists_data()
+    {
+        QTest::addColumn<QByteArray>("target"); // %1: position, %2: size
+        QTest::addColumn<QString>("listKey");   // where the rows are in "value"; empty: "value" itself
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("msg"); // null: an empty list
+        struct List
+        {
+            const char *name;
+            QByteArray target;
+            QString listKey;
+            bool byStart;
+        };
+        const List lists[] = {
+            {"bookings",
+             "/api.php?m=vanta&a=get_reserve_history&vanta_id=1024&datatype=json&uuid=PAGED-LISTS&count=%2&page=%1",
+             QString(), false},
+            {"questions", "/api.php?m=ask&a=question_list&vantaid=1024&page=%1&count=%2&datatype=json",
+             QStringLiteral("list"), false},
+            {"answers", "/api.php?m=ask&a=answered_list&questionid=3023&page=%1&count=%2&datatype=json", QString(),
+             false},
+            {"offers",
+             "/api.php?datatype=json&m=app_promotion&a=get_image&vantaid=1024&version=2.0&page=%1&count=%2&share=new",
+             QString(), false},
+            {"articles", "/api.php?m=article&a=new&share=new&vanta_id=1024&start=%1&limit=%2&datatype=json",
+             QStringLiteral("articlelist"), true},
+        };
+        for (const List &list : lists) {
+            const QString first = list.byStart ? QStringLiteral("0") : QStringLiteral("1");
+            const QString badPosition = list.byStart ? QStringLiteral("起始位置无效") : QStringLiteral("页码无效");
+            auto row = [&](const char *what, const QString &position, const QString &size, const QString &msg) {
+                QTest::addRow("%s, %s", list.name, what)
+                    << list.target << list.listKey << first << position << size << msg;
+            };
+            row("past the end", QStringLiteral("99999999999"), QStringLiteral("5"), QString());
+            row("past 64 bits", QStringLiteral("99999999999999999999999"), QStringLiteral("5"), QString());
+            row("text", QStringLiteral("abc"), QStringLiteral("5"), badPosition);
+            row("fraction", QStringLiteral("1.5"), QStringLiteral("5"), badPosition);
+            row("negative", QStringLiteral("-1"), QStringLiteral("5"), badPosition);
+            row("empty", QString(QLatin1String("")), QStringLiteral("5"), badPosition);
+            if (!list.byStart)
+                row("zero", QStringLiteral("0"), QStringLiteral("5"), badPosition);
+            row("size zero", first, QStringLiteral("0"), QStringLiteral("每页条数无效"));
+            row("size text", first, QStringLiteral("ten"), QStringLiteral("每页条数无效"));
+            row("size past 64 bits", first, QStringLiteral("99999999999999999999999"), QStringLiteral("每页条数无效"));
+        }
+    }
+    void pagedLists()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, listKey);
+        QFETCH(QString, first);
+        QFETCH(QString, position);
+        QFETCH(QString, size);
+        QFETCH(QString, msg);
+        // One booking for the device the history asks about.
+        if (target.contains("get_reserve_history")) {
+            const HttpResult booked = get("/api.php?m=app_reserve&a=save&datatype=json&vantaid=1024&name=x"
+                                          "&telephone=13800138000&count=1&uuid=PAGED-LISTS&time=" +
+                                          QUrl::toPercentEncoding(QDateTime::currentDateTime().addDays(3).toString(
+                                              QStringLiteral("yyyy-MM-dd 10:00"))));
+            QCOMPARE(booked.json().value(QStringLiteral("status")).toInt(), 1);
+        }
+        auto rows = [&](const QJsonObject &envelope) {
+            const QJsonValue value = envelope.value(QStringLiteral("value"));
+            return (listKey.isEmpty() ? value : value.toObject().value(listKey)).toArray();
+        };
+        auto fetch = [&](const QString &at, const QString &count) {
+            return get(QString::fromLatin1(target).arg(at, count).toUtf8()).json();
+        };
+        // The first page has rows, so that a list past the end cannot be it.
+        const QJsonObject firstPage = fetch(first, QStringLiteral("5"));
+        QCOMPARE(firstPage.value(QStringLiteral("status")).toInt(), 1);
+        QVERIFY(!rows(firstPage).isEmpty());
+
+        const QJsonObject answer = fetch(position, size);
+        if (msg.isNull()) {
+            QCOMPARE(answer.value(QStringLiteral("status")).toInt(), 1);
+            QVERIFY(answer.value(QStringLiteral("value")).isArray() ||
+                    answer.value(QStringLiteral("value")).isObject());
+            QCOMPARE(rows(answer), QJsonArray());
+        } else {
+            QCOMPARE(answer.value(QStringLiteral("status")).toInt(), 0);
+            QCOMPARE(answer.value(QStringLiteral("msg")).toString(), msg);
+            QCOMPARE(answer.value(QStringLiteral("value")), QJsonValue(QStringLiteral("")));
+        }
     }
 
     void weatherFeedAnswersByCityCode()

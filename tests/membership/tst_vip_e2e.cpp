@@ -7,6 +7,7 @@
 #include "support/DemoProcess.h"
 #include "support/NoticeProbe.h"
 #include "support/RequestWait.h"
+#include "support/StateFile.h"
 #include "support/TestRegistry.h"
 
 #include "app/KVConfig.h"
@@ -157,6 +158,41 @@ private Q_SLOTS:
         QTest::newRow("remark too long") << "10001"
                                          << "王小鹿"
                                          << "13800138000" << QString(201, QChar('x')) << "备注不能超过200字";
+        QTest::newRow("CR/LF in the phone") << "10001"
+                                            << "王小鹿"
+                                            << "139\r\nBCC: x"
+                                            << ""
+                                            << "手机号码格式不正确";
+        QTest::newRow("letters in the phone") << "10001"
+                                              << "王小鹿"
+                                              << "1380013800a"
+                                              << ""
+                                              << "手机号码格式不正确";
+        QTest::newRow("dash first in the phone") << "10001"
+                                                 << "王小鹿"
+                                                 << "-13800138000"
+                                                 << ""
+                                                 << "手机号码格式不正确";
+        QTest::newRow("CR/LF in the name") << "10001"
+                                           << "王小鹿\r\nBCC: x"
+                                           << "13800138000"
+                                           << ""
+                                           << "姓名不能含有换行或控制字符";
+        QTest::newRow("tab in the name") << "10001"
+                                         << "王\t小鹿"
+                                         << "13800138000"
+                                         << ""
+                                         << "姓名不能含有换行或控制字符";
+        QTest::newRow("line feed in the remark") << "10001"
+                                                 << "王小鹿"
+                                                 << "13800138000"
+                                                 << "周末\n联系"
+                                                 << "备注不能含有换行或控制字符";
+        QTest::newRow("DEL in the remark") << "10001"
+                                           << "王小鹿"
+                                           << "13800138000"
+                                           << "周末\x7f联系"
+                                           << "备注不能含有换行或控制字符";
         QTest::newRow("unknown user") << "99999"
                                       << "王小鹿"
                                       << "13800138000"
@@ -176,9 +212,12 @@ private Q_SLOTS:
         QFETCH(QString, phone);
         QFETCH(QString, remark);
         QFETCH(QString, msg);
+        const QByteArray before = StateFile::digest(db());
+        QVERIFY(!before.isEmpty());
         const QJsonObject reply = apply(user, name, phone, remark);
         QCOMPARE(reply.value(QLatin1String("status")).toInt(), 0);
         QCOMPARE(reply.value(QLatin1String("msg")).toString(), msg);
+        QCOMPARE(StateFile::digest(db()), before);
         QCOMPARE(status(QStringLiteral("10001")).value(QLatin1String("status")).toInt(), 4);
         QCOMPARE(staff(db(), {QStringLiteral("list")}).out.count(QLatin1Char('\n')), 1); // the sample member only
     }

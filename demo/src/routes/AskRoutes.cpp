@@ -6,6 +6,7 @@
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
+#include "PageQuery.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -36,18 +37,6 @@ QString field(const DemoRequest &request, const char *key)
 {
     const QString value = request.trimmed(QLatin1String(key));
     return value.isNull() ? QStringLiteral("") : value;
-}
-
-int pageOf(const DemoRequest &request)
-{
-    return qMax(1, request.param(QStringLiteral("page")).toInt());
-}
-
-int countOf(const DemoRequest &request)
-{
-    if (!request.has(QStringLiteral("count")))
-        return kDefaultCount;
-    return qBound(1, request.param(QStringLiteral("count")).toInt(), kMaxCount);
 }
 
 bool setupTables(DemoContext &context)
@@ -151,13 +140,13 @@ QJsonObject answerEntry(const QVariantMap &row)
     };
 }
 
-QJsonArray answerPage(DemoContext &context, qint64 questionId, int page, int count)
+QJsonArray answerPage(DemoContext &context, qint64 questionId, int count, qint64 offset)
 {
     QJsonArray list;
     const QList<QVariantMap> rows = context.store().rows(
         QStringLiteral("SELECT id, answer, nick, referer, isedit, accept_state, answered_at FROM ask_answers"
                        " WHERE question_id = ? ORDER BY answered_at DESC, id DESC LIMIT ? OFFSET ?"),
-        {questionId, count, qint64(page - 1) * count});
+        {questionId, count, offset});
     for (const QVariantMap &row : rows)
         list.append(answerEntry(row));
     return list;
@@ -183,15 +172,16 @@ DemoReply questionList(const DemoRequest &request, DemoContext &context)
 {
     if (!context.isEnterprise(context.vantaIdOf(request)))
         return DemoReply::failure(QStringLiteral("该企业不存在"));
-    const int page = pageOf(request);
-    const int count = countOf(request);
+    const PageQuery slice = PageQuery::byPage(request, kDefaultCount, kMaxCount);
+    if (!slice.isValid())
+        return DemoReply::failure(slice.problem());
     const QList<QVariantMap> rows = context.store().rows(
         QStringLiteral("SELECT q.id, q.question, q.usernick, q.tags, q.referer, q.isedit, q.asked_at,"
                        " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id) AS reply_total,"
                        " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.accept_state = 1)"
                        " AS accept_total"
                        " FROM ask_questions q ORDER BY q.asked_at DESC, q.id DESC LIMIT ? OFFSET ?"),
-        {count, qint64(page - 1) * count});
+        {slice.count(), slice.offset()});
     QJsonArray list;
     for (const QVariantMap &row : rows) {
         list.append(QJsonObject{
@@ -209,7 +199,7 @@ DemoReply questionList(const DemoRequest &request, DemoContext &context)
     const int total = context.store().scalar(QStringLiteral("SELECT questions FROM ask_totals WHERE id = 1")).toInt();
     return DemoReply::success(QJsonObject{{QStringLiteral("list"), list},
                                           {QStringLiteral("total"), QString::number(total)},
-                                          {QStringLiteral("page"), QString::number(page)}});
+                                          {QStringLiteral("page"), QString::number(slice.page())}});
 }
 
 DemoReply questionInfo(const DemoRequest &request, DemoContext &context)
@@ -228,7 +218,7 @@ DemoReply questionInfo(const DemoRequest &request, DemoContext &context)
         {QStringLiteral("accept_total"), question->value(QStringLiteral("accept_total")).toString()},
         {QStringLiteral("question_time"), timeText(question->value(QStringLiteral("asked_at")).toLongLong())},
         {QStringLiteral("isedit"), question->value(QStringLiteral("isedit")).toString()},
-        {QStringLiteral("answerlist"), answerPage(context, id, 1, kDefaultCount)},
+        {QStringLiteral("answerlist"), answerPage(context, id, kDefaultCount, 0)},
     });
 }
 
@@ -237,8 +227,11 @@ DemoReply answeredList(const DemoRequest &request, DemoContext &context)
     const auto question = findQuestion(context, request.param(QStringLiteral("questionid")));
     if (!question)
         return DemoReply::failure(QStringLiteral("该问题不存在"));
+    const PageQuery slice = PageQuery::byPage(request, kDefaultCount, kMaxCount);
+    if (!slice.isValid())
+        return DemoReply::failure(slice.problem());
     return DemoReply::success(
-        answerPage(context, question->value(QStringLiteral("id")).toLongLong(), pageOf(request), countOf(request)));
+        answerPage(context, question->value(QStringLiteral("id")).toLongLong(), slice.count(), slice.offset()));
 }
 
 // The asker's or author's name: the account's nickname, or a guest name made

@@ -6,6 +6,8 @@
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
+#include "FormCheck.h"
+#include "PageQuery.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -18,9 +20,9 @@ constexpr const char *kItemsFile = "appointments/items.json";
 constexpr int kDefaultCount = 10;
 constexpr int kMaxCount = 50;
 constexpr int kMaxNameLength = 20;
-constexpr int kMaxTelephoneLength = 20;
 constexpr int kMaxRemarkLength = 200;
 constexpr int kMaxPeople = 99;
+constexpr int kMaxDaysAhead = 180;
 constexpr const char *kNewStatus = "待确认";
 
 bool setupTables(DemoContext &context)
@@ -121,33 +123,43 @@ std::optional<QDateTime> bookedTime(const QString &text)
     return std::nullopt;
 }
 
+// Why the booked time cannot be taken, or a null text. A booking lies ahead, by
+// at most kMaxDaysAhead days. The form's picker opens at the current time to the
+// minute, so a booking for the current minute still counts as ahead.
+QString timeProblem(const QDateTime &time)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime thisMinute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    if (time < thisMinute)
+        return QStringLiteral("预约时间不能早于当前时间");
+    if (time.date() > now.date().addDays(kMaxDaysAhead))
+        return QStringLiteral("只能预约%1天以内的日期").arg(kMaxDaysAhead);
+    return QString();
+}
+
 DemoReply save(const DemoRequest &request, DemoContext &context)
 {
     if (!context.isEnterprise(context.vantaIdOf(request)))
         return DemoReply::failure(QStringLiteral("该企业不存在"));
     const QString name = field(request, "name");
-    if (name.isEmpty() || name == QLatin1String("null") || name == QLatin1String("(null)"))
-        return DemoReply::failure(QStringLiteral("请填写预约人姓名"));
-    if (name.size() > kMaxNameLength)
-        return DemoReply::failure(QStringLiteral("姓名不能超过%1字").arg(kMaxNameLength));
     const QString telephone = field(request, "telephone");
-    if (telephone.isEmpty())
-        return DemoReply::failure(QStringLiteral("请填写预约人联系方式"));
-    if (telephone.size() > kMaxTelephoneLength)
-        return DemoReply::failure(QStringLiteral("联系方式不能超过%1位").arg(kMaxTelephoneLength));
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
     const QString count = field(request, "count");
-    if (!digits.match(count).hasMatch() || count.toInt() < 1 || count.toInt() > kMaxPeople)
-        return DemoReply::failure(QStringLiteral("人数应为1到%1之间的数字").arg(kMaxPeople));
     const QString remark = field(request, "remark");
-    if (remark.size() > kMaxRemarkLength)
-        return DemoReply::failure(QStringLiteral("备注不能超过%1字").arg(kMaxRemarkLength));
-    const QString timeText = field(request, "time");
-    const std::optional<QDateTime> time = bookedTime(timeText);
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,2}")));
+    FormCheck check;
+    check.name(name, kMaxNameLength, QStringLiteral("请填写预约人姓名"))
+        .telephone(telephone, QStringLiteral("请填写预约人联系方式"))
+        .require(digits.match(count).hasMatch() && count.toInt() >= 1 && count.toInt() <= kMaxPeople,
+                 QStringLiteral("人数应为1到%1之间的数字").arg(kMaxPeople))
+        // The form's remarks box takes several lines.
+        .remark(remark, kMaxRemarkLength, FormCheck::Lines::Many);
+    if (check.failed())
+        return DemoReply::failure(check.problem());
+    const std::optional<QDateTime> time = bookedTime(field(request, "time"));
     if (!time)
         return DemoReply::failure(QStringLiteral("请选择预约日期"));
-    if (time->date() < QDate::currentDate())
-        return DemoReply::failure(QStringLiteral("预约日期不能早于今天"));
+    if (const QString problem = timeProblem(*time); !problem.isNull())
+        return DemoReply::failure(problem);
 
     QString itemName = QStringLiteral("");
     const QString itemId = field(request, "id");
@@ -192,19 +204,18 @@ DemoReply history(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(QStringLiteral("该企业不存在"));
     const QString uuid = field(request, "uuid");
     const QString userId = userIdOf(request);
+    const PageQuery slice = PageQuery::byPage(request, kDefaultCount, kMaxCount);
+    if (!slice.isValid())
+        return DemoReply::failure(slice.problem());
     if (uuid.isEmpty() && userId.isEmpty())
         return DemoReply::success(QJsonArray());
-    const int page = qMax(1, request.param(QStringLiteral("page")).toInt());
-    const int count = request.has(QStringLiteral("count"))
-        ? qBound(1, request.param(QStringLiteral("count")).toInt(), kMaxCount)
-        : kDefaultCount;
     // The device's bookings, and the user's from any device.
     const QList<QVariantMap> rows = context.store().rows(
         QStringLiteral("SELECT id, shop_id, shop_name, shop_address, city_name, item_name, remarks, booked_time,"
                        " status FROM bookings"
                        " WHERE (? <> '' AND uuid = ?) OR (? <> '' AND user_id = ?)"
                        " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-        {uuid, uuid, userId, userId, count, qint64(page - 1) * count});
+        {uuid, uuid, userId, userId, slice.count(), slice.offset()});
     QJsonArray list;
     for (const QVariantMap &row : rows) {
         auto text = [&row](const char *column) { return row.value(QLatin1String(column)).toString(); };

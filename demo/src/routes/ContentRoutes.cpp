@@ -4,6 +4,7 @@
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
+#include "PageQuery.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -103,17 +104,17 @@ DemoReply page(const DemoRequest &request, DemoContext &context, const QString &
     const QString vantaId = context.vantaIdOf(request);
     if (!context.isEnterprise(vantaId))
         return DemoReply::failure(QStringLiteral("该企业不存在"));
-    const int start = qMax(0, request.param(QStringLiteral("start")).toInt());
-    int limit = request.has(QStringLiteral("limit")) ? request.param(QStringLiteral("limit")).toInt() : kDefaultLimit;
-    limit = qBound(1, limit, kMaxLimit);
+    const PageQuery slice = PageQuery::byStart(request, kDefaultLimit, kMaxLimit);
+    if (!slice.isValid())
+        return DemoReply::failure(slice.problem());
     QJsonArray list;
-    int index = 0;
+    qint64 index = 0;
     for (const QJsonObject &a : articles(context)) {
         if (!categoryId.isNull() && a.value(QLatin1String("category_id")).toString() != categoryId)
             continue;
-        if (index++ < start)
+        if (index++ < slice.offset())
             continue;
-        if (list.size() >= limit)
+        if (list.size() >= slice.count())
             break;
         list.append(listEntry(a, vantaId.trimmed(), request));
     }

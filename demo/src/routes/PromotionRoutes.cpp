@@ -6,12 +6,12 @@
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
+#include "PageQuery.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -26,19 +26,6 @@ QString origin(const DemoRequest &request)
 {
     const QString host = request.host().isEmpty() ? QStringLiteral("127.0.0.1") : request.host();
     return QStringLiteral("http://") + host;
-}
-
-// A positive whole number, the default when the key is absent, nothing when
-// the value is no such number or above max.
-std::optional<int> positiveParam(const DemoRequest &request, const QString &key, int fallback, int max)
-{
-    if (!request.has(key))
-        return fallback;
-    bool ok = false;
-    const int value = request.trimmed(key).toInt(&ok);
-    if (!ok || value < 1 || value > max)
-        return std::nullopt;
-    return value;
 }
 
 QList<QJsonObject> offers(DemoContext &context, bool expired)
@@ -81,12 +68,9 @@ DemoReply offerList(const DemoRequest &request, DemoContext &context)
 {
     if (!context.isEnterprise(context.vantaIdOf(request)))
         return DemoReply::failure(QStringLiteral("该企业不存在"));
-    const std::optional<int> page = positiveParam(request, QStringLiteral("page"), 1, 100000);
-    if (!page)
-        return DemoReply::failure(QStringLiteral("页码无效"));
-    const std::optional<int> count = positiveParam(request, QStringLiteral("count"), kDefaultCount, kMaxCount);
-    if (!count)
-        return DemoReply::failure(QStringLiteral("每页条数无效"));
+    const PageQuery slice = PageQuery::byPage(request, kDefaultCount, kMaxCount);
+    if (!slice.isValid())
+        return DemoReply::failure(slice.problem());
     const QString expired = request.trimmed(QStringLiteral("isexpired"));
     if (!expired.isNull() && expired != QLatin1String("0") && expired != QLatin1String("1"))
         return DemoReply::failure(QStringLiteral("isexpired 只能是 0 或 1"));
@@ -94,7 +78,7 @@ DemoReply offerList(const DemoRequest &request, DemoContext &context)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QList<QJsonObject> all = offers(context, expired == QLatin1String("1"));
     QJsonArray list;
-    for (qsizetype i = qsizetype(*page - 1) * *count; i < all.size() && list.size() < *count; ++i)
+    for (qint64 i = slice.offset(); i < all.size() && list.size() < slice.count(); ++i)
         list.append(offerEntry(all.at(i), request, now));
     return DemoReply::success(list);
 }

@@ -7,11 +7,11 @@
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
+#include "FormCheck.h"
 #include "VipMembers.h"
 
 #include <QDateTime>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace {
 
@@ -78,17 +78,12 @@ DemoReply applyMember(const DemoRequest &request, DemoContext &context)
     const QString name = request.trimmed(QStringLiteral("name"));
     const QString phone = request.trimmed(QStringLiteral("telephone"));
     const QString remark = request.trimmed(QStringLiteral("remark"));
-    static const QRegularExpression phonePattern(QStringLiteral("^[0-9+-]{7,20}$"));
-    if (name.isEmpty())
-        return DemoReply::failure(QStringLiteral("请输入姓名！"));
-    if (name.size() > kMaxNameLength)
-        return DemoReply::failure(QStringLiteral("姓名不能超过%1字").arg(kMaxNameLength));
-    if (phone.isEmpty())
-        return DemoReply::failure(QStringLiteral("请输入手机号！"));
-    if (!phonePattern.match(phone).hasMatch())
-        return DemoReply::failure(QStringLiteral("手机号码格式不正确"));
-    if (remark.size() > kMaxRemarkLength)
-        return DemoReply::failure(QStringLiteral("备注不能超过%1字").arg(kMaxRemarkLength));
+    FormCheck check;
+    check.name(name, kMaxNameLength, QStringLiteral("请输入姓名！"))
+        .telephone(phone, QStringLiteral("请输入手机号！"))
+        .remark(remark, kMaxRemarkLength, FormCheck::Lines::One);
+    if (check.failed())
+        return DemoReply::failure(check.problem());
     const QVariant current =
         context.store().scalar(QStringLiteral("SELECT status FROM vip_members WHERE user_id = ?"), {*user});
     // Only a user without an application, or a rejected one, may apply.
