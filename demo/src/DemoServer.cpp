@@ -50,16 +50,12 @@ bool DemoServer::start(QString *error)
 QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
 {
     const DemoRequest demoRequest = DemoRequest::fromHttp(request);
-    // The HTTP server keeps every connection alive; honour a client that asks otherwise.
-    bool closeAfter = false;
-    for (const QByteArray &token : demoRequest.header("Connection").split(','))
-        closeAfter = closeAfter || token.trimmed().compare("close", Qt::CaseInsensitive) == 0;
+    // The listening socket ends the connection once this answer is sent when the
+    // request asked so; say it in the answer too.
+    const bool closeAfter = m_tcp && m_tcp->closesAfterAnswer();
     auto finish = [&](QHttpServerResponse &&response) {
-        if (closeAfter) {
+        if (closeAfter)
             response.setHeader("Connection", "close");
-            if (m_tcp)
-                m_tcp->closeAfterAnswer();
-        }
         return std::move(response);
     };
     DemoReply reply = DemoReply::notFound();

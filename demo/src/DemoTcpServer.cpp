@@ -5,14 +5,10 @@
 
 namespace {
 
-constexpr const char *kCloseAfterAnswer = "demoCloseAfterAnswer";
-
-QByteArray plainAnswer(const QByteArray &statusLine, const QByteArray &text)
+QByteArray plainAnswer(const RequestHeadReader::Refusal &answer)
 {
-    return "HTTP/1.1 " + statusLine +
-        "\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n"
-        "Content-Length: " +
-        QByteArray::number(text.size()) + "\r\n\r\n" + text;
+    return "HTTP/1.1 " + answer.statusLine + "\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n" +
+        answer.headers + "Content-Length: " + QByteArray::number(answer.text.size()) + "\r\n\r\n" + answer.text;
 }
 
 } // namespace
@@ -23,10 +19,10 @@ DemoTcpServer::DemoTcpServer(const Limits &limits, QObject *parent)
 {
 }
 
-void DemoTcpServer::closeAfterAnswer()
+bool DemoTcpServer::closesAfterAnswer() const
 {
-    if (m_reading)
-        m_reading->setProperty(kCloseAfterAnswer, true);
+    const auto it = m_reading ? m_connections.constFind(m_reading.data()) : m_connections.constEnd();
+    return it != m_connections.constEnd() && it->heads.closesAfterAnswer();
 }
 
 void DemoTcpServer::incomingConnection(qintptr descriptor)
@@ -42,7 +38,8 @@ void DemoTcpServer::incomingConnection(qintptr descriptor)
         return;
     }
     ++m_perAddress[peer];
-    connect(socket, &QObject::destroyed, this, [this, peer] {
+    connect(socket, &QObject::destroyed, this, [this, peer, socket] {
+        m_connections.remove(socket);
         if (--m_perAddress[peer] <= 0)
             m_perAddress.remove(peer);
     });
@@ -58,41 +55,80 @@ void DemoTcpServer::refuse(QTcpSocket *socket)
         socket->abort();
         socket->deleteLater();
     });
-    socket->write(plainAnswer("503 Service Unavailable", "too many connections\n"));
+    socket->write(plainAnswer({"503 Service Unavailable", "too many connections\n", {}}));
     socket->disconnectFromHost();
 }
 
 void DemoTcpServer::watch(QTcpSocket *socket)
 {
-    auto *idle = new QTimer(socket);
-    idle->setSingleShot(true);
-    idle->setInterval(m_limits.idleTimeoutMs);
-    auto *request = new QTimer(socket);
-    request->setSingleShot(true);
-    request->setInterval(m_limits.requestTimeoutMs);
+    Connection &connection = m_connections[socket];
+    connection.idle = new QTimer(socket);
+    connection.idle->setSingleShot(true);
+    connection.idle->setInterval(m_limits.idleTimeoutMs);
+    connection.request = new QTimer(socket);
+    connection.request->setSingleShot(true);
+    connection.request->setInterval(m_limits.requestTimeoutMs);
 
     // Nothing either way for the idle time (or a closing peer that never reads): drop it.
-    connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    connect(connection.idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
     // Bytes keep coming but the request never completes: say so and close.
-    connect(request, &QTimer::timeout, socket, [socket] {
-        socket->write(plainAnswer("408 Request Timeout", "request incomplete\n"));
+    connect(connection.request, &QTimer::timeout, socket, [this, socket] {
+        endWith(socket, {"408 Request Timeout", "request incomplete\n", {}});
+    });
+    // Connected before the HTTP server's own handler, so this runs first: it sees
+    // the bytes before the HTTP server reads them, and knows which connection the
+    // answer that follows belongs to.
+    connect(socket, &QIODevice::readyRead, this, [this, socket] { arrived(socket); });
+    connect(socket, &QIODevice::bytesWritten, socket, [this, socket] { written(socket); });
+    connection.idle->start();
+}
+
+void DemoTcpServer::arrived(QTcpSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    Connection &connection = *it;
+    m_reading = socket;
+    connection.idle->start();
+    if (connection.ending) {
+        // Answered and closing: whatever else comes is not read.
+        socket->readAll();
+        return;
+    }
+    if (!connection.request->isActive())
+        connection.request->start();
+    if (const std::optional<RequestHeadReader::Refusal> refusal =
+            connection.heads.take(socket->peek(socket->bytesAvailable()))) {
+        // Taken from under the HTTP server, which never sees the bad head.
+        socket->readAll();
+        endWith(socket, *refusal);
+    }
+}
+
+void DemoTcpServer::written(QTcpSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    Connection &connection = *it;
+    connection.idle->start();
+    if (socket->bytesToWrite() > 0 || connection.heads.isMidRequest())
+        return;
+    connection.request->stop();
+    if (connection.heads.closesAfterAnswer() && !connection.ending) {
+        connection.ending = true;
         socket->disconnectFromHost();
-    });
-    // Connected before the HTTP server's own handler, so this runs first and
-    // knows which connection the answer that follows belongs to.
-    connect(socket, &QIODevice::readyRead, this, [this, socket, idle, request] {
-        m_reading = socket;
-        idle->start();
-        if (!request->isActive())
-            request->start();
-    });
-    connect(socket, &QIODevice::bytesWritten, socket, [socket, idle, request] {
-        idle->start();
-        if (socket->bytesToWrite() > 0)
-            return;
-        request->stop();
-        if (socket->property(kCloseAfterAnswer).toBool())
-            socket->disconnectFromHost();
-    });
-    idle->start();
+    }
+}
+
+void DemoTcpServer::endWith(QTcpSocket *socket, const RequestHeadReader::Refusal &answer)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end() || it->ending)
+        return;
+    it->ending = true;
+    it->request->stop();
+    socket->write(plainAnswer(answer));
+    socket->disconnectFromHost();
 }

@@ -1,12 +1,13 @@
 // The demo platform's connection handling, over raw loopback sockets: silent
 // connections and requests that never arrive in full are closed within the
-// configured times, "Connection: close" ends the connection after its answer,
-// and one address holds only so many connections at once. Each case starts the
-// platform with limits short enough to watch.
+// configured times, "Connection: close" (and HTTP/1.0 without keep-alive) ends
+// the connection after its answer, requests the platform does not serve or
+// cannot read are answered and closed at once, and one address holds only so
+// many connections at once. Each case starts the platform with limits short
+// enough to watch.
 #include "support/DemoProcess.h"
 #include "support/TestRegistry.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,10 @@ namespace {
 constexpr int kWaitMs = 10000;
 // Long enough never to fire while a case runs.
 constexpr int kNever = 600000;
+// A connection held open until the idle or request time, and the bound well
+// under it within which an answered request must have been closed.
+constexpr int kHoldMs = 5000;
+constexpr int kPromptMs = 2000;
 
 const QByteArray kProfile = "/api.php?m=business&a=intro&vantaid=1024&datatype=json";
 
@@ -142,7 +147,8 @@ private Q_SLOTS:
         QVERIFY(slow.answer().startsWith("HTTP/1.1 408"));
     }
 
-    // Kept alive by default; closed after the answer when the client asks.
+    // Kept alive by default (HTTP/1.0 when it asks); closed after the answer
+    // when the client asks.
     void connectionCloseIsHonoured()
     {
         start(kNever, kNever, 4);
@@ -153,6 +159,13 @@ private Q_SLOTS:
         kept.get(kProfile);
         QVERIFY(answeredOk(kept.answer()));
         QVERIFY(kept.isOpen());
+        Connection keptOld(m_platform->port());
+        QVERIFY(keptOld.connected());
+        for (int i = 0; i < 2; ++i) {
+            keptOld.send("GET " + kProfile + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: Keep-Alive\r\n\r\n");
+            QVERIFY(answeredOk(keptOld.answer()));
+        }
+        QVERIFY(keptOld.isOpen());
 
         Connection closing(m_platform->port());
         QVERIFY(closing.connected());
@@ -161,6 +174,70 @@ private Q_SLOTS:
         QVERIFY(answeredOk(answer));
         QVERIFY(answer.toLower().contains("connection: close"));
         QVERIFY(closing.closedByPeer());
+    }
+
+    // Requests that are not a plain GET without a body, or that the platform
+    // cannot read, are answered (a refusal says why) and the connection ends at
+    // once, not after the idle or request time; its place is free again.
+    void unservedRequestsAreAnsweredAndClosed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("status");
+        const QByteArray host = "Host: 127.0.0.1\r\n";
+        const QByteArray close = "Connection: close\r\n";
+        QByteArray headers;
+        for (int i = 0; i < 5000; ++i)
+            headers += "X" + QByteArray::number(i) + ": 1\r\n";
+        QTest::newRow("POST") << "POST " + kProfile + " HTTP/1.1\r\n" + host + close + "Content-Length: 2\r\n\r\nab"
+                              << QByteArray("405");
+        QTest::newRow("DELETE, kept alive") << "DELETE " + kProfile + " HTTP/1.1\r\n" + host + "\r\n"
+                                            << QByteArray("405");
+        QTest::newRow("HEAD") << "HEAD " + kProfile + " HTTP/1.1\r\n" + host + close + "\r\n" << QByteArray("405");
+        QTest::newRow("unknown method") << "BREW /pot HTTP/1.1\r\n" + host + close + "\r\n" << QByteArray("405");
+        QTest::newRow("header line without a colon") << "GET " + kProfile + " HTTP/1.1\r\n" + host +
+                "no colon here\r\n" + close + "\r\n" << QByteArray("400");
+        QTest::newRow("folded header line") << "GET " + kProfile + " HTTP/1.1\r\n" + host + "X-A: 1\r\n  folded\r\n" +
+                close + "\r\n" << QByteArray("400");
+        QTest::newRow("5000 headers") << "GET " + kProfile + " HTTP/1.1\r\n" + host + headers + close + "\r\n"
+                                      << QByteArray("400");
+        QTest::newRow("chunked garbage") << "GET " + kProfile + " HTTP/1.1\r\n" + host +
+                "Transfer-Encoding: chunked\r\n" + close + "\r\nzz\r\nnot a chunk\r\n"
+                                         << QByteArray("400");
+        QTest::newRow("negative Content-Length")
+            << "GET " + kProfile + " HTTP/1.1\r\n" + host + "Content-Length: -5\r\n" + close + "\r\n"
+            << QByteArray("400");
+        QTest::newRow("GET with a body") << "GET " + kProfile + " HTTP/1.1\r\n" + host +
+                "Content-Length: 5\r\n\r\nhello"
+                                         << QByteArray("400");
+        QTest::newRow("HTTP/2.0") << "GET " + kProfile + " HTTP/2.0\r\n" + host + "\r\n" << QByteArray("400");
+        QTest::newRow("target not a path") << "GET nowhere HTTP/1.1\r\n" + host + close + "\r\n" << QByteArray("400");
+        QTest::newRow("HTTP/1.0 without keep-alive") << "GET " + kProfile + " HTTP/1.0\r\n" + host + "\r\n"
+                                                     << QByteArray("200");
+    }
+    void unservedRequestsAreAnsweredAndClosed()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, status);
+        // The hold a client would otherwise wait out; one connection at a time.
+        start(kHoldMs, kHoldMs, 1);
+        Connection connection(m_platform->port());
+        QVERIFY(connection.connected());
+        connection.send(request);
+        QVERIFY(connection.closedByPeer(kPromptMs));
+        const QByteArray answer = connection.answer();
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + status), answer.constData());
+        QVERIFY(answer.toLower().contains("connection: close"));
+
+        // The platform notices the close on its own time: retry until it has.
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                Connection next(m_platform->port());
+                if (!next.connected())
+                    return false;
+                next.get(kProfile);
+                return answeredOk(next.answer());
+            },
+            kWaitMs));
     }
 
     // One address holds at most the configured number of connections; the next
