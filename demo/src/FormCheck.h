@@ -14,8 +14,8 @@
 //       return DemoReply::failure(check.problem());
 //
 // Texts are taken as the route stores them (already trimmed). None may carry a
-// control character: a line break or a "\r\nBCC:" would travel on into the staff's
-// lists, mails and calendar files.
+// control character: a line break or a "\r\nBCC:" would break the lines of the
+// staff's lists, and of any mail header made from them.
 class FormCheck
 {
 public:
