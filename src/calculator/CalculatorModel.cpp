@@ -5,8 +5,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 float rateOf(const QString &text)
@@ -14,26 +14,63 @@ float rateOf(const QString &text)
     return TextNumber::floatOf(text);
 }
 
-// Every factor a finite, non-negative number: anything else is a damaged
-// document, which must not turn into "inf元" or "-inf元".
-bool hasUsableFactors(const CalculatorModel &model)
+// A factor as the calculations read it: a number, or a text that starts with
+// one (so its 0 is a real 0), finite and not negative in single precision (no
+// "inf元" or "-inf元").
+bool isReadableFactor(const QJsonValue &value)
 {
-    QList<float> factors{model.compulsory(),          model.license(),      model.vehicle(),
-                         model.purchase_rate(),       model.vat_rate(),     model.person(),
-                         model.lossValue(),           model.pilferValue(),  model.natureValue(),
-                         model.non_deductibleValue(), model.iabilityValue()};
-    for (const Base_Two_Model &item : model.glass_breakage())
-        factors << item.type();
-    for (const Base_Two_Model &item : model.third())
-        factors << item.type();
-    for (const ScratchesModel &scratch : model.scratches()) {
-        factors << scratch.payout_amount();
-        for (const Base_Two_Model &item : scratch.interval())
-            factors << item.type();
+    if (!value.isDouble() && !(value.isString() && TextNumber::startsWithNumber(value.toString())))
+        return false;
+    const float f = CommUtils::floatValue(value);
+    return std::isfinite(f) && f >= 0.0f;
+}
+
+bool hasFactor(const QJsonObject &object, const char *key)
+{
+    return isReadableFactor(object.value(QLatin1String(key)));
+}
+
+// The list's first `count` entries (the ones the choices reach) are objects
+// that `readable` accepts.
+bool leadingEntriesHold(const QJsonValue &list, qsizetype count, const std::function<bool(const QJsonObject &)> &readable)
+{
+    if (!list.isArray())
+        return false;
+    const QJsonArray entries = list.toArray();
+    if (entries.size() < count)
+        return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!entries.at(i).isObject() || !readable(entries.at(i).toObject()))
+            return false;
     }
-    for (const Base_0ne_Model &item : model.loan())
-        factors << rateOf(item.type());
-    return std::all_of(factors.cbegin(), factors.cend(), [](float f) { return std::isfinite(f) && f >= 0.0f; });
+    return true;
+}
+
+bool isUsableDocument(const QJsonObject &document)
+{
+    for (const char *key : {"compulsory", "license", "vehicle", "purchase_rate", "vat_rate", "loss", "pilfer", "nature",
+                            "non_deductible", "iability"}) {
+        if (!hasFactor(document, key))
+            return false;
+    }
+    const auto list = [&document](const char *key) { return document.value(QLatin1String(key)); };
+    return leadingEntriesHold(list("glass_breakage"), CalculatorModel::kGlassEntries,
+                              [](const QJsonObject &glass) { return hasFactor(glass, "rate"); }) &&
+        leadingEntriesHold(list("third"), CalculatorModel::kThirdEntries,
+                           [](const QJsonObject &cover) {
+                               // The label names the cover on the insurance screen's button.
+                               return hasFactor(cover, "price") &&
+                                   !CommUtils::stringValue(cover.value(QLatin1String("base"))).isEmpty();
+                           }) &&
+        leadingEntriesHold(list("scratches"), CalculatorModel::kScratchEntries,
+                           [](const QJsonObject &table) {
+                               return hasFactor(table, "payout_amount") &&
+                                   leadingEntriesHold(table.value(QLatin1String("interval")),
+                                                      CalculatorModel::kBracketEntries,
+                                                      [](const QJsonObject &bracket) { return hasFactor(bracket, "price"); });
+                           }) &&
+        leadingEntriesHold(list("loan"), CalculatorModel::kLoanEntries,
+                           [](const QJsonObject &term) { return hasFactor(term, "month_rate"); });
 }
 }
 
@@ -95,9 +132,14 @@ std::optional<CalculatorModel> CalculatorModel::initWithDictionary(const QJsonVa
         loan.append(item);
     }
     model.setLoan(loan);
-    if (!hasUsableFactors(model))
-        return std::nullopt;
     return model;
+}
+
+std::optional<CalculatorModel> CalculatorModel::fromUsableDocument(const QJsonValue &document)
+{
+    if (!document.isObject() || !isUsableDocument(document.toObject()))
+        return std::nullopt;
+    return initWithDictionary(document);
 }
 
 float CalculatorModel::lossValue() const

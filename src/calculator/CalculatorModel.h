@@ -18,6 +18,20 @@ public:
     // Nothing for a value that is not an object (missing, "" included).
     // Absent scalars read 0, absent lists are empty; lists keep document order.
     static std::optional<CalculatorModel> initWithDictionary(const QJsonValue &dictionary);
+    // Only from a document the calculator can use whole (otherwise nothing):
+    // every factor it reads a number or a text starting with one, finite and
+    // not negative; every list long enough for every choice, its entries
+    // objects holding those factors and the cover labels. Anything less would
+    // show as silent 0元 rows.
+    static std::optional<CalculatorModel> fromUsableDocument(const QJsonValue &document);
+
+    // The entries the choices index: covers, glasses, scratch payouts with
+    // their car-price brackets, loan terms.
+    static constexpr qsizetype kThirdEntries = 5;
+    static constexpr qsizetype kGlassEntries = 2;
+    static constexpr qsizetype kScratchEntries = 4;
+    static constexpr qsizetype kBracketEntries = 3;
+    static constexpr qsizetype kLoanEntries = 5;
 
     LUMENAR_PROPERTY(float, compulsory, setCompulsory)
     LUMENAR_PROPERTY(float, license, setLicense)

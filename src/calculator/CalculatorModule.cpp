@@ -69,9 +69,10 @@ QList<TourStop> calculatorStops()
 
 void CalculatorModule::registerModule()
 {
-    // The shared store reads its factors through us.
+    // The shared store reads its factors through us: a document the
+    // calculator cannot use whole counts as no document.
     ModelManager::setFactorReader([](const QJsonValue &document) -> std::shared_ptr<const CalculatorModel> {
-        std::optional<CalculatorModel> model = CalculatorModel::initWithDictionary(document);
+        std::optional<CalculatorModel> model = CalculatorModel::fromUsableDocument(document);
         return model ? std::make_shared<const CalculatorModel>(std::move(*model)) : nullptr;
     });
     // Chosen from the menu only: start-up does not open the calculator.

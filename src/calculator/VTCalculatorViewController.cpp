@@ -143,8 +143,18 @@ void VTCalculatorViewController::RequestDiFinish(HttpRequest *request)
     const ResponseEnvelope envelope(root);
     if (envelope.status() != ResponseEnvelope::kStatusSuccess)
         return;
-    // A success without a usable "value" leaves the screen without factors.
-    m_calculatorModel = CalculatorModel::initWithDictionary(envelope.value());
+    const QJsonValue value = envelope.value();
+    if (!value.isObject()) {
+        // A success without a factor document leaves the screen without factors.
+        m_calculatorModel.reset();
+    } else if (std::optional<CalculatorModel> refreshed = CalculatorModel::fromUsableDocument(value)) {
+        m_calculatorModel = std::move(refreshed);
+    } else {
+        // One the calculator cannot use whole is refused, as a damaged copy
+        // of the factor file is: the factors on screen stay.
+        qWarning("calculator factor refresh refused: the answer is not a usable factor document");
+        return;
+    }
     // The figures on screen follow the factors they were computed from.
     textChanged();
 }

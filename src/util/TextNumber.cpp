@@ -91,3 +91,8 @@ float TextNumber::floatOf(QStringView text)
 {
     return float(doubleOf(text));
 }
+
+bool TextNumber::startsWithNumber(QStringView text)
+{
+    return !leadingNumber(text, true).isEmpty();
+}

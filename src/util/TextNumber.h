@@ -15,4 +15,6 @@ public:
     // In the C locale whatever the process's ("0.5", never "0,5").
     static double doubleOf(QStringView text);
     static float floatOf(QStringView text);
+    // The text starts with a number that doubleOf reads (so its 0 is a real 0).
+    static bool startsWithNumber(QStringView text);
 };

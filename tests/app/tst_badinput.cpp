@@ -85,9 +85,11 @@ private slots:
             QCOMPARE(CodelModel::initWithDictionary(v).has_value(), object);
             QCOMPARE(Base_0ne_Model::initWithDictory(v).has_value(), object);
             QCOMPARE(ScratchesModel::initWithDictory(v).has_value(), object);
-            // A factor record is also refused when a factor is negative or not finite.
-            if (!object)
+            // A factor record needs an object too (and a usable one more).
+            if (!object) {
                 QVERIFY(!CalculatorModel::initWithDictionary(v).has_value());
+                QVERIFY(!CalculatorModel::fromUsableDocument(v).has_value());
+            }
         }
 
         // The same bytes as the packaged menu and factor files.
@@ -98,7 +100,8 @@ private slots:
         ModelManager store;
         QVERIFY(store.MenuArray().isEmpty()); // no corpus file has the menu's nested shape
         QVERIFY(!store.startModel());
-        QCOMPARE(store.calcuatorModel() != nullptr, root.isObject());
+        // Nor a whole factor document.
+        QVERIFY(!store.calcuatorModel());
     }
 };
 LUMENAR_TEST(RecordCorpusTest)

@@ -1,3 +1,4 @@
+#include "support/DamagedFactors.h"
 #include "support/TestRegistry.h"
 #include "ModelFixture.h"
 
@@ -28,6 +29,40 @@ QByteArray menuFile(const QByteArray &entries)
 QJsonValue json(const QByteArray &text)
 {
     return CommUtils::parseJson(text);
+}
+
+QByteArray shippedFactors()
+{
+    return ModelFixture::read(QStringLiteral(":/resources/calculator.dat"));
+}
+
+// The shipped factors with the compulsory premium changed, so that a record
+// shows which document it came from.
+QByteArray factorsWithCompulsory(int premium)
+{
+    return DamagedFactors::edited(shippedFactors(), QStringLiteral("compulsory"),
+                                  [premium](const QJsonValue &) { return QJsonValue(QString::number(premium)); });
+}
+
+// Every factor and label of a record, for comparing whole records.
+QStringList factorTexts(const CalculatorModel &m)
+{
+    QStringList out;
+    for (float f : {m.compulsory(), m.license(), m.vehicle(), m.purchase_rate(), m.vat_rate(), m.lossValue(),
+                    m.pilferValue(), m.natureValue(), m.non_deductibleValue(), m.iabilityValue()})
+        out << QString::number(f);
+    for (const Base_Two_Model &glass : m.glass_breakage())
+        out << QStringLiteral("glass ") + glass.rate();
+    for (const Base_Two_Model &cover : m.third())
+        out << QStringLiteral("third %1 %2").arg(cover.type()).arg(cover.rate());
+    for (const ScratchesModel &table : m.scratches()) {
+        out << QStringLiteral("payout %1").arg(table.payout_amount());
+        for (const Base_Two_Model &bracket : table.interval())
+            out << QStringLiteral("bracket %1").arg(bracket.type());
+    }
+    for (const Base_0ne_Model &term : m.loan())
+        out << QStringLiteral("loan ") + term.type();
+    return out;
 }
 }
 
@@ -478,24 +513,27 @@ private slots:
     {
         const QString copy = m_fx->documentPath(QStringLiteral("calculator.dat"));
         QVERIFY(!QFileInfo::exists(copy));
-        m_fx->writeResource(QStringLiteral("calculator.dat"), R"({"compulsory":"950","license":500})");
+        const QByteArray first = factorsWithCompulsory(951);
+        m_fx->writeResource(QStringLiteral("calculator.dat"), first);
         {
             ModelManager store; // first launch: copied, then read
             QVERIFY(store.calcuatorModel());
-            QCOMPARE(store.calcuatorModel()->compulsory(), 950.0f);
-            QCOMPARE(ModelFixture::read(copy), QByteArray(R"({"compulsory":"950","license":500})"));
+            QCOMPARE(store.calcuatorModel()->compulsory(), 951.0f);
+            QCOMPARE(ModelFixture::read(copy), first);
         }
         // A later launch keeps and reads the copy, whatever the resource now says.
-        m_fx->writeResource(QStringLiteral("calculator.dat"), R"({"compulsory":"1100"})");
+        m_fx->writeResource(QStringLiteral("calculator.dat"), factorsWithCompulsory(1100));
         {
             ModelManager store;
-            QCOMPARE(store.calcuatorModel()->compulsory(), 950.0f);
-            QCOMPARE(store.calcuatorModel()->license(), 500.0f);
+            QVERIFY(store.calcuatorModel());
+            QCOMPARE(store.calcuatorModel()->compulsory(), 951.0f);
         }
-        ModelFixture::write(copy, R"({"compulsory":"800"})");
+        const QByteArray edited = factorsWithCompulsory(800);
+        ModelFixture::write(copy, edited);
         ModelManager store;
+        QVERIFY(store.calcuatorModel());
         QCOMPARE(store.calcuatorModel()->compulsory(), 800.0f);
-        QCOMPARE(ModelFixture::read(copy), QByteArray(R"({"compulsory":"800"})"));
+        QCOMPARE(ModelFixture::read(copy), edited);
     }
 
     void calculatorWithoutRecord_data()
@@ -508,6 +546,10 @@ private slots:
         QTest::newRow("resource an array") << QByteArray("[{\"compulsory\":950}]") << QByteArray();
         QTest::newRow("resource an empty string") << QByteArray("\"\"") << QByteArray();
         QTest::newRow("both broken") << QByteArray("{\"comp") << QByteArray("[]");
+        // Readable JSON, but not a document the calculator can use.
+        const QList<DamagedFactors::Case> damaged = DamagedFactors::cases(shippedFactors());
+        QTest::newRow("resource unusable") << damaged.first().document << QByteArray();
+        QTest::newRow("both unusable") << damaged.first().document << damaged.last().document;
     }
 
     void calculatorWithoutRecord()
@@ -532,18 +574,16 @@ private slots:
         QTest::addColumn<QByteArray>("copy"); // null: a folder in its place
         QTest::newRow("garbage") << QByteArray("\x00\x7f compulsory=950");
         QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("truncated") << ModelFixture::read(QStringLiteral(":/resources/calculator.dat")).left(200);
+        QTest::newRow("truncated") << shippedFactors().left(200);
         QTest::newRow("an array") << QByteArray(R"([{"compulsory":950}])");
-        QTest::newRow("infinite factor") << QByteArray(R"({"compulsory":"1e999","license":500})");
-        QTest::newRow("past float range") << QByteArray(R"({"compulsory":950,"vehicle":1e39})");
-        QTest::newRow("negative infinite rate") << QByteArray(R"({"compulsory":950,"loss":"-1e999"})");
-        QTest::newRow("negative premium") << QByteArray(R"({"compulsory":950,"third":[{"price":-1,"base":"5万"}]})");
-        QTest::newRow("infinite loan rate")
-            << QByteArray(R"({"compulsory":950,"loan":[{"month_rate":"9e99","year":"1"}]})");
+        QTest::newRow("an empty object") << QByteArray("{}");
         QTest::newRow("deeply nested") << QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000);
         QTest::newRow("huge") << QByteArray(R"({"compulsory":950,"pad":")") + QByteArray(8 * 1024 * 1024, 'x') +
                 QByteArray(R"("})");
         QTest::newRow("a folder") << QByteArray();
+        // Whole documents with one factor or list the calculator cannot read.
+        for (const DamagedFactors::Case &damaged : DamagedFactors::cases(shippedFactors()))
+            QTest::newRow(damaged.name) << damaged.document;
     }
 
     // The shipped factors serve and the documents copy is repaired.
@@ -561,8 +601,7 @@ private slots:
 
         ModelManager store;
         QVERIFY(store.calcuatorModel());
-        QCOMPARE(store.calcuatorModel()->compulsory(), expected->compulsory());
-        QCOMPARE(store.calcuatorModel()->loan().size(), expected->loan().size());
+        QCOMPARE(factorTexts(*store.calcuatorModel()), factorTexts(*expected));
         if (copy.isNull())
             QVERIFY(QFileInfo(path).isDir());
         else

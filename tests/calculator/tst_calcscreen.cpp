@@ -3,6 +3,7 @@
 // keyboard and the left button, taps while editing, the title and the
 // module table, and the factor refresh with each kind of answer.
 #include "CalcFixture.h"
+#include "support/DamagedFactors.h"
 #include "support/TestRegistry.h"
 
 #include "app/ModuleCode.h"
@@ -589,7 +590,9 @@ private slots:
     }
 
     // The factor refresh: only status 1 replaces the record; a "value" that
-    // is missing or "" leaves no record, and every factor reads 0.
+    // is missing or "" leaves no record, and every factor reads 0; a factor
+    // document the calculator cannot use whole is refused and the factors
+    // on screen stay.
     void factorRefresh_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -625,6 +628,9 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << 200 << shippedTax << shippedInsurance << true;
         QTest::newRow("empty object") << QByteArray("{}") << 200 << shippedTax << shippedInsurance << true;
         QTest::newRow("server error") << envelope(testFactors()) << 500 << shippedTax << shippedInsurance << true;
+        for (const DamagedFactors::Case &damaged : DamagedFactors::cases(testFactors()))
+            QTest::addRow("status 1, %s", damaged.name)
+                << envelope(damaged.document) << 200 << shippedTax << shippedInsurance << true;
     }
 
     void factorRefresh()
@@ -686,51 +692,23 @@ private slots:
         QVERIFY(!request || !request->isFinished() || request->isCancelled());
     }
 
-    // Short factor lists count the missing entries as 0; a monthly rate of 0
-    // pays the principal back in equal parts.
-    void shortListsAndZeroRate()
+    // A monthly rate of 0 pays the principal back in equal parts.
+    void zeroMonthRate()
     {
-        const QByteArray doc = R"({"compulsory":950,"license":500,"vehicle":360,"purchase_rate":0.1,"vat_rate":0.17,
-            "loss":"0.0128","pilfer":"0.0045","nature":"0.0015","non_deductible":"0.2","iability":"0.2",
-            "glass_breakage":[{"type":1,"rate":"0.002"}],
-            "third":[{"price":"710","base":"5万"}],
-            "scratches":[{"payout_amount":"2000","interval":[{"price":"400","type":"x"}]}],
-            "loan":[{"year":"1年","month_rate":"0"}]})";
+        const QByteArray doc = DamagedFactors::edited(testFactors(), QStringLiteral("loan/0/month_rate"),
+                                                      [](const QJsonValue &) { return QJsonValue(QStringLiteral("0")); });
         Fixture &fx = open(Fixture::reply(envelope(doc)));
-        fx.store->setTypeTreparation(3);    // beyond the list: 0
-        fx.store->setTypeTplaceOfOrigin(2); // beyond the list: 0
-        fx.store->setTypeTbodyScratches(1);
+        QVERIFY(fx.calc->calculatorModel());
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
-        fx.typePrice(QStringLiteral("400000")); // bracket 2 is missing: 0
+        fx.typePrice(QStringLiteral("400000"));
 
         const float L = 400000.0f;
-        const Factors f = Factors::from(doc);
-        const float K = 0.0f + f.loss * L;
-        const float S =
-            K + f.pilfer * L + 0.0f * L + f.nature * L + f.nonDeductible * K + f.liability * 0.0f + 50.0f + 0.0f;
-        QCOMPARE(fx.insuranceLabel()->text(), yuan(S));
-
-        const float T = shown(f.purchase * L / (1.0f + f.vat) + f.license + f.vehicle + f.compulsory);
+        const Expected e(Factors::from(doc), Choices(), L, CarCostCalculation::kBracket300kTo500k);
         const float B = 0.7f * L;
         const QStringList results = fx.calc->resultTexts();
         QCOMPARE(results.at(3), cText("月供:", B / 12.0f, 0, "元"));
         QCOMPARE(results.at(4), QStringLiteral("多付:0元"));
-        QCOMPARE(results.at(2), cText("总共:", 0.3f * L + T + shown(S) + (B / 12.0f) * 12.0f, 0, "元"));
-
-        // A term with no rate at all reads 0 too.
-        fx.store->setTypeTperforyear(3);
-        NotificationCenter::instance().post(QStringLiteral("refshcalulatore"));
-        QCOMPARE(fx.calc->resultTexts().at(3), cText("月供:", B / 48.0f, 0, "元"));
-        QCOMPARE(fx.calc->resultTexts().at(4), QStringLiteral("多付:0元"));
-
-        // The insurance screen shows the missing entries as chosen, at 0.
-        auto *insurance = fx.openInsurance();
-        QVERIFY(insurance);
-        QCOMPARE(insurance->buttonWithTag(1001)->text(), QStringLiteral("20万"));
-        QCOMPARE(insurance->amountLabelAt(1)->text(), QStringLiteral("0元"));
-        QCOMPARE(insurance->buttonWithTag(1004)->text(), QStringLiteral("进口"));
-        QCOMPARE(insurance->amountLabelAt(4)->text(), QStringLiteral("0元"));
-        QCOMPARE(insurance->amountLabelAt(9)->text(), QStringLiteral("0元"));
+        QCOMPARE(results.at(2), cText("总共:", 0.3f * L + shown(e.T) + shown(e.S) + (B / 12.0f) * 12.0f, 0, "元"));
     }
 };
 

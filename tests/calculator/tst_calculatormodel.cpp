@@ -1,3 +1,4 @@
+#include "support/DamagedFactors.h"
 #include "support/TestRegistry.h"
 
 #include "calculator/Base_0ne_Model.h"
@@ -18,6 +19,24 @@ QJsonValue json(const QByteArray &text)
 std::optional<CalculatorModel> factors(const QByteArray &text)
 {
     return CalculatorModel::initWithDictionary(json(text));
+}
+
+QByteArray shippedDocument()
+{
+    QFile f(QStringLiteral(":/resources/calculator.dat"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The shipped document with the values at the paths set (undefined: removed).
+QByteArray shippedWith(const QList<QPair<const char *, QJsonValue>> &changes)
+{
+    QByteArray document = shippedDocument();
+    for (const QPair<const char *, QJsonValue> &change : changes) {
+        const QJsonValue value = change.second;
+        document = DamagedFactors::edited(document, QString::fromLatin1(change.first),
+                                          [value](const QJsonValue &) { return value; });
+    }
+    return document;
 }
 }
 
@@ -184,6 +203,65 @@ private slots:
         QVERIFY(!CalculatorModel::initWithDictionary(value));
         QVERIFY(!ScratchesModel::initWithDictory(value));
         QVERIFY(!Base_0ne_Model::initWithDictory(value));
+    }
+
+    // Documents the calculator can use whole give the same record as the
+    // plain reading.
+    void usableDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        const QJsonValue removed(QJsonValue::Undefined);
+        QTest::newRow("shipped") << shippedDocument();
+        QTest::newRow("numbers instead of texts")
+            << shippedWith({{"compulsory", 950}, {"loss", 0.0109}, {"third/0/price", 673},
+                            {"glass_breakage/1/rate", 0.0025}, {"scratches/3/interval/2/price", 1780},
+                            {"loan/4/month_rate", 0.004}});
+        QTest::newRow("zero factors") << shippedWith({{"vehicle", "0"}, {"iability", 0}, {"loan/0/month_rate", "0"}});
+        QTest::newRow("texts with a leading number") << shippedWith({{"license", "500元"}, {"loss", " 0.0109%"}});
+        QTest::newRow("a number as the cover label") << shippedWith({{"third/0/base", 5}});
+        QTest::newRow("keys no calculation reads absent")
+            << shippedWith({{"person", removed}, {"glass_breakage/0/type", removed}, {"loan/1/year", removed},
+                            {"scratches/0/interval/1/type", removed}});
+        QTest::newRow("entries past the choices") << DamagedFactors::edited(
+            shippedDocument(), QStringLiteral("third"), [](const QJsonValue &third) {
+                QJsonArray longer = third.toArray();
+                longer.append(QStringLiteral("not read"));
+                return QJsonValue(longer);
+            });
+    }
+
+    void usableDocuments()
+    {
+        QFETCH(QByteArray, document);
+        const auto usable = CalculatorModel::fromUsableDocument(json(document));
+        QVERIFY(usable);
+        const auto plain = factors(document);
+        QVERIFY(plain);
+        QCOMPARE(usable->compulsory(), plain->compulsory());
+        QCOMPARE(usable->loss(), plain->loss());
+        QCOMPARE(usable->third().size(), plain->third().size());
+        QCOMPARE(usable->third().at(0).type(), plain->third().at(0).type());
+        QCOMPARE(usable->third().at(0).rate(), plain->third().at(0).rate());
+        QCOMPARE(usable->loan().at(4).type(), plain->loan().at(4).type());
+    }
+
+    // A document with any factor or list entry the calculator reads missing,
+    // of the wrong type or out of range gives no record: a record from it
+    // would show 0元 rows as if they were figures.
+    void unusableDocuments_data()
+    {
+        QTest::addColumn<QJsonValue>("document");
+        QTest::newRow("empty object") << QJsonValue(QJsonObject());
+        QTest::newRow("empty string") << QJsonValue(QStringLiteral(""));
+        QTest::newRow("array") << json("[" + shippedDocument() + "]");
+        for (const DamagedFactors::Case &damaged : DamagedFactors::cases(shippedDocument()))
+            QTest::newRow(damaged.name) << json(damaged.document);
+    }
+
+    void unusableDocuments()
+    {
+        QFETCH(QJsonValue, document);
+        QVERIFY(!CalculatorModel::fromUsableDocument(document));
     }
 
     void baseOneFromTypeAndId_data()
