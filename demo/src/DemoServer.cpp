@@ -2,6 +2,7 @@
 
 #include "DemoRequest.h"
 #include "DemoTcpServer.h"
+#include "UserAuthority.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
@@ -87,11 +88,17 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
     } else {
         response.setHeader("Cache-Control", "no-store");
     }
+    if (reply.httpStatus() == UserAuthority::kRefusalStatus)
+        response.setHeader("WWW-Authenticate", "Bearer");
     // Only the route is logged: queries carry passwords, codes and signatures.
     QString route = demoRequest.path();
     if (route == QLatin1String(DemoRouter::kApiPath))
         route += QStringLiteral(" m=%1 a=%2")
                      .arg(demoRequest.param(QStringLiteral("m")), demoRequest.param(QStringLiteral("a")));
-    qInfo("GET %s -> %d", qPrintable(route), reply.httpStatus());
+    // One line a request: "GET <path>[ m=<m> a=<a>] -> <status>[ bearer]". The
+    // " bearer" mark tells that an "Authorization: Bearer" header came; the
+    // token itself is never written.
+    const bool bearer = !UserAuthority::bearerToken(demoRequest).isNull();
+    qInfo("GET %s -> %d%s", qPrintable(route), reply.httpStatus(), bearer ? " bearer" : "");
     return finish(std::move(response));
 }

@@ -43,6 +43,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -64,11 +65,17 @@ class TestBookingRoutes : public QObject
     std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
     int m_runs = 0;
+    // The session tokens of the sample users, by user id.
+    QHash<QString, QString> m_tokens;
 
+    // Sent with the session token of the user the URL names, as the client does.
     QJsonObject get(const QUrl &url)
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        const QString user = QUrlQuery(url).queryItemValue(QStringLiteral("userid"));
+        if (m_tokens.contains(user))
+            request.setRawHeader("Authorization", "Bearer " + m_tokens.value(user).toLatin1());
         QNetworkReply *reply = m_network.get(request);
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
@@ -100,6 +107,12 @@ private Q_SLOTS:
         m_platform->pointClientHere();
         // The demo enterprise, as the shipped configuration names it.
         Defaults::setValue(QStringLiteral("VANTA_ID"), 1024);
+        m_tokens.clear();
+        const QJsonObject user =
+            get(NetURL::VantaGetLoginWithEmail(QStringLiteral("13800138000"), QStringLiteral("demo123")))
+                .value(QLatin1String("value"))
+                .toObject();
+        m_tokens.insert(user.value(QLatin1String("userId")).toString(), user.value(QLatin1String("kvuser")).toString());
     }
     void cleanup()
     {
@@ -295,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(history(1).size(), 0);
         LumenarAppDelegate app;
         app.setUserModel(std::make_unique<UserModel>());
-        app.userModel()->setUserId(QStringLiteral("u-9"));
+        app.userModel()->setUserId(QStringLiteral("10001"));
         const QUrl mine =
             NetURL::WantAdvisorRequestWithTime(future(20), 1024, QStringLiteral("会员"), QStringLiteral("13800138000"),
                                                QStringLiteral("1"), QStringLiteral("会员预约"), QString());

@@ -1,7 +1,8 @@
 // Every operation the client's request catalogue can send has a route on the
 // demo platform: an answer, or a clear refusal, never "未知的请求". Then the
 // membership routes: the status of a user who never applied, the signed
-// application with its input checks, and the status it leaves behind.
+// application with its input checks, and the status it leaves behind; both
+// answer only with the user's session token.
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <memory>
 
 namespace {
@@ -35,18 +37,27 @@ class TestCatalogueRoutes : public QObject
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
+    // The session tokens of the sample users, by user id.
+    QHash<QString, QString> m_tokens;
+    int m_lastHttpStatus = 0;
 
     // The envelope, or an empty object when the answer is not a JSON object
-    // over HTTP 200.
+    // over HTTP 200 or 401 (log in first). Sent with the session token of the
+    // user the URL names, as the client does.
     QJsonObject get(const QUrl &url)
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        const QString user = QUrlQuery(url).queryItemValue(QStringLiteral("userid"));
+        if (m_tokens.contains(user))
+            request.setRawHeader("Authorization", "Bearer " + m_tokens.value(user).toLatin1());
         std::unique_ptr<QNetworkReply> reply(m_network.get(request));
         QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        m_lastHttpStatus = 0;
         if (!reply->isFinished() && !done.wait(kWaitMs))
             return {};
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        m_lastHttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (m_lastHttpStatus != 200 && m_lastHttpStatus != 401)
             return {};
         return QJsonDocument::fromJson(reply->readAll()).object();
     }
@@ -62,6 +73,14 @@ private Q_SLOTS:
         QVERIFY(m_platform->start(m_dir.filePath(QStringLiteral("catalogue.sqlite"))));
         m_platform->pointClientHere();
         Defaults::setValue(QStringLiteral("VANTA_ID"), QStringLiteral("1024"));
+        for (const QString &account : {kPhone, QStringLiteral("demo@luming-auto.example.cn")}) {
+            const QJsonObject user = get(NetURL::VantaGetLoginWithEmail(account, QStringLiteral("demo123")))
+                                         .value(QStringLiteral("value"))
+                                         .toObject();
+            m_tokens.insert(user.value(QStringLiteral("userId")).toString(),
+                            user.value(QStringLiteral("kvuser")).toString());
+        }
+        QCOMPARE(m_tokens.size(), 2);
     }
 
     void cleanupTestCase()
@@ -115,6 +134,7 @@ private Q_SLOTS:
         QFETCH(QUrl, url);
         const QJsonObject envelope = get(url);
         QVERIFY2(envelope.contains(QStringLiteral("status")), url.toEncoded().constData());
+        QCOMPARE(m_lastHttpStatus, 200);
         const int status = envelope.value(QStringLiteral("status")).toInt(-1);
         QVERIFY(status == 0 || status == 1);
         if (status == 0) {
@@ -173,9 +193,11 @@ private Q_SLOTS:
                  0);
         // The sample member 10002 keeps the card.
         QCOMPARE(value(memberStatus(QStringLiteral("10002"))).value(QStringLiteral("status")).toInt(), 1);
+        // Nobody's token: log in first.
         const QJsonObject unknown = memberStatus(QStringLiteral("99999"));
+        QCOMPARE(m_lastHttpStatus, 401);
         QCOMPARE(unknown.value(QStringLiteral("status")).toInt(), 0);
-        QVERIFY(!unknown.value(QStringLiteral("msg")).toString().isEmpty());
+        QCOMPARE(unknown.value(QStringLiteral("msg")).toString(), QStringLiteral("请先登录"));
     }
 };
 

@@ -466,7 +466,7 @@ private slots:
         QCOMPARE(user.value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
         QVERIFY(!user.value(QStringLiteral("userIden")).toString().isEmpty());
         QCOMPARE(user.value(QStringLiteral("userNick")).toString(), QStringLiteral("鹿鸣车友"));
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$"))
                     .match(user.value(QStringLiteral("kvuser")).toString())
                     .hasMatch());
     }

@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -67,12 +68,19 @@ class TestVipRoutes : public QObject
     std::unique_ptr<DemoProcess> m_platform;
     QNetworkAccessManager m_network;
 
+    // The session tokens of the sample users, by user id.
+    QHash<QString, QString> m_tokens;
+
     QString db() const { return m_dir.filePath(QStringLiteral("vip.sqlite")); }
 
+    // Sent with the session token of the user the URL names, as the client does.
     QJsonObject get(const QUrl &url)
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        const QString user = QUrlQuery(url).queryItemValue(QStringLiteral("userid"));
+        if (m_tokens.contains(user))
+            request.setRawHeader("Authorization", "Bearer " + m_tokens.value(user).toLatin1());
         QNetworkReply *reply = m_network.get(request);
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
@@ -99,6 +107,14 @@ private Q_SLOTS:
         m_platform = std::make_unique<DemoProcess>();
         QVERIFY(m_platform->start(db()));
         Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), m_platform->origin());
+        Defaults::setValue(QStringLiteral("ACCOUNT_ORIGIN"), m_platform->origin());
+        m_tokens.clear();
+        for (const QString &account : {QStringLiteral("13800138000"), QStringLiteral("demo@luming-auto.example.cn")}) {
+            const QJsonObject user =
+                get(NetURL::VantaGetLoginWithEmail(account, QStringLiteral("demo123"))).value(QLatin1String("value")).toObject();
+            m_tokens.insert(user.value(QLatin1String("userId")).toString(), user.value(QLatin1String("kvuser")).toString());
+        }
+        QCOMPARE(m_tokens.size(), 2);
     }
 
     void cleanup()
@@ -119,10 +135,11 @@ private Q_SLOTS:
         QCOMPARE(member.value(QLatin1String("cardnum")).toString(), QStringLiteral("102400010002"));
         QCOMPARE(member.value(QLatin1String("cardname")).toString(), QStringLiteral("金卡"));
         QVERIFY(!member.value(QLatin1String("endtime")).toString().isEmpty());
+        // A user no session token of this request belongs to: log in first.
         for (const QString &user : {QStringLiteral("99999"), QString(), QStringLiteral("1 OR 1=1")}) {
             const QJsonObject unknown = get(NetURL::VantaGetVIPStatusWithId(1024, user));
             QCOMPARE(unknown.value(QLatin1String("status")).toInt(), 0);
-            QCOMPARE(unknown.value(QLatin1String("msg")).toString(), QStringLiteral("用户不存在"));
+            QCOMPARE(unknown.value(QLatin1String("msg")).toString(), QStringLiteral("请先登录"));
         }
         QCOMPARE(
             get(NetURL::VantaGetVIPStatusWithId(77, QStringLiteral("10001"))).value(QLatin1String("status")).toInt(),
@@ -376,6 +393,24 @@ class TestVipE2E : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(centre() && !centre()->isTransitioning(), kWaitMs);
     }
 
+    // A session token of the sample account 10001 from the platform: its
+    // member operations answer only to it.
+    static QString sessionOf10001()
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(
+            QNetworkRequest(NetURL::VantaGetLoginWithEmail(QStringLiteral("13800138000"), QStringLiteral("demo123")))));
+        QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        if (!reply->isFinished() && !done.wait(kWaitMs))
+            return QString();
+        return QJsonDocument::fromJson(reply->readAll())
+            .object()
+            .value(QLatin1String("value"))
+            .toObject()
+            .value(QLatin1String("kvuser"))
+            .toString();
+    }
+
 private Q_SLOTS:
     // The client's font and style sheet, as the pictures show them.
     void initTestCase() { LumenarAppDelegate::applyAppearance(); }
@@ -409,7 +444,8 @@ private Q_SLOTS:
         // The sample account 10001, logged in.
         UserModel *user = m_app->userModel();
         user->setUserId(QStringLiteral("10001"));
-        user->setKvuser(QStringLiteral("demo-token"));
+        user->setKvuser(sessionOf10001());
+        QVERIFY(!user->kvuser().isEmpty());
         user->setUserNick(QStringLiteral("鹿鸣车友"));
         user->setHadRegist(true);
 
@@ -552,11 +588,14 @@ private Q_SLOTS:
     {
         UserModel *user = m_app->userModel();
         user->setUserId(QStringLiteral("10001"));
-        user->setKvuser(QStringLiteral("demo-token"));
+        user->setKvuser(sessionOf10001());
+        QVERIFY(!user->kvuser().isEmpty());
         user->setHadRegist(true);
         QNetworkAccessManager network;
-        std::unique_ptr<QNetworkReply> applied(network.get(QNetworkRequest(NetURL::VIPApplicationWithId(
-            1024, QStringLiteral("王小鹿"), QStringLiteral("10001"), QStringLiteral("13800138000"), QString()))));
+        QNetworkRequest application(NetURL::VIPApplicationWithId(1024, QStringLiteral("王小鹿"), QStringLiteral("10001"),
+                                                                 QStringLiteral("13800138000"), QString()));
+        application.setRawHeader("Authorization", "Bearer " + user->kvuser().toLatin1());
+        std::unique_ptr<QNetworkReply> applied(network.get(application));
         QSignalSpy done(applied.get(), &QNetworkReply::finished);
         QVERIFY(done.wait(kWaitMs));
         QCOMPARE(staff(db(),

@@ -301,12 +301,16 @@ DEMO_ROUTES(AskRoutes)
     router.api(QStringLiteral("ask"), QStringLiteral("question_list"), &questionList).maxAge(0);
     router.api(QStringLiteral("ask"), QStringLiteral("qa_info"), &questionInfo).maxAge(0);
     router.api(QStringLiteral("ask"), QStringLiteral("answered_list"), &answeredList).maxAge(0);
+    // Asking or answering as a user takes that user's session token; a guest
+    // (no "userid") asks and answers as before.
     router.api(QStringLiteral("ask"), QStringLiteral("question_add"), &questionAdd)
         .mutating()
         .signedWith(SignatureCheck::Scheme::WholeUrl)
-        .signatureRequired();
+        .signatureRequired()
+        .forUser(UserAuthority::Scope::WhenNamed);
     router.api(QStringLiteral("ask"), QStringLiteral("answering"), &answering)
         .mutating()
         .signedWith(SignatureCheck::Scheme::WholeUrl)
-        .signatureRequired();
+        .signatureRequired()
+        .forUser(UserAuthority::Scope::WhenNamed);
 }

@@ -52,10 +52,7 @@ bool setupTables(DemoContext &context)
 // The clients send "(null)" for a user who is not logged in.
 QString userIdOf(const DemoRequest &request)
 {
-    const QString id = request.trimmed(QStringLiteral("userid"));
-    if (id.isEmpty() || id == QLatin1String("(null)") || id == QLatin1String("null"))
-        return QStringLiteral("");
-    return id;
+    return UserAuthority::namedUser(request);
 }
 
 QString field(const DemoRequest &request, const char *key)
@@ -209,11 +206,12 @@ DemoReply history(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(slice.problem());
     if (uuid.isEmpty() && userId.isEmpty())
         return DemoReply::success(QJsonArray());
-    // The device's bookings, and the user's from any device.
+    // The user's bookings from any device (the router checked the user's
+    // token), and the device's bookings made without a user.
     const QList<QVariantMap> rows = context.store().rows(
         QStringLiteral("SELECT id, shop_id, shop_name, shop_address, city_name, item_name, remarks, booked_time,"
                        " status FROM bookings"
-                       " WHERE (? <> '' AND uuid = ?) OR (? <> '' AND user_id = ?)"
+                       " WHERE (? <> '' AND uuid = ? AND user_id = '') OR (? <> '' AND user_id = ?)"
                        " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
         {uuid, uuid, userId, userId, slice.count(), slice.offset()});
     QJsonArray list;
@@ -240,13 +238,16 @@ DEMO_ROUTES(BookingRoutes)
 {
     router.setup(&setupTables);
     router.api(QStringLiteral("app_reserve"), QStringLiteral("get_reserve_type"), &itemList);
-    // A new booking shows at once.
-    router.api(QStringLiteral("vanta"), QStringLiteral("get_reserve_history"), &history).maxAge(0);
+    // A new booking shows at once. A history or a booking that names a user
+    // takes that user's session token.
+    router.api(QStringLiteral("vanta"), QStringLiteral("get_reserve_history"), &history)
+        .forUser(UserAuthority::Scope::WhenNamed);
     // Signed up to its item, the rest after the signature; a booking that
     // names an item must carry the signature.
     router.api(QStringLiteral("app_reserve"), QStringLiteral("save"), &save)
         .mutating()
         .signedWith(SignatureCheck::Scheme::UpToId)
         .signatureRequiredWith("id")
-        .unsignedPieces({"time", "shopid", "userid", "uuid"});
+        .unsignedPieces({"time", "shopid", "userid", "uuid"})
+        .forUser(UserAuthority::Scope::WhenNamed);
 }

@@ -115,9 +115,13 @@ DEMO_ROUTES(VipRoutes)
     router.setup(&setupTables);
     router.api(QStringLiteral("vanta"), QStringLiteral("get_reru_vip_type"), &vipType);
     // The status changes when the user applies: never reused from a cache.
-    router.api(QStringLiteral("app_car"), QStringLiteral("get_member_info"), &memberInfo).mutating();
+    // Both answer only to the named user's session token.
+    router.api(QStringLiteral("app_car"), QStringLiteral("get_member_info"), &memberInfo)
+        .mutating()
+        .forUser(UserAuthority::Scope::Required);
     router.api(QStringLiteral("app_car"), QStringLiteral("apply_member"), &applyMember)
         .mutating()
         .signedWith(SignatureCheck::Scheme::WholeUrl)
-        .signatureRequired();
+        .signatureRequired()
+        .forUser(UserAuthority::Scope::Required);
 }
