@@ -19,6 +19,9 @@ QString InsureTelListModel::text(const QJsonValue &entry, const char *key)
 
 std::optional<InsureTelListModel::Page> InsureTelListModel::readPage(const QJsonValue &root, Load)
 {
-    const QJsonArray value = ResponseEnvelope(root).value().toArray();
+    const ResponseEnvelope envelope(root);
+    if (!envelope.isValid())
+        return std::nullopt;
+    const QJsonArray value = envelope.value().toArray();
     return Page(value.begin(), value.end());
 }

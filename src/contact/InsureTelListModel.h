@@ -6,7 +6,8 @@
 
 // The insurance companies' service numbers the enterprise publishes: the
 // elements of "value" as sent ({"unit", "telephone"}), no records made. A
-// "value" that is not an array gives an empty list.
+// "value" that is not an array gives an empty list; a body that does not
+// parse, or an empty object, changes nothing.
 class InsureTelListModel : public PagedList<QJsonValue>
 {
 public:

@@ -3,6 +3,7 @@
 #include "service/ResponseEnvelope.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 TelListModel::TelListModel(QObject *parent)
     : PagedList(1, 1, 0, parent)
@@ -11,14 +12,19 @@ TelListModel::TelListModel(QObject *parent)
 
 void TelListModel::clear()
 {
-    receive(Load::Refresh, QJsonValue());
+    receive(Load::Refresh, QJsonObject{{QStringLiteral("value"), QJsonArray()}});
 }
 
 std::optional<TelListModel::Page> TelListModel::readPage(const QJsonValue &root, Load)
 {
+    // A body that does not parse, or an empty object, is no answer: the
+    // stores shown stay.
+    const ResponseEnvelope envelope(root);
+    if (!envelope.isValid())
+        return std::nullopt;
     Page page;
     // The status is not consulted: whatever "value" holds is the list.
-    for (const QJsonValue &element : ResponseEnvelope(root).value().toArray()) {
+    for (const QJsonValue &element : envelope.value().toArray()) {
         if (std::optional<TelCompanyModel> store = TelCompanyModel::initWithDictory(element))
             page.push_back(std::move(*store));
     }

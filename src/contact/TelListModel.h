@@ -4,8 +4,9 @@
 #include "service/PagedList.h"
 
 // The stores of one city with their numbers, in the order the service sent
-// them, as one page. Every answer replaces the list: "value" that is not an
-// array (or a body that does not parse) leaves it empty.
+// them, as one page. Every answer replaces the list ("value" that is not an
+// array leaves it empty); a body that does not parse, or an empty object,
+// changes nothing.
 class TelListModel : public PagedList<TelCompanyModel>
 {
 public:

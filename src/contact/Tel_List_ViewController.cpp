@@ -149,13 +149,12 @@ void Tel_List_ViewController::sendRequest()
 void Tel_List_ViewController::listArrived()
 {
     rebuildHeads();
+    m_emptyLabel->setVisible(m_model->count() == 0);
     m_tableView->reloadData();
 }
 
 void Tel_List_ViewController::loadEnded()
 {
-    if (m_model->hasAnswered() && !m_model->lastLoadFailed())
-        m_emptyLabel->setVisible(m_model->count() == 0);
     if (m_pulling) {
         m_pulling = false;
         m_pull->stopLoading();

@@ -10,7 +10,8 @@ OfferListModel::OfferListModel(MakeRecord makeRecord, QObject *parent)
     : PagedList(1, 1, kPageSize, parent),
       m_makeRecord(std::move(makeRecord))
 {
-    setMoreAfterRefresh(MoreAfterRefresh::WhenFull);
+    // Any first page offers more; one of fewer than five takes it back.
+    setMoreAfterRefresh(MoreAfterRefresh::Always);
     setEndsOnShortPage(true);
 }
 

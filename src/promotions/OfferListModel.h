@@ -7,8 +7,9 @@
 #include <memory>
 
 // The offers of one of the two lists, five a page by page number from 1,
-// read from the list under "value". A page of fewer than five ends the
-// paging, as does an empty later page; a body without that list changes
+// read from the list under "value". A first page offers more pages, however
+// many records it held; a page of fewer than five ends the paging, as does
+// an empty later page; a body without that list changes
 // nothing. A picture arriving changes its record's row only.
 class OfferListModel : public PagedList<std::unique_ptr<PromotionRecord>>
 {

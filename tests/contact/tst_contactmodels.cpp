@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestContactModels : public QObject
@@ -40,8 +41,9 @@ private Q_SLOTS:
         QVERIFY(model.at(2)->telephone().isEmpty());
     }
 
-    // Whatever the answer, it replaces the list; "value" that is no array
-    // empties it (the status is not read).
+    // Every readable answer replaces the list; "value" that is no array
+    // empties it (the status is not read). A body that does not parse, or an
+    // empty object, is no answer: the stores shown stay.
     void storeListReplaced_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -49,7 +51,12 @@ private Q_SLOTS:
         QTest::newRow("refused with stores") << QByteArray(R"({"status":0,"value":[{"name":"A"}]})") << 1;
         QTest::newRow("empty string") << ContactFixture::envelope(1) << 0;
         QTest::newRow("object") << QByteArray(R"({"status":1,"value":{"name":"A"}})") << 0;
-        QTest::newRow("not json") << QByteArray("<html>") << 0;
+        QTest::newRow("no value") << QByteArray(R"({"status":1})") << 0;
+        QTest::newRow("not json") << QByteArray("<html>") << 4;
+        QTest::newRow("empty body") << QByteArray() << 4;
+        QTest::newRow("empty object") << QByteArray("{}") << 4;
+        QTest::newRow("empty array") << QByteArray("[]") << 4;
+        QTest::newRow("array") << QByteArray(R"([{"name":"A"}])") << 4;
     }
     void storeListReplaced()
     {
@@ -74,6 +81,28 @@ private Q_SLOTS:
         QCOMPARE(InsureTelListModel::text(*model.at(3), "unit"), QString());
         model.receive(PagedListModel::Load::Refresh, CommUtils::parseJson(R"({"status":1,"value":"95518"})"));
         QCOMPARE(model.count(), 0);
+    }
+
+    // An unreadable answer leaves the insurance entries as they were.
+    void insuranceEntriesKept_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not json") << QByteArray("<html>");
+        QTest::newRow("empty body") << QByteArray();
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("array") << QByteArray(R"([{"unit":"A","telephone":"1"}])");
+    }
+    void insuranceEntriesKept()
+    {
+        QFETCH(QByteArray, body);
+        InsureTelListModel model;
+        model.receive(PagedListModel::Load::Refresh,
+                      ContactFixture::cannedJson(QStringLiteral("insurance_phone.json")));
+        QSignalSpy changed(&model, &PagedListModel::entriesChanged);
+        model.receive(PagedListModel::Load::Refresh, CommUtils::parseJson(body));
+        QCOMPARE(model.count(), 4);
+        QCOMPARE(InsureTelListModel::text(*model.at(1), "telephone"), QStringLiteral("95511"));
+        QCOMPARE(changed.count(), 0);
     }
 
     // The tip of the item the help was opened for starts open; any other
