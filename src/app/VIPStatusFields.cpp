@@ -2,6 +2,7 @@
 
 #include "accounts/UserModel.h"
 #include "util/CommUtils.h"
+#include "util/TextNumber.h"
 
 #include <QJsonObject>
 
@@ -22,4 +23,9 @@ bool VIPStatusFields::copy(const QJsonValue &value, UserModel *user)
     user->setVIPCardNO(text("cardnum"));
     user->setVIPCardName(text("cardname"));
     return true;
+}
+
+int VIPStatusFields::status(const UserModel &user)
+{
+    return TextNumber::intOf(user.VIPstatus());
 }

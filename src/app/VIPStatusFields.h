@@ -14,4 +14,8 @@ public:
     // object with at least one entry; anything else leaves the session as it
     // was. Nothing is saved. True when the fields were copied.
     static bool copy(const QJsonValue &value, UserModel *user);
+    // The stored member status as a number, read as the services' numbers are
+    // (its leading digits: "4.0" and "4 " are 4; 0 when it has none). The one
+    // reading for the menu and the membership screens.
+    static int status(const UserModel &user);
 };

@@ -16,5 +16,5 @@ bool PhoneCall::canCall()
 
 bool PhoneCall::dial(const QString &number)
 {
-    return UrlOpener::openURL(QUrl(QStringLiteral("tel://") + number));
+    return UrlOpener::openURL(UrlOpener::telURL(number));
 }

@@ -12,6 +12,6 @@ public:
 
     // True on a phone; otherwise shows the notice and returns false.
     static bool canCall();
-    // Asks the system to call "tel://<number>" (the call starts at once).
+    // Asks the system to call "tel:<number>" (the call starts at once).
     static bool dial(const QString &number);
 };

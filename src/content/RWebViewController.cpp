@@ -147,7 +147,7 @@ bool RWebViewController::shouldStartLoadWithRequest(const QUrl &url, WebView::Na
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         // Not a page: the page stays, and the system opens what it may
-        // (calls); mail, file shares and the like go nowhere.
+        // (calls, mail, messages); file shares and the like go nowhere.
         UrlOpener::openURL(url);
         return false;
     }

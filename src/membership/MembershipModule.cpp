@@ -5,6 +5,7 @@
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
 #include "app/TourStops.h"
+#include "app/VIPStatusFields.h"
 #include "membership/VIPApplyViewController.h"
 #include "membership/VIPCardViewController.h"
 #include "membership/VIPInfoViewController.h"
@@ -23,7 +24,7 @@ namespace {
 ViewController *screenForStatus(const QString &)
 {
     UserModel *user = CommUtils::userModel();
-    if (!user || CommUtils::intValue(QJsonValue(user->VIPstatus())) == 4)
+    if (!user || VIPStatusFields::status(*user) == 4)
         return new VIPApplyViewController;
     return new VIPInfoViewController;
 }

@@ -5,6 +5,7 @@
 #include "app/ModelManager.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
+#include "app/VIPStatusFields.h"
 #include "membership/VIPCardView.h"
 #include "membership/VIPLayout.h"
 #include "membership/VIPStatusBadge.h"
@@ -49,8 +50,7 @@ void VIPInfoViewController::viewDidLoad()
     if (!user)
         return;
     setTitleText(user->Vip_Name());
-    // The stored text read as the services' numbers are (leading digits).
-    const int status = CommUtils::intValue(QJsonValue(user->VIPstatus()));
+    const int status = VIPStatusFields::status(*user);
     switch (status) {
     case 0: {
         showMessage(QString::fromUtf8(kRejected), true);
@@ -80,7 +80,7 @@ void VIPInfoViewController::showCard()
 void VIPInfoViewController::showMessage(const QString &text, bool withReason)
 {
     UserModel *user = CommUtils::userModel();
-    const int status = CommUtils::intValue(QJsonValue(user->VIPstatus()));
+    const int status = VIPStatusFields::status(*user);
     m_badge = new VIPStatusBadge(status == 0       ? VIPStatusBadge::Kind::Rejected
                                      : status == 2 ? VIPStatusBadge::Kind::Submitted
                                                    : VIPStatusBadge::Kind::UnderReview,
@@ -175,7 +175,7 @@ void VIPInfoViewController::telephone()
 void VIPInfoViewController::callNumber(const QString &number)
 {
     if (Device::model() == QLatin1String(kCallingModel))
-        UrlOpener::openURL(QUrl(QStringLiteral("tel://") + number));
+        UrlOpener::openURL(UrlOpener::telURL(number));
     else
         CommUtils::showMessageWithStr(QString::fromUtf8(kCannotCall));
 }

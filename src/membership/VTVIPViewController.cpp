@@ -145,7 +145,7 @@ void VTVIPViewController::layoutForm()
 void VTVIPViewController::initView()
 {
     UserModel *user = CommUtils::userModel();
-    const int status = user ? CommUtils::intValue(QJsonValue(user->VIPstatus())) : 4;
+    const int status = user ? VIPStatusFields::status(*user) : 4;
     if (!user || !user->hadRegist() || status == 4) {
         setTitleText(QString::fromUtf8(kFormTitle));
         m_form->show();

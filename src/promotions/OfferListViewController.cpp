@@ -161,15 +161,8 @@ void OfferListViewController::btnIsPressend()
 
 bool OfferListViewController::openLink(const QString &url)
 {
-    const QUrl address(url.trimmed(), QUrl::TolerantMode);
-    const QString scheme = address.scheme().toLower();
-    // Links come from server data: pages only, never calls, files or apps.
-    if (!address.isValid() || address.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        qWarning().noquote() << "offer link refused:" << url.left(200);
-        return false;
-    }
-    return UrlOpener::openURL(address);
+    // What may open, and the notice when it may not, is the opener's call.
+    return UrlOpener::openURL(QUrl(url.trimmed(), QUrl::TolerantMode));
 }
 
 void OfferListViewController::openOffer(int row)

@@ -44,8 +44,8 @@ public:
     void sendRequest();
     // What choosing the row does.
     void openOffer(int row);
-    // Opens a link offer's address in the system; only http and https
-    // addresses go out. False when refused.
+    // Opens a link offer's address in the system (UrlOpener decides which
+    // may go out and tells the user of a refusal). False when not opened.
     static bool openLink(const QString &url);
 
     void viewDidLoad() override;

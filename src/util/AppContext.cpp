@@ -1,5 +1,8 @@
 #include "util/AppContext.h"
 
+#include "platform/UrlOpener.h"
+#include "util/CommUtils.h"
+
 namespace {
 AppContext *s_current = nullptr;
 }
@@ -12,10 +15,14 @@ AppContext *AppContext::current()
 AppContext::AppContext()
 {
     s_current = this;
+    // Addresses the system will not open are told in the notice view.
+    UrlOpener::setNoticeHandler([](const QString &text) { CommUtils::showMessageWithStr(text); });
 }
 
 AppContext::~AppContext()
 {
-    if (s_current == this)
+    if (s_current == this) {
         s_current = nullptr;
+        UrlOpener::setNoticeHandler({});
+    }
 }

@@ -83,7 +83,9 @@ private Q_SLOTS:
 
         list->selectRow(1);
         ActionSheet::visibleSheets().first()->clickButton(0);
-        QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel://95511"))});
+        QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel:95511"))});
+        // The number reaches the system as written, not as an address.
+        QCOMPARE(UrlOpener::opened().first().toString(), QStringLiteral("tel:95511"));
 
         Defaults::setValue(QStringLiteral("DEVICE_MODEL"), QStringLiteral("Android"));
         list->selectRow(0);

@@ -191,7 +191,7 @@ private Q_SLOTS:
         open(stores({2}));
         UrlOpener::clearOpened();
         Touch::tap(list->tableView(), list->tableView()->rectForRow(2).center());
-        QCOMPARE(UrlOpener::opened(), calls ? QList<QUrl>{QUrl(QStringLiteral("tel://0571-0000-2"))} : QList<QUrl>{});
+        QCOMPARE(UrlOpener::opened(), calls ? QList<QUrl>{QUrl(QStringLiteral("tel:0571-0000-2"))} : QList<QUrl>{});
         QCOMPARE(f->noticeShows(QStringLiteral("该设备不支持电话功能!")), !calls);
     }
 
@@ -254,6 +254,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isLoading() && list->headViewArray().size() == 1, kWaitMs);
         QCOMPARE(list->tableView()->numberOfRows(), 5);
         QCOMPARE(f->requestsFor(kShopList), 3);
+    }
+
+    // A 200 whose body is no answer changes nothing: not the stores shown,
+    // not the empty label (a first such answer does not claim the city has
+    // no branch), and no notice.
+    void unreadableAnswerKeepsStores_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not json") << QByteArray("<html><body>busy</body></html>");
+        QTest::newRow("empty body") << QByteArray();
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("empty array") << QByteArray("[]");
+    }
+    void unreadableAnswerKeepsStores()
+    {
+        QFETCH(QByteArray, body);
+        open(body);
+        QVERIFY(list->emptyLabel()->isHidden());
+        QCOMPARE(list->tableView()->numberOfRows(), 0);
+
+        f->route(kShopList, stores({1, 2}));
+        Touch::pull(list->tableView(), 2 * PullRefreshController::kThreshold);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isLoading() && list->headViewArray().size() == 2, kWaitMs);
+        list->selectedWith(list->headViewArray().at(1));
+
+        f->route(kShopList, body);
+        Touch::pull(list->tableView(), 2 * PullRefreshController::kThreshold);
+        QVERIFY(list->pullController()->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->pullController()->isLoading(), kWaitMs);
+        QCOMPARE(f->requestsFor(kShopList), 3);
+        QCOMPARE(list->modelArray().size(), 2);
+        QCOMPARE(folds(list), (QList<bool>{true, false}));
+        QCOMPARE(list->tableView()->numberOfRows(), 4);
+        QVERIFY(list->emptyLabel()->isHidden());
+        QVERIFY(f->notices.texts().isEmpty());
     }
 };
 

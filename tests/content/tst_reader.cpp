@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::newRow("not a tap") << "http://img.korvel.com/photo.jpg" << false << true << ""
                                    << "";
         QTest::newRow("mail") << "mailto:sales@example.com" << true << false << ""
-                              << "";
+                              << "mailto:sales@example.com";
         QTest::newRow("file share") << "smb://server/share/car.jpg" << true << false << ""
                                     << "";
         QTest::newRow("call") << "tel:4008001234" << true << false << ""

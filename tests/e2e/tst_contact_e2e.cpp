@@ -188,7 +188,7 @@ private Q_SLOTS:
         const QString number = ActionSheet::visibleSheets().first()->buttonTitleAtIndex(0);
         QCOMPARE(number, insurance->telMuArray().at(0).toObject().value(QLatin1String("telephone")).toString());
         ActionSheet::visibleSheets().first()->clickButton(0);
-        QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel://") + number)});
+        QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel:") + number)});
 
         // The introduction from the profile fetched at start-up.
         QVERIFY(choose(QStringLiteral("集团介绍")));

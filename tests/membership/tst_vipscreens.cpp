@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(ActionSheet::visibleSheets().size(), 1);
         QTest::mouseClick(ActionSheet::visibleSheets().first()->button(1), Qt::LeftButton);
         if (calls) {
-            QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel://0571-88181024"))});
+            QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel:0571-88181024"))});
             QVERIFY(f.notices.texts().isEmpty());
         } else {
             QVERIFY(UrlOpener::opened().isEmpty());

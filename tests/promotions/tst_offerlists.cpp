@@ -185,6 +185,44 @@ private Q_SLOTS:
         QVERIFY(list->isHasMore());
     }
 
+    // Page 1 offers more whatever its size, and only fewer than five
+    // records take that back; a page 1 of more than five pages on.
+    void firstPageSize_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("hasMore");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("four") << 4 << false;
+        QTest::newRow("five") << 5 << true;
+        QTest::newRow("six") << 6 << true;
+        QTest::newRow("eleven") << 11 << true;
+    }
+    void firstPageSize()
+    {
+        QFETCH(int, records);
+        QFETCH(bool, hasMore);
+        QJsonArray offers;
+        for (int i = 0; i < records; ++i)
+            offers.append(PromotionFixture::offer(QString::number(100 + i), 2));
+        f->stub.route(kApi, QStringLiteral("&page=1&"), PromotionFixture::json(PromotionFixture::page(offers)));
+        f->stub.route(kApi, QStringLiteral("&page=2&"),
+                      PromotionFixture::json(PromotionFixture::page({PromotionFixture::offer(QStringLiteral("9"), 2)})));
+        Shown shown(new OfferViewController(QStringLiteral("优惠活动")));
+        OfferListViewController *list = shown.list;
+        QTRY_VERIFY_WITH_TIMEOUT(list->model()->hasAnswered() && !list->model()->isLoading(), kWaitMs);
+        QVERIFY(waitIdle(list));
+        QCOMPARE(list->count(), records);
+        QCOMPARE(list->isHasMore(), hasMore);
+        if (!hasMore)
+            return;
+        Touch::pullUpFromEnd(list->tableView());
+        QVERIFY(list->isPull());
+        QVERIFY(waitIdle(list));
+        QCOMPARE(lastTarget(), QStringLiteral("/api.php?") + kCurrentQuery.arg(2));
+        QCOMPARE(list->count(), records + 1);
+        QVERIFY(!list->isHasMore());
+    }
+
     // A response without "value" on page 1 leaves the list as it was: empty
     // with the empty view, or with its rows.
     void answerWithoutValue()
@@ -280,25 +318,34 @@ private Q_SLOTS:
         QCOMPARE(thumbCell->summaryRect().width(), 300 - 40 - 10);
     }
 
-    // Choosing a row: a link offer (type 1) opens its http(s) address in the
-    // system and never the reader; other addresses go nowhere; any other
-    // offer opens its article in the reader, style 1 or 2.
+    // Choosing a row: a link offer (type 1) goes to the system and never to
+    // the reader: web pages, calls, mails and messages open; any other
+    // address, or one the desktop refuses, opens nothing and says so. Any
+    // other offer opens its article in the reader, style 1 or 2.
     void choosingARow_data()
     {
         QTest::addColumn<bool>("past");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("desktopAccepts");
+        QTest::addColumn<bool>("handedOn");
+        QTest::addColumn<bool>("notice");
         for (bool past : {false, true}) {
             const char *list = past ? "past, " : "current, ";
-            QTest::addRow("%shttp link", list) << past << 1 << "http://offers.example.cn/a?x=1" << true;
-            QTest::addRow("%shttps link", list) << past << 1 << "https://offers.example.cn/b" << true;
-            QTest::addRow("%stel link", list) << past << 1 << "tel://4008201024" << false;
-            QTest::addRow("%sjavascript link", list) << past << 1 << "javascript:alert(1)" << false;
-            QTest::addRow("%sfile link", list) << past << 1 << "file:///etc/passwd" << false;
-            QTest::addRow("%sempty link", list) << past << 1 << "" << false;
-            QTest::addRow("%sarticle", list) << past << 2 << "http://offers.example.cn/c" << false;
-            QTest::addRow("%sarticle, type 0", list) << past << 0 << "" << false;
+            QTest::addRow("%shttp link", list) << past << 1 << "http://offers.example.cn/a?x=1" << true << true << false;
+            QTest::addRow("%shttps link", list) << past << 1 << "https://offers.example.cn/b" << true << true << false;
+            QTest::addRow("%stel link", list) << past << 1 << "tel:4008201024" << true << true << false;
+            QTest::addRow("%smailto link", list) << past << 1 << "mailto:offers@example.cn" << true << true << false;
+            QTest::addRow("%ssms link", list) << past << 1 << "sms:10690000" << true << true << false;
+            QTest::addRow("%sdesktop refuses", list)
+                << past << 1 << "https://offers.example.cn/b" << false << true << true;
+            QTest::addRow("%sno scheme", list) << past << 1 << "offers.example.cn/d" << true << false << true;
+            QTest::addRow("%sjavascript link", list) << past << 1 << "javascript:alert(1)" << true << false << true;
+            QTest::addRow("%sfile link", list) << past << 1 << "file:///etc/passwd" << true << false << true;
+            QTest::addRow("%sdata link", list) << past << 1 << "data:text/html,<b>x</b>" << true << false << true;
+            QTest::addRow("%sempty link", list) << past << 1 << "" << true << false << true;
+            QTest::addRow("%sarticle", list) << past << 2 << "http://offers.example.cn/c" << true << false << false;
+            QTest::addRow("%sarticle, type 0", list) << past << 0 << "" << true << false << false;
         }
     }
     void choosingARow()
@@ -306,7 +353,10 @@ private Q_SLOTS:
         QFETCH(bool, past);
         QFETCH(int, type);
         QFETCH(QString, url);
-        QFETCH(bool, opened);
+        QFETCH(bool, desktopAccepts);
+        QFETCH(bool, handedOn);
+        QFETCH(bool, notice);
+        UrlOpener::setRecordOnly(true, desktopAccepts);
         QJsonObject offer = PromotionFixture::offer(QStringLiteral("7"), type);
         offer.insert(QStringLiteral("url"), url);
         offer.insert(QStringLiteral("articleid"), QStringLiteral("2107"));
@@ -317,12 +367,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, kWaitMs);
         QVERIFY(waitIdle(list));
         Touch::tap(list->tableView(), list->tableView()->rectForRow(0).center());
+        QCOMPARE(f->noticeShows(QStringLiteral("无法打开该链接")), notice);
 
         auto *reader = qobject_cast<RWebViewController *>(shown.navigation->topViewController());
         if (type == 1) {
             QVERIFY(!reader);
             QCOMPARE(shown.navigation->count(), 1);
-            QCOMPARE(UrlOpener::opened(), opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
+            QCOMPARE(UrlOpener::opened(), handedOn ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
             return;
         }
         QVERIFY(UrlOpener::opened().isEmpty());
