@@ -2,6 +2,8 @@
 
 #include "app/RSwipeViewController.h"
 #include "stores/MapView.h"
+#include "stores/StoreDetailScreen.h"
+#include "util/CommUtils.h"
 
 CompanyDetailMapViewController::CompanyDetailMapViewController(QWidget *parent)
     : StoreMapScreen(parent)
@@ -36,4 +38,12 @@ void CompanyDetailMapViewController::backBtnPressed()
     if (RSwipeViewController *swipe = swipeViewController())
         swipe->setPanType(1);
     StoreMapScreen::backBtnPressed();
+}
+
+std::shared_ptr<CompanyModel> CompanyDetailMapViewController::directionsTarget()
+{
+    if (companyModel() && companyModel()->hasPosition())
+        return companyModel();
+    CommUtils::showMessageWithStr(QString::fromUtf8(StoreDetailScreen::kEmptyDetail));
+    return nullptr;
 }

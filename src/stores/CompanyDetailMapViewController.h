@@ -23,5 +23,6 @@ public Q_SLOTS:
 protected:
     double storeSpan() const override { return kSpan; }
     double userSpan() const override { return kSpan; }
-    std::shared_ptr<CompanyModel> directionsTarget() override { return companyModel(); }
+    // The store, when it has a position ("暂无该分店信息" otherwise).
+    std::shared_ptr<CompanyModel> directionsTarget() override;
 };

@@ -26,6 +26,11 @@ std::unique_ptr<CompanyModel> CompanyModel::initWithDictory(const QJsonValue &di
     return store;
 }
 
+bool CompanyModel::hasPosition() const
+{
+    return StoreDistance::isPosition(latitude(), longitude());
+}
+
 double CompanyModel::nearDistance(double metres)
 {
     if (!std::isfinite(metres))

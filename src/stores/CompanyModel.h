@@ -28,6 +28,11 @@ public:
     // nearest first (distanceSort); empty when it is not an array.
     static QList<std::shared_ptr<CompanyModel>> storeList(const QJsonValue &value);
 
+    // Whether latitude and longitude are a position on the globe (see
+    // StoreDistance::isPosition); a store without one is listed but has no
+    // pin, no distance and is never the nearest.
+    bool hasPosition() const;
+
     LUMENAR_PROPERTY(QString, Id, setId)
     LUMENAR_PROPERTY(QString, name, setName)
     LUMENAR_PROPERTY(QString, address, setAddress)

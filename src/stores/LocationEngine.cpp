@@ -107,5 +107,8 @@ double LocationEngine::distanceFrom(double lng, double lat) const
     ModelManager *store = ModelManager::sharedInstance();
     const double fromLat = store ? store->lat() : 0;
     const double fromLng = store ? store->lng() : 0;
+    // A point off the globe (1e20, NaN, latitude 95) has no distance.
+    if (!StoreDistance::isPosition(fromLat, fromLng) || !StoreDistance::isPosition(lat, lng))
+        return 0;
     return StoreDistance::metresBetween(fromLat, fromLng, lat, lng);
 }

@@ -35,7 +35,7 @@ public:
     Geocoder *geocoder() const;
 
     // Metres from (shared lat, shared lng) to the point; 0 when no position
-    // is available.
+    // is available or either point is no position on the globe.
     double distanceFrom(double lng, double lat) const override;
     LocationEngine *engine() override { return this; }
 

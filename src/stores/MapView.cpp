@@ -19,6 +19,7 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -31,6 +32,19 @@ constexpr int kCalloutHeight = 40;
 double clampLatitude(double lat)
 {
     return qBound(-kMaxLatitude, lat, kMaxLatitude);
+}
+
+// A centre the map can show: the latitude within the projection's band, the
+// longitude wrapped into [-180, 180] in one step (stepping by 360 degrees
+// never ends at 1e20, where 1e20 - 360 == 1e20). Nothing for NaN or inf.
+std::optional<QGeoCoordinate> showable(const QGeoCoordinate &point)
+{
+    if (!std::isfinite(point.latitude()) || !std::isfinite(point.longitude()))
+        return std::nullopt;
+    QGeoCoordinate c;
+    c.setLatitude(clampLatitude(point.latitude()));
+    c.setLongitude(std::remainder(point.longitude(), 360.0));
+    return c;
 }
 
 } // namespace
@@ -146,12 +160,18 @@ QSizeF MapView::span() const
 
 void MapView::setRegion(const QGeoCoordinate &center, double latitudeDelta, double longitudeDelta, bool animated)
 {
+    if (!showable(center))
+        return;
     setCenter(center, zoomForSpan(center.latitude(), latitudeDelta, longitudeDelta), animated);
     m_regionSpan = QSizeF(latitudeDelta, longitudeDelta);
 }
 
-void MapView::setCenter(const QGeoCoordinate &center, double zoom, bool animated)
+void MapView::setCenter(const QGeoCoordinate &point, double zoom, bool animated)
 {
+    const std::optional<QGeoCoordinate> shown = showable(point);
+    if (!shown || !std::isfinite(zoom))
+        return;
+    const QGeoCoordinate center = *shown;
     m_regionSpan = QSizeF();
     if (m_regionAnimation)
         m_regionAnimation->stop();
@@ -186,15 +206,10 @@ bool MapView::isAnimating() const
 
 void MapView::applyRegion(const QGeoCoordinate &center, double zoom)
 {
-    QGeoCoordinate c;
-    c.setLatitude(clampLatitude(center.latitude()));
-    double lng = center.longitude();
-    while (lng > 180)
-        lng -= 360;
-    while (lng < -180)
-        lng += 360;
-    c.setLongitude(lng);
-    m_center = c;
+    const std::optional<QGeoCoordinate> shown = showable(center);
+    if (!shown || !std::isfinite(zoom))
+        return;
+    m_center = *shown;
     m_zoom = qBound(kMinZoom, zoom, kMaxZoom);
     placeCallout();
     update();
@@ -216,7 +231,8 @@ void MapView::zoomAround(const QPointF &point, double newZoom)
 
 void MapView::addAnnotation(const std::shared_ptr<MapAnnotation> &annotation, const QColor &colour)
 {
-    if (!annotation)
+    // A pin needs a position on the globe.
+    if (!annotation || !annotation->coordinate().isValid())
         return;
     m_pins.append({annotation, colour, m_clock.elapsed()});
     if (!m_dropAnimation) {
@@ -348,7 +364,6 @@ void MapView::setShowsUserLocation(bool on)
         m_positionLink = connect(&provider, &LocationProvider::positionUpdated, this, &MapView::updateUserLocation);
         m_failLink = connect(&provider, &LocationProvider::failed, this,
                              [this](const QString &reason) { Q_EMIT didFailToLocateUser(reason); });
-        askForPosition();
     }
     update();
 }
@@ -372,6 +387,8 @@ void MapView::setUserTracking(bool on)
 
 void MapView::updateUserLocation(const QGeoCoordinate &coordinate)
 {
+    if (!coordinate.isValid())
+        return;
     m_user.setLatitude(coordinate.latitude());
     m_user.setLongitude(coordinate.longitude());
     if (m_tracking)

@@ -47,7 +47,9 @@ public:
     // ---- region ----
     QGeoCoordinate centerCoordinate() const { return m_center; }
     double zoomLevel() const { return m_zoom; }
-    void setCenter(const QGeoCoordinate &center, double zoom, bool animated);
+    // Longitudes wrap into [-180, 180], latitudes stop at the projection's
+    // edge; a centre or zoom that is NaN or infinite is ignored.
+    void setCenter(const QGeoCoordinate &point, double zoom, bool animated);
     // Centres on a point with a span in degrees (latitude x longitude).
     void setRegion(const QGeoCoordinate &center, double latitudeDelta, double longitudeDelta, bool animated);
     // The zoom at which the span fits the view.
@@ -63,6 +65,7 @@ public:
     static QGeoCoordinate worldCoordinate(const QPointF &world, double zoom);
 
     // ---- pins ----
+    // An annotation whose coordinate is no position on the globe gets no pin.
     void addAnnotation(const std::shared_ptr<MapAnnotation> &annotation, const QColor &colour);
     void removeAnnotations();
     QList<std::shared_ptr<MapAnnotation>> annotations() const;
@@ -79,16 +82,20 @@ public:
     bool isDropping() const;
 
     // ---- user position ----
+    // Shows the user's position as reported and listens for reports and
+    // failures; it does not ask for a position (tracking does).
     void setShowsUserLocation(bool on);
     bool showsUserLocation() const { return m_showsUser; }
     // (0, 0) until the first position.
     QGeoCoordinate userLocation() const { return m_user; }
     QString userLocationTitle() const { return m_userTitle; }
     void setUserLocationTitle(const QString &title) { m_userTitle = title; }
-    // Following the user: each position centres the map.
+    // Following the user: asks for a position (showing it), and each
+    // position centres the map.
     void setUserTracking(bool on);
     bool isUserTracking() const { return m_tracking; }
-    // A position as the position source reports it.
+    // A position as the position source reports it; one off the globe is
+    // ignored.
     void updateUserLocation(const QGeoCoordinate &coordinate);
 
     // ---- tiles ----

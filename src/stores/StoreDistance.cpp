@@ -6,6 +6,13 @@
 #include <GeographicLib/Geodesic.hpp>
 
 #include <algorithm>
+#include <cmath>
+
+bool StoreDistance::isPosition(double latitude, double longitude)
+{
+    return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
+        std::fabs(longitude) <= 180;
+}
 
 double StoreDistance::metresBetween(double lat1, double lng1, double lat2, double lng2)
 {
@@ -28,7 +35,9 @@ int StoreDistance::distanceSort(const CompanyModel &a, const CompanyModel &b)
 
 void StoreDistance::sortNearestFirst(QList<std::shared_ptr<CompanyModel>> &stores)
 {
-    std::stable_sort(stores.begin(), stores.end(),
+    const auto placed = std::stable_partition(stores.begin(), stores.end(),
+                                              [](const std::shared_ptr<CompanyModel> &s) { return s->hasPosition(); });
+    std::stable_sort(stores.begin(), placed,
                      [](const std::shared_ptr<CompanyModel> &a, const std::shared_ptr<CompanyModel> &b) {
                          return distanceSort(*a, *b) < 0;
                      });

@@ -3,7 +3,6 @@
 #include "util/CommUtils.h"
 
 #include <QJsonArray>
-#include <cmath>
 
 QString StoreFields::text(const QJsonObject &object, const char *key)
 {
@@ -12,9 +11,9 @@ QString StoreFields::text(const QJsonObject &object, const char *key)
 
 double StoreFields::coordinate(const QJsonObject &object, const char *key)
 {
-    const double value = CommUtils::doubleValue(object.value(QLatin1String(key)));
-    // "nan" and "inf" texts are no positions.
-    return std::isfinite(value) ? value : 0;
+    // Kept as read, even off the globe ("1e999" is inf): the screens treat
+    // such a store as one without a position.
+    return CommUtils::doubleValue(object.value(QLatin1String(key)));
 }
 
 QList<Base_0ne_Model> StoreFields::telephones(const QJsonObject &object)

@@ -40,8 +40,9 @@ StoreMapScreen::StoreMapScreen(QWidget *parent)
         "#MapToolbar { background: rgba(255, 255, 255, 235); border-top: 1px solid #D5D8DD; }"
         "#MapToolbar QPushButton { border: none; background: transparent; color: #1F4E8C; font-size: 11px; }"
         "#MapToolbar QPushButton:pressed { background: #E6EDF7; }"));
-    m_mapView->setShowsUserLocation(true);
-    // Tracking is off when a map opens.
+    // Tracking is off when a map opens: the map neither asks for the user's
+    // position nor reports one (nor a failure) until my position or
+    // directions asks for it.
     m_mapView->setUserTracking(false);
 }
 
@@ -70,6 +71,8 @@ void StoreMapScreen::addPositionButtons()
 
 void StoreMapScreen::addStore(const std::shared_ptr<CompanyModel> &store)
 {
+    if (!store->hasPosition())
+        return;
     auto annotation = std::make_shared<CityAnnotation>(store->longitude(), store->latitude());
     annotation->setTitle(store->name());
     annotation->setComModel(store);
@@ -79,7 +82,7 @@ void StoreMapScreen::addStore(const std::shared_ptr<CompanyModel> &store)
 
 void StoreMapScreen::centreOnStore(double span, bool animated)
 {
-    if (!m_companyModel)
+    if (!m_companyModel || !m_companyModel->hasPosition())
         return;
     QGeoCoordinate c;
     c.setLatitude(m_companyModel->latitude());
@@ -129,7 +132,7 @@ void StoreMapScreen::directions()
     if (!servicesAvailable())
         return;
     const std::shared_ptr<CompanyModel> target = directionsTarget();
-    if (!target)
+    if (!target || !target->hasPosition())
         return;
     if (!isZero(m_userLongitude)) {
         UrlOpener::openURL(

@@ -56,14 +56,17 @@ protected:
     // Span (degrees) when centring on the store and on the user.
     virtual double storeSpan() const = 0;
     virtual double userSpan() const = 0;
-    // The store directions lead to; null (after its own notice) for none.
+    // The store directions lead to, one with a position; null (after its
+    // own notice) for none.
     virtual std::shared_ptr<CompanyModel> directionsTarget() = 0;
     // A pin was chosen outside mode 1.
     virtual void storePicked(const std::shared_ptr<CompanyModel> &store) { Q_UNUSED(store) }
 
     void setCompanyModel(const std::shared_ptr<CompanyModel> &model) { m_companyModel = model; }
-    // A pin per store, titled with its name.
+    // A pin per store, titled with its name; none for a store without a
+    // position.
     void addStore(const std::shared_ptr<CompanyModel> &store);
+    // Centres on companyModel when it has a position.
     void centreOnStore(double span, bool animated);
     // A button of the bar (left to right in the order added).
     QPushButton *addToolButton(const QString &text, int kind);

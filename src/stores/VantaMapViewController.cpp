@@ -24,11 +24,20 @@ VantaMapViewController::VantaMapViewController(QWidget *parent)
         : QList<std::shared_ptr<CompanyModel>>();
     for (const std::shared_ptr<CompanyModel> &store : stores)
         addStore(store);
-    // Each opening starts afresh on the nearest store.
-    if (!stores.isEmpty()) {
-        setCompanyModel(stores.first());
+    // Each opening starts afresh on the nearest store (a store without a
+    // position is never the nearest).
+    if (std::shared_ptr<CompanyModel> nearest = nearestPlaced(stores)) {
+        setCompanyModel(nearest);
         centreOnStore(kOpeningSpan, false);
     }
+}
+
+std::shared_ptr<CompanyModel> VantaMapViewController::nearestPlaced(const QList<std::shared_ptr<CompanyModel>> &stores)
+{
+    for (const std::shared_ptr<CompanyModel> &store : stores)
+        if (store->hasPosition())
+            return store;
+    return nullptr;
 }
 
 VantaMapViewController::~VantaMapViewController() = default;
@@ -80,11 +89,15 @@ std::shared_ptr<CompanyModel> VantaMapViewController::directionsTarget()
     const QList<std::shared_ptr<CompanyModel>> stores = ModelManager::sharedInstance()
         ? ModelManager::sharedInstance()->CompanyArray()
         : QList<std::shared_ptr<CompanyModel>>();
-    if (stores.isEmpty()) {
+    // The store picked, else the nearest; none for an empty list or when no
+    // store has a position.
+    const std::shared_ptr<CompanyModel> target =
+        stores.isEmpty() ? nullptr : (companyModel() ? companyModel() : nearestPlaced(stores));
+    if (!target) {
         CommUtils::showMessageWithStr(QString::fromUtf8(kNoStoreNearby));
         return nullptr;
     }
-    return companyModel() ? companyModel() : stores.first();
+    return target;
 }
 
 void VantaMapViewController::storePicked(const std::shared_ptr<CompanyModel> &store)

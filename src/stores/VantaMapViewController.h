@@ -41,6 +41,9 @@ protected:
     void storePicked(const std::shared_ptr<CompanyModel> &store) override;
 
 private:
+    // The first store of the list that has a position; null for none.
+    static std::shared_ptr<CompanyModel> nearestPlaced(const QList<std::shared_ptr<CompanyModel>> &stores);
+
     QPointer<StoresInfoViewController> m_delegate;
     QPushButton *m_listButton = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
+#include "platform/LocationProvider.h"
 #include "service/HttpRequest.h"
 #include "stores/CompanyDetailMapViewController.h"
 #include "stores/MapIcons.h"
@@ -183,7 +184,11 @@ private Q_SLOTS:
         StoresFixture f;
         Defaults::setValue(QStringLiteral("LOCATION_SOURCE"), QStringLiteral("off"));
         Screen s = open(f);
-        QTRY_VERIFY_WITH_TIMEOUT(f.notices.shown(QStringLiteral("获得当前位置失败")), kWaitMs);
+        // Opening asks for no position, so location being off says nothing yet.
+        QTRY_VERIFY_WITH_TIMEOUT(!LocationProvider::instance().isRunning(), kWaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY(!f.notices.shown(QStringLiteral("获得当前位置失败")));
+        QVERIFY(!s.map->mapView()->showsUserLocation());
         s.map->myPosition();
         QVERIFY(AlertProbe::shows(QStringLiteral("请开启“设置->定位服务”中的相关选项。")));
         QCOMPARE(AlertView::visibleAlerts().first()->title(), QStringLiteral("定位失败"));
@@ -193,6 +198,9 @@ private Q_SLOTS:
         QCOMPARE(AlertView::visibleAlerts().size(), 1);
         QVERIFY(!s.map->isWaitingForDirections());
         AlertView::visibleAlerts().first()->clickButton(0);
+        // The alert is all: the map still asked for nothing.
+        QVERIFY(!s.map->mapView()->isUserTracking());
+        QVERIFY(!f.notices.shown(QStringLiteral("获得当前位置失败")));
 
         Defaults::setValue(QStringLiteral("LOCATION_SOURCE"), QStringLiteral("fixed:39.9,116.4"));
         f.store()->setCompanyArray({});

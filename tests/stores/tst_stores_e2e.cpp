@@ -191,9 +191,11 @@ private Q_SLOTS:
         VantaMapViewController *map = list->mapVC();
         QVERIFY(map);
         QCOMPARE(map->mapView()->annotations().size(), list->modelArray().size());
-        QTRY_VERIFY_WITH_TIMEOUT(map->userLongitude() != 0, kWaitMs);
+        // The map has not located the user on opening: directions wait for the first position.
+        QCOMPARE(map->userLongitude(), 0.0);
         map->directions();
-        QCOMPARE(UrlOpener::opened().size(), 1);
+        QVERIFY(map->isWaitingForDirections());
+        QTRY_COMPARE_WITH_TIMEOUT(UrlOpener::opened().size(), 1, kWaitMs);
         const QUrl page = UrlOpener::opened().first();
         QCOMPARE(page.toString().left(m_platform->origin().size()), m_platform->origin());
         QVERIFY(QUrlQuery(page)
