@@ -67,9 +67,16 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     const QCommandLineOption sessionOption(QStringLiteral("session-lifetime"),
                                            QStringLiteral("Seconds an unused login session stays valid."),
                                            QStringLiteral("seconds"), QString::number(defaults.sessionLifetimeSecs));
+    const QCommandLineOption tileThreadsOption(
+        QStringLiteral("tile-threads"),
+        QStringLiteral("Threads that draw map tiles (0 = the machine's cores less one)."), QStringLiteral("count"),
+        QString::number(defaults.tileThreads));
+    const QCommandLineOption tileCacheOption(QStringLiteral("tile-cache-kib"),
+                                             QStringLiteral("KiB of drawn map tiles kept for the next request."),
+                                             QStringLiteral("KiB"), QString::number(defaults.tileCacheKiB));
     parser.addOptions({portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption,
                        perAddressOption, smsCodeOption, limitWindowOption, loginDelayOption, codeDelayOption,
-                       sessionOption});
+                       sessionOption, tileThreadsOption, tileCacheOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -130,7 +137,9 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
                                Bound{limitWindowOption, &config.accountLimitWindowSecs, 1, 86400},
                                Bound{loginDelayOption, &config.loginDelaySecs, 1, 3600},
                                Bound{codeDelayOption, &config.codeDelaySecs, 1, 3600},
-                               Bound{sessionOption, &config.sessionLifetimeSecs, 1, 366 * 24 * 3600}}) {
+                               Bound{sessionOption, &config.sessionLifetimeSecs, 1, 366 * 24 * 3600},
+                               Bound{tileThreadsOption, &config.tileThreads, 0, 64},
+                               Bound{tileCacheOption, &config.tileCacheKiB, 0, 4 * 1024 * 1024}}) {
         const QString text = parser.value(bound.option);
         const int value = text.toInt(&ok);
         if (!ok || value < bound.min || value > bound.max) {

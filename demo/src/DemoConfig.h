@@ -33,6 +33,11 @@ public:
     int codeDelaySecs = 60;
     // A session token unused for this long is refused.
     int sessionLifetimeSecs = 30 * 24 * 3600;
+    // Map tiles are drawn by this many threads beside the request thread (0:
+    // the machine's cores less one), and drawn tiles are kept up to this many
+    // KiB of PNG.
+    int tileThreads = 0;
+    int tileCacheKiB = 32 * 1024;
 
     // The shipped sample data, and the state file when none is given.
     static QString defaultDataDir();

@@ -1,12 +1,24 @@
 #include "DemoContext.h"
 
 #include "DemoRequest.h"
+#include "TileRenderer.h"
 
 DemoContext::DemoContext(const DemoConfig &config)
     : m_config(config),
       m_data(config.dataDir),
       m_signature(config.signSuffix)
 {
+}
+
+DemoContext::~DemoContext() = default;
+
+TileRenderer &DemoContext::tiles()
+{
+    if (!m_tiles)
+        m_tiles = std::make_unique<TileRenderer>(m_config.tileThreads > 0 ? m_config.tileThreads
+                                                                          : TileRenderer::defaultThreads(),
+                                                 qint64(m_config.tileCacheKiB) * 1024);
+    return *m_tiles;
 }
 
 QString DemoContext::enterpriseId()

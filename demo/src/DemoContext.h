@@ -5,10 +5,13 @@
 #include "DemoStore.h"
 #include "SignatureCheck.h"
 
-class DemoRequest;
+#include <memory>
 
-// Everything a route handler may use: the options, the sample data, the SQLite state
-// and the signature check. One per server.
+class DemoRequest;
+class TileRenderer;
+
+// Everything a route handler may use: the options, the sample data, the SQLite state,
+// the signature check and the map tile drawing. One per server.
 class DemoContext
 {
 public:
@@ -16,11 +19,14 @@ public:
     static constexpr const char *kEnterpriseFile = "enterprise.json";
 
     explicit DemoContext(const DemoConfig &config);
+    ~DemoContext();
 
     const DemoConfig &config() const { return m_config; }
     DemoData &data() { return m_data; }
     DemoStore &store() { return m_store; }
     const SignatureCheck &signature() const { return m_signature; }
+    // Made on first use.
+    TileRenderer &tiles();
 
     // The enterprise the sample data describes ("vanta_id" of the profile).
     QString enterpriseId();
@@ -35,4 +41,5 @@ private:
     DemoData m_data;
     DemoStore m_store;
     SignatureCheck m_signature;
+    std::unique_ptr<TileRenderer> m_tiles;
 };

@@ -151,8 +151,17 @@ DemoReply DemoRouter::run(const DemoRoute &route, const DemoRequest &request, De
         reply = handle(request);
     }
     // Personal answers are never stored by a cache.
-    const bool storable =
-        !route.isMutating() && route.userScope() == UserAuthority::Scope::None && reply.isSuccess();
-    reply.setMaxAge(storable ? route.readMaxAge() : DemoReply::kNoStore);
+    const bool storableRoute = !route.isMutating() && route.userScope() == UserAuthority::Scope::None;
+    const int maxAge = route.readMaxAge();
+    auto lifetime = [storableRoute, maxAge](DemoReply &answer) {
+        answer.setMaxAge(storableRoute && answer.isSuccess() ? maxAge : DemoReply::kNoStore);
+    };
+    // An answer made off the request thread gets its lifetime once it is there.
+    if (reply.isLater())
+        return DemoReply::later(reply.laterAnswer().then([lifetime](DemoReply answer) {
+            lifetime(answer);
+            return answer;
+        }));
+    lifetime(reply);
     return reply;
 }

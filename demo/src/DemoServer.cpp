@@ -8,7 +8,10 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QUrl>
 #include <exception>
 
@@ -33,7 +36,9 @@ bool DemoServer::start(QString *error)
 
     // One catch-all rule: the router does its own lookup (and answers 404 itself).
     m_http->route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get,
-                  [this](const QUrl &, const QHttpServerRequest &request) { return respond(request); });
+                  [this](const QUrl &, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                      respond(request, std::move(responder));
+                  });
 
     const DemoConfig &config = m_context.config();
     auto tcp = std::make_unique<DemoTcpServer>(
@@ -48,17 +53,12 @@ bool DemoServer::start(QString *error)
     return true;
 }
 
-QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
+void DemoServer::respond(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const DemoRequest demoRequest = DemoRequest::fromHttp(request);
     // The listening socket ends the connection once this answer is sent when the
     // request asked so; say it in the answer too.
     const bool closeAfter = m_tcp && m_tcp->closesAfterAnswer();
-    auto finish = [&](QHttpServerResponse &&response) {
-        if (closeAfter)
-            response.setHeader("Connection", "close");
-        return std::move(response);
-    };
     DemoReply reply = DemoReply::notFound();
     try {
         reply = m_router.dispatch(demoRequest, m_context);
@@ -66,7 +66,27 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
         qWarning("handler for %s failed: %s", qPrintable(demoRequest.path()), e.what());
         reply = DemoReply::failure(QStringLiteral("服务器内部错误"));
     }
+    if (!reply.isLater()) {
+        answer(demoRequest, reply, closeAfter).write(std::move(responder));
+        return;
+    }
+    // Made off this thread: sent once ready, unless the client has gone by then
+    // (a responder dropped unused does not touch its connection).
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    const QPointer<QTcpSocket> socket = held->socket();
+    reply.laterAnswer().then(this, [this, held, socket, demoRequest, closeAfter](DemoReply late) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            answer(demoRequest, late, closeAfter).write(std::move(*held));
+    });
+}
 
+QHttpServerResponse DemoServer::answer(const DemoRequest &demoRequest, const DemoReply &reply, bool closeAfter) const
+{
+    auto finish = [closeAfter](QHttpServerResponse &&response) {
+        if (closeAfter)
+            response.setHeader("Connection", "close");
+        return std::move(response);
+    };
     const QByteArray cacheControl =
         reply.maxAge() > 0 ? "max-age=" + QByteArray::number(reply.maxAge()) : QByteArray("no-cache");
     QByteArray etag;
@@ -90,6 +110,8 @@ QHttpServerResponse DemoServer::respond(const QHttpServerRequest &request)
     }
     if (reply.httpStatus() == UserAuthority::kRefusalStatus)
         response.setHeader("WWW-Authenticate", "Bearer");
+    for (const auto &[name, value] : reply.headers())
+        response.setHeader(name, value);
     // Only the route is logged: queries carry passwords, codes and signatures.
     QString route = demoRequest.path();
     if (route == QLatin1String(DemoRouter::kApiPath))

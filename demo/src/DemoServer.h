@@ -11,6 +11,7 @@
 class DemoTcpServer;
 class QHttpServer;
 class QHttpServerRequest;
+class QHttpServerResponder;
 class QHttpServerResponse;
 
 // The demo platform: opens the state, installs every module's routes and answers
@@ -28,7 +29,9 @@ public:
     quint16 port() const { return m_port; }
 
 private:
-    QHttpServerResponse respond(const QHttpServerRequest &request);
+    // Answers now, or once an answer made off this thread is ready.
+    void respond(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    QHttpServerResponse answer(const DemoRequest &request, const DemoReply &reply, bool closeAfter) const;
 
     DemoContext m_context;
     DemoRouter m_router;
