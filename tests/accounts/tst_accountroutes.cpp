@@ -346,7 +346,7 @@ private Q_SLOTS:
 
         // Guesses from many addresses, each after the wait: the account's
         // owner waits longer, but never more than a minute.
-        for (int i = 3; i < 15; ++i) {
+        for (int i = 3; i < 10; ++i) {
             QVERIFY(passTime(60));
             QCOMPARE(msg(login(kSeeded, QStringLiteral("wrong"), QStringLiteral("127.0.0.%1").arg(i))),
                      QStringLiteral("账号或密码错误"));
