@@ -46,6 +46,15 @@ void AccountSession::loginRefused()
     user->saveData();
 }
 
+void AccountSession::logOut()
+{
+    UserModel *user = CommUtils::userModel();
+    if (!user)
+        return;
+    user->initData();
+    user->saveData();
+}
+
 void AccountSession::registered(const QJsonValue &value, const QString &account)
 {
     UserModel *user = CommUtils::userModel();

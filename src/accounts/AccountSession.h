@@ -18,6 +18,10 @@ public:
     static void loginAccepted(const QJsonValue &value, const QString &account, const QString &password);
     // Status 0 of the login, and a login request that failed: logged out.
     static void loginRefused();
+    // Logging out (the menu's logout, and a session whose token the platform
+    // refused): the user is forgotten and the session saved; the module
+    // titles stay.
+    static void logOut();
     // Status 1 of either registration: "注册成功", the identifiers unless the
     // value is JSON null, logged in as the account, saved, "loginSuccess".
     static void registered(const QJsonValue &value, const QString &account);

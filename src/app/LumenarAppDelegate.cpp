@@ -1,5 +1,6 @@
 #include "app/LumenarAppDelegate.h"
 
+#include "accounts/AccountSession.h"
 #include "accounts/UserModel.h"
 #include "app/FirstMenuModel.h"
 #include "app/KVConfig.h"
@@ -393,6 +394,20 @@ ViewController *LumenarAppDelegate::pane(ModuleScreens::Pane pane) const
 QString LumenarAppDelegate::currentUserId() const
 {
     return m_userModel ? m_userModel->userId() : QString();
+}
+
+QString LumenarAppDelegate::sessionToken() const
+{
+    return m_userModel && m_userModel->hadRegist() ? m_userModel->kvuser() : QString();
+}
+
+void LumenarAppDelegate::sessionRejected()
+{
+    // Before the menu exists there is no account entry to retitle.
+    if (m_leftController)
+        m_leftController->logout();
+    else
+        AccountSession::logOut();
 }
 
 void LumenarAppDelegate::autoLogin()

@@ -84,6 +84,9 @@ public:
     LumenarAppDelegate *appDelegate() override { return this; }
     UserModel *userModel() const override { return m_userModel.get(); }
     QString currentUserId() const override;
+    QString sessionToken() const override;
+    // The menu's logout, without its confirmation.
+    void sessionRejected() override;
     void setUserModel(std::unique_ptr<UserModel> model);
     ModelManager *modelManager() const { return m_modelManager.get(); }
     void setModelManager(std::unique_ptr<ModelManager> manager);

@@ -1,5 +1,6 @@
 #include "app/ReruLeft_ViewController.h"
 
+#include "accounts/AccountSession.h"
 #include "accounts/UserModel.h"
 #include "app/ChildrenModel.h"
 #include "app/FirstMenuModel.h"
@@ -347,12 +348,9 @@ void ReruLeft_ViewController::gotoLoginWithName(const QString &)
 
 void ReruLeft_ViewController::logout()
 {
-    UserModel *user = CommUtils::userModel();
-    if (user) {
-        user->initData();
-        user->saveData();
+    AccountSession::logOut();
+    if (UserModel *user = CommUtils::userModel())
         setAccountTitle(user->Login_Name());
-    }
     m_table->reloadData();
     const IndexPath account = indexPathOfCode(QString::number(ModuleCode::Login));
     showSignIn();

@@ -75,6 +75,10 @@ public:
     void sendVIPStatusRequest();
     void loadModel();
     void alertViewClickedButtonAtIndex(AlertView *alert, int buttonIndex);
+    // The logout the confirmation leads to: the session forgets the user, the
+    // account entry takes the login title again and the sign-in screen
+    // becomes the centre, its entry highlighted.
+    void logout();
 
     // The position of the first entry with this code (a first-level entry, or
     // a child: row = child index + 1); invalid section -1 when there is none.
@@ -105,7 +109,6 @@ private:
     void setRightPane(ModuleScreens::Pane pane);
     void showSignIn();
     void vipSteps(const QString &name, bool fromLogin);
-    void logout();
     ModelManager *store() const;
 
     ExpandableTableView *m_table = nullptr;

@@ -5,6 +5,9 @@
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "service/LogMask.h"
+#include "service/NetURL.h"
+#include "service/ResponseEnvelope.h"
+#include "util/AppContext.h"
 #include "util/CheckNetwork.h"
 #include "util/CommUtils.h"
 
@@ -44,6 +47,29 @@ QByteArray charsetOf(const QByteArray &contentType)
         return value;
     }
     return QByteArray();
+}
+
+// The session's token for a request to this address, or nothing.
+QString sessionTokenFor(const QUrl &url)
+{
+    if (!NetURL::isSessionService(url))
+        return QString();
+    AppContext *app = AppContext::current();
+    const QString token = app ? app->sessionToken() : QString();
+    // A token a header cannot carry as it is goes nowhere.
+    for (const QChar c : token) {
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
+            return QString();
+    }
+    return token;
+}
+
+// Once per session: a later refusal of the same token finds it gone.
+void endRefusedSession(const QString &token)
+{
+    AppContext *app = AppContext::current();
+    if (app && !token.isEmpty() && app->sessionToken() == token)
+        app->sessionRejected();
 }
 }
 
@@ -133,7 +159,9 @@ void HttpRequest::startAsynchronous()
 
     LogMask::logRequestUrl(m_url);
 
-    m_cacheable = m_usesCache && !ResponseCache::isPrivate(m_url);
+    m_sessionToken = sessionTokenFor(m_url);
+    // Nothing sent with the token, and no personal answer, is stored or served.
+    m_cacheable = m_usesCache && m_sessionToken.isEmpty() && !ResponseCache::isPrivate(m_url);
     if (m_cacheable) {
         m_stored = static_cast<ResponseCache *>(sharedCache())->storedEntry(m_url);
         if (m_stored && ResponseCache::isFresh(m_stored->metaData)) {
@@ -192,6 +220,10 @@ void HttpRequest::sendToNetwork(bool withValidators)
     // and inflates the body itself (it would not if we set the header).
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (!m_sessionToken.isEmpty()) {
+        request.setRawHeader("Authorization", "Bearer " + m_sessionToken.toLatin1());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    }
     m_sentValidators = false;
     if (withValidators && m_stored) {
         for (const auto &[name, value] : ResponseCache::validatorsOf(m_stored->metaData)) {
@@ -356,13 +388,28 @@ void HttpRequest::reportHttpAnswer()
     CheckNetwork::isExistenceNetwork();
     if (!self || m_cancelled)
         return;
+    // Read before the delegate runs: it may release this request.
+    const QString refusedToken = refusesSession() ? m_sessionToken : QString();
     if (m_statusCode == kHttpOk) {
         reportSuccess();
-        return;
+    } else {
+        if (!m_hasError)
+            setError(kServerErrorDomain, kServerErrorCode, QString::asprintf("错误代码 %d", m_statusCode));
+        reportFailure();
     }
-    if (!m_hasError)
-        setError(kServerErrorDomain, kServerErrorCode, QString::asprintf("错误代码 %d", m_statusCode));
-    reportFailure();
+    endRefusedSession(refusedToken);
+}
+
+bool HttpRequest::refusesSession() const
+{
+    if (m_sessionToken.isEmpty() || m_fromCache || !NetURL::isUserScoped(m_url))
+        return false;
+    if (m_statusCode == kHttpUnauthorized)
+        return true;
+    if (m_statusCode != kHttpOk)
+        return false;
+    const ResponseEnvelope envelope(ResponseEnvelope::parse(*this));
+    return envelope.status() == 0 && envelope.msg() == QString::fromUtf8(kLoginRequiredMessage);
 }
 
 void HttpRequest::reportSuccess()

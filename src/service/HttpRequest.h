@@ -27,6 +27,13 @@ class QNetworkDiskCache;
 //    response; an HTTP answer other than 200 always fails.
 // Only answers of HTTP 200 are stored, and never those of private requests
 // (ResponseCache::isPrivate).
+// While a session is logged in, requests to the content API and the account
+// service (NetURL::isSessionService) carry its token in an
+// "Authorization: Bearer" header; the URL stays as it is. Such a request
+// neither reads nor writes the cache, and follows no redirect to another
+// origin. When the platform refuses the token on a user-scoped request
+// (HTTP 401, or status 0 with "请先登录"), the delegate hears the answer as
+// usual and then the session is logged out (AppContext::sessionRejected).
 // Every HTTP answer (a stored one included) runs the network check first,
 // for its alert. Success is HTTP 200 only; anything else fails with
 // "错误代码 %d". Transport failures fail without the check. A cancelled
@@ -48,6 +55,9 @@ public:
     static constexpr int kTimedOutCode = 2;
     static constexpr int kCancelledCode = 4;
     static constexpr int kHttpNotModified = 304;
+    static constexpr int kHttpUnauthorized = 401;
+    // The platform's answer to a request it needs a login for.
+    static constexpr const char *kLoginRequiredMessage = "请先登录";
     // REQUEST_TIMEOUT is clamped to this range (seconds).
     static constexpr int kMinimumTimeoutSeconds = 1;
     static constexpr int kMaximumTimeoutSeconds = 600;
@@ -89,6 +99,8 @@ public:
     QString responseString() const;
     QByteArray responseHeader(const QByteArray &name) const;
     bool didUseCachedResponse() const { return m_fromCache; }
+    // Sent with the session's token (known once started).
+    bool sentSessionToken() const { return !m_sessionToken.isEmpty(); }
     bool usesCache() const { return m_usesCache; }
 
     bool hasError() const { return m_hasError; }
@@ -135,6 +147,8 @@ private:
     bool serveStoredResponse();
     void serveBody(const QNetworkCacheMetaData &metaData, const QByteArray &body);
     void setError(const QString &domain, int code, const QString &description);
+    // The answer refuses the token this user-scoped request carried.
+    bool refusesSession() const;
 
     QUrl m_url;
     QPointer<QObject> m_delegate;
@@ -144,6 +158,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
     bool m_usesCache = false;
+    // The session's token, when the request carries it.
+    QString m_sessionToken;
     // Uses the cache and is not private.
     bool m_cacheable = false;
     // The stored answer this request is revalidating.

@@ -13,6 +13,12 @@ bool LogMask::isSecretKey(const QString &key)
         k == QLatin1String("capcha") || k.contains(QLatin1String("password"));
 }
 
+bool LogMask::isPersonalKey(const QString &key)
+{
+    const QString k = key.trimmed().toLower();
+    return k == QLatin1String("name") || k == QLatin1String("telephone") || k == QLatin1String("remark");
+}
+
 QString LogMask::maskedUrl(const QUrl &url)
 {
     return maskedUrl(url.toString(QUrl::FullyEncoded));
@@ -41,7 +47,7 @@ QString LogMask::maskedUrl(const QString &urlText)
             continue;
         }
         const QString key = QUrl::fromPercentEncoding(piece.left(eq).toUtf8());
-        if (isSecretKey(key))
+        if (isSecretKey(key) || isPersonalKey(key))
             out += piece.left(eq + 1) + QLatin1String(kMask);
         else
             out += piece;

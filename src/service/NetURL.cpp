@@ -7,6 +7,8 @@
 #include "util/CommUtils.h"
 #include "util/MD5.h"
 
+#include <QUrlQuery>
+
 namespace {
 const QString kLocalIp = QStringLiteral("127.0.0.1");
 const QString kSourceLogin = QStringLiteral("corvina");
@@ -357,6 +359,45 @@ QString NetURL::accountBase()
 QString NetURL::certificationBase()
 {
     return origin("CERT_ORIGIN") + kCertificationPath.toString();
+}
+
+namespace {
+int portOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+// Same scheme, host and port as the base, and a path that the base's path
+// begins (the whole path when `wholePath`).
+bool isUnder(const QUrl &url, const QUrl &base, bool wholePath)
+{
+    if (!base.isValid() || base.host().isEmpty() || !url.isValid())
+        return false;
+    if (url.scheme().compare(base.scheme(), Qt::CaseInsensitive) != 0 ||
+        url.host().compare(base.host(), Qt::CaseInsensitive) != 0 || portOf(url) != portOf(base))
+        return false;
+    const QString path = url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded);
+    const QString basePath = base.path(QUrl::FullyEncoded);
+    return wholePath ? path == basePath : path.startsWith(basePath);
+}
+}
+
+bool NetURL::isSessionService(const QUrl &url)
+{
+    return isUnder(url, QUrl(contentBase()), true) || isUnder(url, QUrl(accountBase()), false);
+}
+
+bool NetURL::isUserScoped(const QUrl &url)
+{
+    if (!isSessionService(url))
+        return false;
+    const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto &item : items) {
+        if (item.first.compare(QLatin1String("userid"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString NetURL::signSuffix()

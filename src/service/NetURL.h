@@ -77,6 +77,14 @@ public:
     static QString accountBase();
     // CERT_ORIGIN + "/dataModuleApiByDocIden.do?"
     static QString certificationBase();
+    // An address of the content API (CONTENT_ORIGIN + "/api.php") or of the
+    // account service (ACCOUNT_ORIGIN + "/mobile/..."): the services that
+    // know the session. Other paths of the same hosts (pictures, the weather
+    // feed, tiles, certification) are not.
+    static bool isSessionService(const QUrl &url);
+    // A request of one of those services on the user's behalf: its query
+    // carries "userid" (any case), even an empty one.
+    static bool isUserScoped(const QUrl &url);
     // Setting SIGN_SUFFIX, "@qolpe&tarvin*" by default.
     static QString signSuffix();
     // The article reader's page: the text is not escaped beforehand; QUrl only

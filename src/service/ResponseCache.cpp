@@ -89,6 +89,14 @@ QDateTime expirationOf(const ResponseCache::RawHeaders &headers, const QDateTime
     return QDateTime();
 }
 
+// A request naming the user or this device asks for a personal answer
+// (member status and application, bookings and their history, postings).
+bool isPersonalKey(const QString &key)
+{
+    return key.compare(QLatin1String("userid"), Qt::CaseInsensitive) == 0 ||
+        key.compare(QLatin1String("uuid"), Qt::CaseInsensitive) == 0;
+}
+
 QByteArray digestOf(const QByteArray &body)
 {
     return QCryptographicHash::hash(body, QCryptographicHash::Sha256);
@@ -125,7 +133,7 @@ bool ResponseCache::isPrivate(const QUrl &url)
         return true;
     const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     for (const auto &item : items) {
-        if (LogMask::isSecretKey(item.first))
+        if (LogMask::isSecretKey(item.first) || isPersonalKey(item.first))
             return true;
     }
     return false;

@@ -35,9 +35,11 @@ public:
 
     static bool declaresFreshness(const QNetworkCacheMetaData &metaData);
 
-    // Account operations and anything carrying a password, a signature, a
-    // login token or a verification code: never stored nor served, whatever
-    // the server's headers say.
+    // Account operations, anything carrying a password, a signature, a login
+    // token or a verification code, and personal answers (requests naming
+    // the user or the device: "userid", "uuid"): never stored nor served,
+    // whatever the server's headers say. Requests sent with the session's
+    // token are kept out by the request conduct as well.
     static bool isPrivate(const QUrl &url);
 
     // The intact stored answer of the URL; a damaged one is removed.

@@ -1040,6 +1040,19 @@ private Q_SLOTS:
                                   << "http://h/data/101010100.html" << true;
         QTest::newRow("empty secret") << "http://h/x?capcha=&a=1"
                                       << "http://h/x?capcha=***&a=1" << true;
+        // What a person wrote about themselves stays out of the log too.
+        QTest::newRow("member application")
+            << "http://h/api.php?m=app_car&a=apply_member&datatype=json&vantaid=1024&name=%E7%8E%8B%E5%B0%8F%E9%B9%BF"
+               "&userid=10001&telephone=13800138000&remark=%E5%91%A8%E6%9C%AB&sign=0a1b"
+            << "http://h/api.php?m=app_car&a=apply_member&datatype=json&vantaid=1024&name=***"
+               "&userid=10001&telephone=***&remark=***&sign=***"
+            << true;
+        QTest::newRow("booking")
+            << "http://h/api.php?m=app_reserve&a=save&datatype=json&vantaid=1024&name=Li&telephone=139&count=1"
+               "&Remark=x&time=2030-01-02%2010:00&userid=&uuid=D&shopid=7"
+            << "http://h/api.php?m=app_reserve&a=save&datatype=json&vantaid=1024&name=***&telephone=***&count=1"
+               "&Remark=***&time=2030-01-02%2010:00&userid=&uuid=D&shopid=7"
+            << true;
     }
 
     void maskedUrl()
