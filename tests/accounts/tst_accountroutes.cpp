@@ -295,7 +295,9 @@ private Q_SLOTS:
         QVERIFY(!storedBytes().contains(clearToken.toLatin1()));
     }
 
-    // Tokens are 256 random bits in hex, kept only as their SHA-256.
+    // Tokens are 256 random bits in hex, kept only as their SHA-256; the
+    // login and the registration each open a session of their own, and the
+    // registration's serves its new user at once.
     void tokensAreKeptAsDigests()
     {
         QVERIFY(start());
@@ -306,7 +308,21 @@ private Q_SLOTS:
                           .toObject()
                           .value(QStringLiteral("kvuser"))
                           .toString();
-        QVERIFY(tokens.at(0) != tokens.at(1));
+        const QJsonObject registered =
+            get(NetURL::VantaGetRegistWithEmail(QStringLiteral("fresh@example.cn"), QStringLiteral("pw-1"),
+                                                QStringLiteral("新"), QString()))
+                .value(QStringLiteral("value"))
+                .toObject();
+        tokens << registered.value(QStringLiteral("kvuser")).toString();
+        QCOMPARE(QSet<QString>(tokens.cbegin(), tokens.cend()).size(), 3);
+        QNetworkRequest request(
+            NetURL::VantaGetVIPStatusWithId(1024, registered.value(QStringLiteral("userId")).toString()));
+        request.setRawHeader("Authorization", "Bearer " + tokens.last().toLatin1());
+        std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+        QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || done.wait(kWaitMs));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(status(QJsonDocument::fromJson(reply->readAll()).object()), 1);
         m_platform.reset();
         const QByteArray stored = storedBytes();
         for (const QString &token : tokens) {
