@@ -3,10 +3,9 @@
 #include "platform/Defaults.h"
 #include "platform/Durations.h"
 #include "platform/LocationProvider.h"
-#include "service/HttpRequest.h"
 #include "stores/MapIcons.h"
+#include "stores/MapTileCache.h"
 #include "util/CommUtils.h"
-#include "widgets/ImageDecoder.h"
 
 #include <QGestureEvent>
 #include <QHBoxLayout>
@@ -57,7 +56,10 @@ MapView::MapView(QWidget *parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);
     m_clock.start();
-    m_tileTemplate = Defaults::string(QStringLiteral("MAP_TILES"));
+    m_tileCache = new MapTileCache(this);
+    m_tileCache->setUrlTemplate(Defaults::string(QStringLiteral("MAP_TILES")));
+    // A tile that arrived, or one that may be asked for again: draw again.
+    connect(m_tileCache, &MapTileCache::changed, this, qOverload<>(&QWidget::update));
     m_userTitle = QString::fromUtf8(kUserTitle);
 
     m_callout = new QWidget(this);
@@ -89,11 +91,6 @@ MapView::~MapView()
 {
     disconnect(m_positionLink);
     disconnect(m_failLink);
-    for (auto it = m_tileRequests.begin(); it != m_tileRequests.end(); ++it) {
-        it.key()->clearDelegatesAndCancel();
-        delete it.key();
-    }
-    m_tileRequests.clear();
 }
 
 // ---- projection ----
@@ -399,72 +396,34 @@ void MapView::updateUserLocation(const QGeoCoordinate &coordinate)
 
 // ---- tiles ----
 
-MapView::TileKey MapView::tileKey(int z, int x, int y)
+void MapView::setTileTemplate(const QString &urlTemplate)
 {
-    return (quint64(z) << 56) | (quint64(quint32(x) & 0x0FFFFFFF) << 28) | quint64(quint32(y) & 0x0FFFFFFF);
+    m_tileCache->setUrlTemplate(urlTemplate);
+}
+
+QString MapView::tileTemplate() const
+{
+    return m_tileCache->urlTemplate();
 }
 
 QUrl MapView::tileUrl(const QString &urlTemplate, int z, int x, int y)
 {
-    QString text = urlTemplate;
-    text.replace(QLatin1String("{z}"), QString::number(z));
-    text.replace(QLatin1String("{x}"), QString::number(x));
-    text.replace(QLatin1String("{y}"), QString::number(y));
-    return QUrl(text);
+    return MapTileCache::tileUrl(urlTemplate, z, x, y);
 }
 
 bool MapView::hasTile(int z, int x, int y) const
 {
-    return m_tiles.contains(tileKey(z, x, y));
+    return m_tileCache->contains(z, x, y);
 }
 
 void MapView::insertTile(int z, int x, int y, const QImage &image)
 {
-    const TileKey key = tileKey(z, x, y);
-    if (!m_tiles.contains(key))
-        m_tileOrder.append(key);
-    m_tiles.insert(key, QPixmap::fromImage(image));
-    while (m_tileOrder.size() > kMaxTilesKept)
-        m_tiles.remove(m_tileOrder.takeFirst());
-    update();
+    m_tileCache->insert(z, x, y, image);
 }
 
-void MapView::requestTile(int z, int x, int y)
+int MapView::pendingTiles() const
 {
-    const TileKey key = tileKey(z, x, y);
-    if (m_tileTemplate.isEmpty() || m_tiles.contains(key) || m_failedTiles.contains(key) ||
-        m_tileRequests.size() >= kMaxTileRequests)
-        return;
-    for (auto it = m_tileRequests.cbegin(); it != m_tileRequests.cend(); ++it)
-        if (it.value() == key)
-            return;
-    const QUrl url = tileUrl(m_tileTemplate, z, x, y);
-    if (!url.isValid())
-        return;
-    auto *request = new HttpRequest(url, this);
-    request->setDelegate(this, &MapView::tileArrived, &MapView::tileFailed);
-    m_tileRequests.insert(request, key);
-    request->startAsynchronous();
-}
-
-void MapView::tileArrived(HttpRequest *request)
-{
-    const TileKey key = m_tileRequests.take(request);
-    const QByteArray data = request->responseData();
-    request->deleteLater();
-    const int z = int(key >> 56), x = int((key >> 28) & 0x0FFFFFFF), y = int(key & 0x0FFFFFFF);
-    ImageDecoder::decode(data, this, [this, z, x, y, key](const QImage &image) {
-        if (image.isNull())
-            m_failedTiles.insert(key);
-        else
-            insertTile(z, x, y, image);
-    });
-}
-
-void MapView::tileFailed(HttpRequest *request)
-{
-    m_failedTiles.insert(m_tileRequests.take(request));
-    request->deleteLater();
+    return m_tileCache->pending();
 }
 
 // ---- drawing ----
@@ -486,16 +445,14 @@ void MapView::drawTiles(QPainter &p)
             const int wx = ((tx % tiles) + tiles) % tiles;
             const QRectF target((tx * kTileSize - origin.x()) * scale, (ty * kTileSize - origin.y()) * scale, side,
                                 side);
-            auto it = m_tiles.constFind(tileKey(z, wx, ty));
-            if (it != m_tiles.cend()) {
-                p.drawPixmap(target, *it, QRectF(0, 0, it->width(), it->height()));
+            if (const QPixmap *tile = m_tileCache->tile(z, wx, ty)) {
+                p.drawPixmap(target, *tile, QRectF(0, 0, tile->width(), tile->height()));
                 continue;
             }
-            requestTile(z, wx, ty);
+            m_tileCache->request(z, wx, ty);
             // Meanwhile the parent tile, enlarged, if it is here.
             if (z > 0) {
-                auto parent = m_tiles.constFind(tileKey(z - 1, wx / 2, ty / 2));
-                if (parent != m_tiles.cend()) {
+                if (const QPixmap *parent = m_tileCache->tile(z - 1, wx / 2, ty / 2)) {
                     const qreal half = parent->width() / 2.0;
                     p.drawPixmap(target, *parent, QRectF((wx % 2) * half, (ty % 2) * half, half, half));
                 }

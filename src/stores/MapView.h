@@ -5,24 +5,23 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QGeoCoordinate>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
-#include <QSet>
 #include <QUrl>
 #include <QWidget>
 #include <memory>
 
-class HttpRequest;
+class MapTileCache;
 class QLabel;
 class QPushButton;
 class QVariantAnimation;
 
 // A map on standard XYZ raster tiles (Web Mercator, 256-pixel "{z}/{x}/{y}"
-// tiles from the URL template of the setting MAP_TILES, fetched through the
-// shared HTTP cache, so an area seen once shows offline too), with pins that
+// tiles from the URL template of the setting MAP_TILES, fetched and kept by
+// its MapTileCache through the shared HTTP cache, so an area seen once shows
+// offline too), with pins that
 // drop in, a callout for the chosen pin (its title and, when asked for, a
 // detail button), the user's position, and region changes. Drag to pan,
 // wheel or pinch to zoom; a tap on a pin chooses it, elsewhere unchooses.
@@ -36,8 +35,6 @@ public:
     static constexpr int kRegionMs = 300; // an animated region change
     static constexpr int kDropMs = 400;   // a pin falling into place
     static constexpr int kDropHeight = 80;
-    static constexpr int kMaxTilesKept = 192;
-    static constexpr int kMaxTileRequests = 24;
     static constexpr int kDragStartDistance = 6;
     static constexpr const char *kUserTitle = "当前位置";
 
@@ -99,12 +96,14 @@ public:
     void updateUserLocation(const QGeoCoordinate &coordinate);
 
     // ---- tiles ----
-    void setTileTemplate(const QString &urlTemplate) { m_tileTemplate = urlTemplate; }
-    QString tileTemplate() const { return m_tileTemplate; }
+    void setTileTemplate(const QString &urlTemplate);
+    QString tileTemplate() const;
     static QUrl tileUrl(const QString &urlTemplate, int z, int x, int y);
     bool hasTile(int z, int x, int y) const;
     void insertTile(int z, int x, int y, const QImage &image);
-    int pendingTiles() const { return int(m_tileRequests.size()); }
+    // Tiles asked for that have not arrived (nor failed) yet.
+    int pendingTiles() const;
+    MapTileCache *tileCache() const { return m_tileCache; }
 
 Q_SIGNALS:
     void didSelectAnnotation(MapAnnotation *annotation);
@@ -130,15 +129,9 @@ private:
         QColor colour;
         qint64 dropStartMs = 0;
     };
-    using TileKey = quint64;
-    static TileKey tileKey(int z, int x, int y);
-
     void applyRegion(const QGeoCoordinate &center, double zoom);
     void zoomAround(const QPointF &point, double newZoom);
     void drawTiles(QPainter &p);
-    void requestTile(int z, int x, int y);
-    void tileArrived(HttpRequest *request);
-    void tileFailed(HttpRequest *request);
     void placeCallout();
     void askForPosition();
     qreal dropOffset(const Pin &pin) const;
@@ -159,11 +152,7 @@ private:
     QMetaObject::Connection m_positionLink;
     QMetaObject::Connection m_failLink;
 
-    QString m_tileTemplate;
-    QHash<TileKey, QPixmap> m_tiles;
-    QList<TileKey> m_tileOrder;
-    QHash<HttpRequest *, TileKey> m_tileRequests;
-    QSet<TileKey> m_failedTiles;
+    MapTileCache *m_tileCache = nullptr;
 
     QPointer<QVariantAnimation> m_regionAnimation;
     QPointer<QVariantAnimation> m_dropAnimation;

@@ -8,6 +8,7 @@
 #include "service/HttpRequest.h"
 #include "stores/CompanyDetailMapViewController.h"
 #include "stores/MapIcons.h"
+#include "stores/MapTileCache.h"
 #include "stores/MapView.h"
 #include "stores/ShopDetailViewController.h"
 #include "stores/StoresInfoViewController.h"
@@ -16,8 +17,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -47,6 +50,20 @@ QString directionsOf(const QUrl &url)
     const QUrlQuery query(url);
     return query.queryItemValue(QStringLiteral("saddr")) + QLatin1Char('>') +
         query.queryItemValue(QStringLiteral("daddr"));
+}
+
+// A large, busy picture: it takes a while to decode, as tiles do on a phone.
+QByteArray slowPng()
+{
+    QImage image(1024, 1024, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x ^ y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace
@@ -246,6 +263,49 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(UrlOpener::opened().size(), 1);
     }
+
+    // The single-store map draws every frame of its slide and its pin's drop
+    // while its first tiles arrive: each tile still goes over the wire once,
+    // also while it is being decoded. The server asks for revalidation, so a
+    // second request would reach it.
+    void singleStoreMapAsksOncePerTile()
+    {
+        StoresFixture f;
+        const double lat = 31.2290, lng = 121.5200;
+        StubServer tiles;
+        StubServer::Reply reply;
+        reply.body = slowPng();
+        reply.etag = "\"tile\"";
+        reply.header("Content-Type", "image/png").header("Cache-Control", "no-cache");
+        for (int z = 15; z <= 17; ++z) {
+            const QPointF centre = MapView::worldPoint(lat, lng, z) / MapView::kTileSize;
+            for (int x = int(centre.x()) - 3; x <= int(centre.x()) + 3; ++x)
+                for (int y = int(centre.y()) - 3; y <= int(centre.y()) + 3; ++y)
+                    tiles.route(QStringLiteral("/tiles/%1/%2/%3.png").arg(z).arg(x).arg(y), reply);
+        }
+        Defaults::setValue(QStringLiteral("MAP_TILES"),
+                           QStringLiteral("http://127.0.0.1:%1/tiles/{z}/{x}/{y}.png").arg(tiles.port()));
+        auto *map = new CompanyDetailMapViewController;
+        map->initWithModel(store(QStringLiteral("9"), lat, lng));
+        auto *navigation = new NavigationController(map, f.window.get());
+        navigation->setGeometry(0, 20, 320, 460);
+        f.window->show();
+        navigation->show();
+        // A frame at every turn of the event loop, as while the screen slides in.
+        QTimer frames;
+        connect(&frames, &QTimer::timeout, map->mapView(), qOverload<>(&QWidget::repaint));
+        frames.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!tiles.requests().isEmpty() && map->mapView()->pendingTiles() == 0, kWaitMs);
+        frames.stop();
+        QMap<QString, int> asked;
+        for (const StubServer::Request &r : tiles.requests())
+            ++asked[r.path()];
+        QVERIFY(!asked.isEmpty());
+        for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 asked %2 times").arg(it.key()).arg(it.value())));
+        const QImage shown = map->mapView()->grab().toImage();
+        QVERIFY(shown.pixelColor(5, 5) != QColor(0xF2, 0xEF, 0xE9));
+    }
 };
 
 LUMENAR_TEST(TestStoreMap)
@@ -353,6 +413,129 @@ private Q_SLOTS:
         offline.show();
         QTRY_VERIFY_WITH_TIMEOUT(offline.hasTile(4, 13, 6), kWaitMs);
         QCOMPARE(offline.grab().toImage().pixelColor(32, 32), QColor(0x33, 0x99, 0x33));
+    }
+
+    // A tile whose request fails is asked for again once its back-off has
+    // passed (durations are scaled to nothing here), and drawn then; while it
+    // waits out its back-off, drawing the map does not ask for it.
+    void failedTileIsAskedForAgainAfterTheBackOff_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("failures");
+        QTest::newRow("server error") << 503 << false << 1;
+        QTest::newRow("server error twice") << 500 << false << 2;
+        // The network library itself sends a request again once after a
+        // dropped connection.
+        QTest::newRow("connection dropped") << 200 << true << 2;
+    }
+
+    void failedTileIsAskedForAgainAfterTheBackOff()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, drop);
+        QFETCH(int, failures);
+        StubServer tiles;
+        const QString path = QStringLiteral("/tiles/4/13/6.png");
+        StubServer::Reply failing;
+        failing.status = status;
+        failing.drop = drop;
+        tiles.route(path, failing);
+        StubServer::Reply good;
+        good.body = png(QColor(0x33, 0x99, 0x33));
+        good.header("Content-Type", "image/png");
+        connect(&tiles, &StubServer::requestReceived, &tiles, [&] {
+            if (tiles.countFor(path) == failures)
+                tiles.route(path, good);
+        });
+
+        MapView view;
+        view.setTileTemplate(QStringLiteral("http://127.0.0.1:%1/tiles/{z}/{x}/{y}.png").arg(tiles.port()));
+        view.resize(64, 64);
+        view.setCenter(MapView::worldCoordinate(QPointF(13.5 * 256, 6.5 * 256), 4), 4, false);
+        int failed = 0;
+        bool askedWhileResting = false;
+        connect(view.tileCache(), &MapTileCache::tileFailed, &view, [&](int z, int x, int y, bool final) {
+            ++failed;
+            QVERIFY(!final);
+            view.repaint();
+            askedWhileResting = askedWhileResting || view.pendingTiles() != 0 || view.hasTile(z, x, y);
+        });
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(view.hasTile(4, 13, 6), kWaitMs);
+        QCOMPARE(view.grab().toImage().pixelColor(32, 32), QColor(0x33, 0x99, 0x33));
+        QCOMPARE(tiles.countFor(path), failures + 1);
+        QVERIFY(failed >= 1);
+        QVERIFY(!askedWhileResting);
+    }
+
+    // More tiles in view than requests may run at once: the ones held back
+    // are asked for as slots free, even when the requests before them fail,
+    // and are drawn.
+    void tilesHeldBackByTheCapAreDrawnWhenASlotFrees()
+    {
+        StubServer tiles;
+        // Tiles of zoom 10 around (500, 300); the view shows columns 497..502
+        // and rows 297..302. Only the bottom row exists on the server: the
+        // rest answer 404 and are never asked again.
+        constexpr int kZ = 10;
+        StubServer::Reply good;
+        good.body = png(QColor(0x33, 0x99, 0x33));
+        good.header("Content-Type", "image/png");
+        for (int x = 497; x <= 502; ++x)
+            tiles.route(QStringLiteral("/tiles/%1/%2/302.png").arg(kZ).arg(x), good);
+        MapView view;
+        view.setTileTemplate(QStringLiteral("http://127.0.0.1:%1/tiles/{z}/{x}/{y}.png").arg(tiles.port()));
+        view.resize(1280, 1280);
+        view.setCenter(MapView::worldCoordinate(QPointF(500 * 256 + 10, 300 * 256 + 10), kZ), kZ, false);
+        view.show();
+        QVERIFY(36 > MapTileCache::kMaxRequests);
+        for (int x = 497; x <= 502; ++x)
+            QTRY_VERIFY_WITH_TIMEOUT(view.hasTile(kZ, x, 302), kWaitMs);
+        // Tile (500, 302) starts at (630, 1142) in the view.
+        QCOMPARE(view.grab().toImage().pixelColor(700, 1200), QColor(0x33, 0x99, 0x33));
+        QTRY_COMPARE_WITH_TIMEOUT(view.pendingTiles(), 0, kWaitMs);
+        QCOMPARE(tiles.requests().size(), 36);
+        QSet<QString> distinct;
+        for (const StubServer::Request &r : tiles.requests())
+            distinct.insert(r.path());
+        QCOMPARE(distinct.size(), 36);
+    }
+
+    // Decoded tiles are kept up to a number of bytes, whatever their size;
+    // past it the least recently drawn goes first.
+    void tileMemoryIsBoundedByBytesAndKeepsTheRecentlyDrawn_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("256-pixel tiles") << 256;
+        QTest::newRow("512-pixel tiles") << 512;
+    }
+
+    void tileMemoryIsBoundedByBytesAndKeepsTheRecentlyDrawn()
+    {
+        QFETCH(int, side);
+        constexpr qint64 kMaxBytes = 48LL * 1024 * 1024;
+        QCOMPARE(MapTileCache::kMaxBytes, kMaxBytes);
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(QColor(0x33, 0x99, 0x33));
+        const int fits = int(kMaxBytes / (qint64(side) * side * 4));
+        MapView view;
+        view.resize(64, 64);
+        // The view shows tile 12/100/100 only.
+        view.setCenter(MapView::worldCoordinate(QPointF(100.5 * 256, 100.5 * 256), 12), 12, false);
+        view.insertTile(12, 100, 100, picture);
+        for (int i = 1; i < fits; ++i)
+            view.insertTile(14, i, 0, picture);
+        QVERIFY(view.hasTile(12, 100, 100));
+        QVERIFY(view.hasTile(14, 1, 0));
+        // Drawn: now the most recently used.
+        view.grab();
+        view.insertTile(14, fits, 0, picture);
+        QVERIFY(view.hasTile(12, 100, 100));
+        QVERIFY(!view.hasTile(14, 1, 0));
+        QVERIFY(view.hasTile(14, 2, 0));
+        QVERIFY(view.hasTile(14, fits, 0));
+        QVERIFY(view.tileCache()->bytes() <= kMaxBytes);
     }
 
     void tileUrlTemplate()
