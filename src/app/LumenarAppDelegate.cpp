@@ -17,8 +17,10 @@
 #include "platform/AlertView.h"
 #include "platform/Analytics.h"
 #include "platform/AppPaths.h"
+#include "platform/Defaults.h"
 #include "platform/LocationProvider.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Plist.h"
 #include "platform/Reachability.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
@@ -158,14 +160,18 @@ bool LumenarAppDelegate::didFinishLaunching()
     // Out of sight, so after the first frame, in their launch order: the
     // menu, the category pane (laid out means loaded: its categories are asked for
     // whether or not the first module shows them, and before the weekly cache
-    // cleaning so that they revalidate), the cleaning, the automatic login,
-    // the city pane's list (the weather pane reads only its own files and is
-    // laid out when it first shows), the analytics agent, the first position fix.
+    // cleaning so that they revalidate), the cleaning, the stale temporaries
+    // of the session and settings files, the automatic login, the city pane's
+    // list (the weather pane reads only its own files and is laid out when it
+    // first shows), the analytics agent, the first position fix.
     LaunchTimeline::afterFirstFrame(this, [this] {
         makeMenu();
         if (m_rightController)
             m_rightController->loadViewIfNeeded();
         cleanCache();
+        // Saves cut short by a kill leave their temporary copies behind.
+        Plist::removeStaleTemporaries(UserModel::sessionFilePath());
+        Plist::removeStaleTemporaries(Defaults::filePath());
         autoLogin();
         if (m_cityRightVc)
             m_cityRightVc->loadViewIfNeeded();

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -233,5 +234,103 @@ private slots:
     }
 };
 LUMENAR_TEST(CorruptFileTest)
+
+// A setting of the preferences file that is not a usable value of its kind
+// gives way to the shipped one: the launch's requests still reach the server.
+class UnusableSettingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storedOriginOfWrongType_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("a number") << QVariant(5);
+        QTest::newRow("a list") << QVariant(QVariantList{QStringLiteral("http://127.0.0.1:1")});
+        QTest::newRow("no scheme") << QVariant(QStringLiteral("127.0.0.1:8700"));
+    }
+
+    void storedOriginOfWrongType()
+    {
+        QFETCH(QVariant, stored);
+        ShellFixture f;
+        f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
+        const QString origin = f.stub.url(QString()).toString();
+
+        // The shipped configuration points at the server; the preferences
+        // file holds the content origin in a form no request can use.
+        const QString config = AppPaths::resourcePath(QStringLiteral("config.plist"));
+        const auto pairs = Plist::readFile(config);
+        QVERIFY(pairs);
+        QVariantList edited;
+        for (const QVariant &pair : pairs->toList()) {
+            QVariantMap entry = pair.toMap();
+            if (entry.value(QStringLiteral("key")) == QStringLiteral("CONTENT_ORIGIN"))
+                entry.insert(QStringLiteral("value"), origin);
+            edited << entry;
+        }
+        QVERIFY(Plist::writeFile(config, Plist::toXml(QVariant(edited))));
+        Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), stored);
+        QVERIFY(Defaults::synchronize());
+        Defaults::reset();
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^setting CONTENT_ORIGIN: the stored value .*not usable")));
+        f.launch();
+        QCOMPARE(Defaults::string(QStringLiteral("CONTENT_ORIGIN")), origin);
+        // The enterprise profile asked for at launch came from the server.
+        QTRY_VERIFY_WITH_TIMEOUT(f.store()->companyDic().has_value(), 10000);
+        QCOMPARE(f.store()->companyDic()->value(QStringLiteral("name")).toString(), QStringLiteral("测试集团"));
+        QVERIFY(f.stub.countFor(QStringLiteral("/api.php")) > 0);
+    }
+};
+LUMENAR_TEST(UnusableSettingTest)
+
+// Saves killed half-way leave temporary copies of the session and settings
+// files; the next launch removes them once its first frame is out, and
+// nothing else.
+class StaleTemporaryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void launchRemovesStaleTemporaries()
+    {
+        ShellFixture f;
+        f.writeMenu({ShellFixture::entry(QStringLiteral("200"), 1)});
+        f.launch();
+        f.delegate.reset();
+
+        const QString session = UserModel::sessionFilePath();
+        const QString settings = Defaults::filePath();
+        QVERIFY(QFileInfo::exists(session) && QFileInfo::exists(settings));
+        const QString documents = AppPaths::documentsDir();
+        const QStringList stale{session + QStringLiteral(".a1b2c3"), session + QStringLiteral(".Qz05xk"),
+                                settings + QStringLiteral(".k3j4h5")};
+        const QStringList others{session + QStringLiteral(".bak"), session + QStringLiteral(".a1b2c3d"),
+                                 settings + QStringLiteral(".k3j4"), documents + QStringLiteral("/menulist.json.a1b2c3"),
+                                 documents + QStringLiteral("/notes.txt")};
+        for (const QString &path : stale + others) {
+            writeBytes(path, "<?xml");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+
+        f.delegate = std::make_unique<LumenarAppDelegate>();
+        f.delegate->didFinishLaunching();
+        // Not on the first frame's path.
+        for (const QString &path : stale)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QTRY_VERIFY_WITH_TIMEOUT(f.delegate->isLaunchComplete(), 10000);
+        for (const QString &path : stale)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &path : others)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        // The files themselves are as the launch left them.
+        const auto v = Plist::readFile(session);
+        QVERIFY(v && v->typeId() == QMetaType::QVariantMap);
+        QVERIFY(Plist::readFile(settings).has_value());
+    }
+};
+LUMENAR_TEST(StaleTemporaryTest)
 
 #include "tst_corruptfiles.moc"
