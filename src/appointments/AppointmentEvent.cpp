@@ -3,6 +3,7 @@
 #include "appointments/AdvisorHistoryModel.h"
 
 #include <QCryptographicHash>
+#include <QStringList>
 
 std::optional<AppointmentEvent> AppointmentEvent::withTime(const QString &timeText)
 {
@@ -28,15 +29,24 @@ std::optional<AppointmentEvent> AppointmentEvent::fromHistory(const AdvisorHisto
     std::optional<AppointmentEvent> event = withTime(booking.time());
     if (!event)
         return std::nullopt;
+    event->shopId = booking.shopId();
     event->storeName = booking.name();
     event->address = booking.address();
     event->item = booking.type();
     event->remarks = booking.remarks();
-    // The service's identifier when it sent one, else one made from what
-    // the booking says, so that exporting it again names the same entry.
-    const QString key = booking.Id().isEmpty()
-        ? booking.shopId() + QLatin1Char('|') + booking.time() + QLatin1Char('|') + booking.type()
-        : booking.Id();
-    event->uid = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
+    event->identify(booking.Id());
     return event;
+}
+
+void AppointmentEvent::identify(const QString &platformId)
+{
+    QString key;
+    if (!platformId.trimmed().isEmpty()) {
+        key = QStringLiteral("id|") + platformId.trimmed();
+    } else {
+        // The time as read, so that "10:00" and "10:00:00" are one booking.
+        const QString when = allDay ? start.date().toString(Qt::ISODate) : start.toString(Qt::ISODate);
+        key = QStringList{QStringLiteral("booking"), shopId.trimmed(), when, item.trimmed()}.join(QLatin1Char('|'));
+    }
+    uid = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
 }

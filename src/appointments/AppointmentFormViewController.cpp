@@ -10,15 +10,16 @@
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
+#include "stores/ShopDetailModel.h"
 #include "util/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/FieldEditEvent.h"
+#include "widgets/FlickScroll.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
 #include "widgets/SoftKeyboardView.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ AppointmentFormViewController::~AppointmentFormViewController()
 {
     m_typeRequest.cancel();
     m_advisorRequest.cancel();
+    m_addressRequest.cancel();
     if (m_itemList)
         m_itemList->clearSelectDelegate();
     // Focus leaving a field while the children go must not reach the half-destroyed form.
@@ -204,8 +206,7 @@ void AppointmentFormViewController::buildForm(const QString &storeTitle)
 
     m_content->setFixedSize(320, submitTop + kSubmitHeight + 24);
     m_scroll->setWidget(m_content);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::LeftMouseButtonGesture);
-    connect(QScroller::scroller(m_scroll->viewport()), &QScroller::stateChanged, this, [this](QScroller::State state) {
+    connect(FlickScroll::enable(m_scroll), &QScroller::stateChanged, this, [this](QScroller::State state) {
         // Starting to scroll puts the keyboard and the panel away.
         if (state == QScroller::Dragging)
             endEditing();
@@ -244,9 +245,7 @@ void AppointmentFormViewController::TypeRequestDiFinish(HttpRequest *request)
     m_typeRequest.cancel();
     QList<Base_0ne_Model> items;
     const ResponseEnvelope envelope(root);
-    // Only an integer 1 counts here.
-    const QJsonValue status = envelope.object().value(QLatin1String("status"));
-    if (status.isDouble() && status.toDouble() == 1) {
+    if (envelope.succeeded()) {
         for (const QJsonValue &element : envelope.value().toArray()) {
             if (std::optional<Base_0ne_Model> item = Base_0ne_Model::initWithDictory(element))
                 items << *item;
@@ -382,13 +381,12 @@ void AppointmentFormViewController::submitBtnPressed()
     // What the calendar offer will hold if the service accepts the booking.
     m_pendingEvent = AppointmentEvent::withTime(time);
     if (m_pendingEvent) {
+        m_pendingEvent->shopId = shopId;
         m_pendingEvent->storeName = bookingShopName();
         m_pendingEvent->address = bookingShopAddress();
         m_pendingEvent->item = withItem ? m_itemLabel->text() : QString();
         m_pendingEvent->remarks = remarks;
-        const QString key = QStringList{QString::number(vantaId), shopId, time, mobile, m_advisId}.join(u'|');
-        m_pendingEvent->uid =
-            QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
+        m_pendingEvent->identify(QString());
     }
     m_advisorRequest.issue(this, url, &AppointmentFormViewController::AdvisorRequestDiFinish,
                            &AppointmentFormViewController::AdvisorRequestDidFail);
@@ -403,9 +401,46 @@ void AppointmentFormViewController::AdvisorRequestDiFinish(HttpRequest *request)
         showNotice(envelope.msg());
     if (envelope.succeeded() && m_pendingEvent) {
         m_bookedEvent = m_pendingEvent;
-        CalendarExport::offer(this, *m_bookedEvent, [this](const QString &text) { showNotice(text); });
+        // The platform's identifier of the booking names the entry, as the
+        // history's export of the same booking does.
+        const QString platformId = CommUtils::stringValue(envelope.value().toObject().value(QLatin1String("id")));
+        if (!platformId.trimmed().isEmpty())
+            m_bookedEvent->identify(platformId);
+        m_addressRequest.cancel();
+        if (m_bookedEvent->address.trimmed().isEmpty() && !m_bookedEvent->shopId.trimmed().isEmpty())
+            m_addressRequest.issue(this,
+                                   NetURL::VantaGetShopDetailVantaId(KVConfig::vantaIdText(), m_bookedEvent->shopId),
+                                   &AppointmentFormViewController::AddressRequestDiFinish,
+                                   &AppointmentFormViewController::AddressRequestDidFail);
+        else
+            offerCalendar();
     }
     m_pendingEvent.reset();
+}
+
+void AppointmentFormViewController::AddressRequestDiFinish(HttpRequest *request)
+{
+    const QJsonValue value = ResponseEnvelope(ResponseEnvelope::parse(*request)).value();
+    m_addressRequest.cancel();
+    const std::unique_ptr<ShopDetailModel> detail =
+        CommUtils::hasEntries(value) ? ShopDetailModel::initWithDictionary(value) : nullptr;
+    if (detail && m_bookedEvent)
+        m_bookedEvent->address = detail->shopAddress();
+    offerCalendar();
+}
+
+// The entry is still worth offering without its address; the booking itself
+// went through, so no failure is reported.
+void AppointmentFormViewController::AddressRequestDidFail(HttpRequest *)
+{
+    m_addressRequest.cancel();
+    offerCalendar();
+}
+
+void AppointmentFormViewController::offerCalendar()
+{
+    if (m_bookedEvent)
+        CalendarExport::offer(this, *m_bookedEvent, [this](const QString &text) { showNotice(text); });
 }
 
 void AppointmentFormViewController::AdvisorRequestDidFail(HttpRequest *)

@@ -98,6 +98,11 @@ public:
     void TypeRequestDidFail(HttpRequest *request);
     void AdvisorRequestDiFinish(HttpRequest *request);
     void AdvisorRequestDidFail(HttpRequest *request);
+    // The store detail asked for when an accepted booking's store address
+    // was not known; the calendar offer waits for it.
+    void AddressRequestDiFinish(HttpRequest *request);
+    void AddressRequestDidFail(HttpRequest *request);
+    HttpRequest *addressRequest() const { return m_addressRequest.get(); }
 
     // The entry of the last booking the service accepted (what the calendar
     // offer writes); nothing before one.
@@ -112,7 +117,8 @@ protected:
     virtual QString validationMessage() const = 0;
     // The store identifier the booking names.
     virtual QString bookingShopId() const = 0;
-    // The store's name and address for the calendar entry.
+    // The store's name and address for the calendar entry; an empty
+    // address is asked of the platform once the booking is accepted.
     virtual QString bookingShopName() const = 0;
     virtual QString bookingShopAddress() const { return QString(); }
     // Shows a message the form's way.
@@ -132,6 +138,7 @@ protected:
 
 private:
     void setItems(const QList<Base_0ne_Model> &items);
+    void offerCalendar();
     void datePicked(const QDateTime &date);
     void fieldBegan(QWidget *field);
     void fieldEnded(QWidget *field);
@@ -144,6 +151,7 @@ private:
     QString m_advisId;
     RequestSlot m_typeRequest;
     RequestSlot m_advisorRequest;
+    RequestSlot m_addressRequest;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

@@ -55,8 +55,8 @@ QString IcsCalendar::escapeText(const QString &text)
                 ++i;
         } else if (c == QLatin1Char('\n'))
             out += QStringLiteral("\\n");
-        else if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-            continue; // other controls are not allowed in TEXT
+        else if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            continue; // other controls (DEL and the C1 block too) have no place in TEXT
         else
             out += c;
     }

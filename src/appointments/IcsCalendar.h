@@ -24,7 +24,8 @@ public:
         return document(event, QDateTime::currentDateTimeUtc());
     }
 
-    // TEXT value escaping: backslash, semicolon, comma and newlines.
+    // TEXT value escaping: backslash, semicolon, comma and newlines; other
+    // control characters (DEL and U+0080..U+009F included) are dropped, tab kept.
     static QString escapeText(const QString &text);
     // One content line folded (CRLF + space) and ended with CRLF.
     static QByteArray foldLine(const QByteArray &line);

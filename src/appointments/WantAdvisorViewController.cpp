@@ -10,6 +10,7 @@
 #include "service/ResponseEnvelope.h"
 #include "stores/CitySelectSheet.h"
 #include "stores/CompanyDetailViewController.h"
+#include "stores/CompanyModel.h"
 #include "util/CommUtils.h"
 #include "util/MessageView.h"
 #include "util/NoticeFrame.h"
@@ -82,6 +83,8 @@ void WantAdvisorViewController::CityRequestDiFinish(HttpRequest *request)
     ModelManager *store = ModelManager::sharedInstance();
     store->setCityArray(m_cityModelArray);
     if (m_cityModelArray.isEmpty()) {
+        // No store of an earlier list stays preselected in the picker.
+        shareStoreId();
         noStores();
         return;
     }
@@ -101,7 +104,7 @@ void WantAdvisorViewController::CityRequestDidFail(HttpRequest *)
     RequestFailure::report();
     m_currentModel = noStore();
     noStores();
-    ModelManager::sharedInstance()->setCurrentShopname(QStringLiteral(""));
+    shareStoreId();
 }
 
 void WantAdvisorViewController::noStores()
@@ -114,6 +117,11 @@ void WantAdvisorViewController::noStores()
 void WantAdvisorViewController::showStore()
 {
     showStoreName(m_currentModel->shopname());
+    shareStoreId();
+}
+
+void WantAdvisorViewController::shareStoreId()
+{
     const QString id = m_currentModel->shopid();
     ModelManager::sharedInstance()->setCurrentShopname(id.isNull() ? QStringLiteral("") : id);
 }
@@ -149,6 +157,17 @@ void WantAdvisorViewController::storeHelpPressed()
     auto *detail = new CompanyDetailViewController;
     detail->setBaseModel(m_currentModel);
     navigation->pushViewController(detail, true);
+}
+
+QString WantAdvisorViewController::bookingShopAddress() const
+{
+    const QString id = m_currentModel->shopid();
+    if (id.isEmpty())
+        return QString();
+    for (const std::shared_ptr<CompanyModel> &shop : ModelManager::sharedInstance()->CompanyArray())
+        if (shop && shop->Id() == id)
+            return shop->address();
+    return QString();
 }
 
 QString WantAdvisorViewController::validationMessage() const

@@ -52,11 +52,15 @@ protected:
     QString validationMessage() const override;
     QString bookingShopId() const override { return m_currentModel->shopid(); }
     QString bookingShopName() const override { return m_currentModel->shopname(); }
+    // From the store records in the shared store when they hold this store.
+    QString bookingShopAddress() const override;
     void showNotice(const QString &text) override;
     void bookingFailed() override;
 
 private:
     void showStore();
+    // The shared currentShopname: a copy of the current store's identifier.
+    void shareStoreId();
     void noStores();
     static std::shared_ptr<BaseShopModel> noStore();
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A strict reader of one iCalendar file (RFC 5545), independent of the client.
 
-Checks the content lines (CRLF endings, folding at 75 octets, UTF-8), the
-component nesting and the properties each component requires, then prints the
-unfolded, unescaped properties as JSON: {"VCALENDAR": {...}, "VEVENT": {...},
-"VALARM": {...}}. Any violation is printed to stderr with exit status 1.
+Checks the content lines (CRLF endings, folding at 75 octets, UTF-8, no
+control characters but tab), the component nesting and the properties each
+component requires, then prints the unfolded, unescaped properties as JSON:
+{"VCALENDAR": {...}, "VEVENT": {...}, "VALARM": {...}}. Any violation is
+printed to stderr with exit status 1.
 """
 import json
 import re
@@ -13,6 +14,8 @@ import sys
 NAME = re.compile(r'^[A-Za-z0-9-]+$')
 DATE_TIME = re.compile(r'^\d{8}T\d{6}Z?$')
 DATE = re.compile(r'^\d{8}$')
+# CONTROL of RFC 5545: every C0 control but HTAB, and DEL.
+CONTROL = re.compile(r'[\x00-\x08\x0a-\x1f\x7f]')
 DURATION = re.compile(r'^[+-]?P(\d+W|(\d+D)?(T(\d+H)?(\d+M)?(\d+S)?)?)$')
 
 
@@ -92,6 +95,8 @@ def main(path):
 
     stack, found, counts = [], {}, {}
     for line in logical:
+        if CONTROL.search(line):
+            fail('control character in %r' % line)
         name, params, value = split_line(line)
         if name == 'BEGIN':
             stack.append(value.upper())

@@ -1,7 +1,7 @@
 // Every document of the public JSON corpus, as a whole body and as the
 // "value" of an envelope, answers the item list, the store list, the
-// booking and the history: nothing crashes, and good answers still work
-// afterwards.
+// booking, the store detail asked for after a booking and the history:
+// nothing crashes, and good answers still work afterwards.
 #include "AppointmentsFixture.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
@@ -67,6 +67,13 @@ private Q_SLOTS:
                              QStringLiteral("a=save"), body, [&] { form->submitBtnPressed(); },
                              [&] { return form->advisorRequest(); }),
                          qPrintable(name));
+                // The store detail asked for after an accepted booking.
+                f.route(QStringLiteral("a=save"), QByteArray(R"({"status":1,"msg":"","value":{"id":"9"}})"));
+                QVERIFY2(answer(
+                             QStringLiteral("a=get_shop_info"), body, [&] { form->submitBtnPressed(); },
+                             [&] { return form->advisorRequest(); }),
+                         qPrintable(name));
+                QVERIFY2(waitForRequestSlot([&] { return form->addressRequest(); }, kWaitMs), qPrintable(name));
                 QVERIFY2(answer(
                              QStringLiteral("get_reserve_history"), body, [&] { history->sendRequest(); },
                              [&] { return history->questionRequest(); }),
@@ -86,6 +93,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(form->cityModelArray().size(), 2, kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(history->count(), 5, kWaitMs);
         QCOMPARE(form->itemLabel()->text(), QStringLiteral("常规保养"));
+        f.route(QStringLiteral("a=get_shop_info"),
+                QByteArray(R"({"status":1,"msg":"","value":{"id":"101","address":"杭州市西湖区保俶路1号"}})"));
+        form->submitBtnPressed();
+        QTRY_VERIFY_WITH_TIMEOUT(form->bookedEvent() && !form->addressRequest() && !form->advisorRequest(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(form->bookedEvent()->address, QStringLiteral("杭州市西湖区保俶路1号"), kWaitMs);
     }
 };
 

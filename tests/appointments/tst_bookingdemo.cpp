@@ -19,6 +19,7 @@
 #include "app/ReruLeft_ViewController.h"
 #include "appointments/AdvisorHistoryModel.h"
 #include "appointments/AdvisorHistoryViewController.h"
+#include "appointments/AppointmentEvent.h"
 #include "appointments/HistoryCell.h"
 #include "appointments/WantAdvisorViewController.h"
 #include "platform/ActionSheet.h"
@@ -386,6 +387,8 @@ private Q_SLOTS:
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(own.shown(QStringLiteral("预约成功，我们会尽快与您联系")), kWaitMs);
         QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        QVERIFY(form->bookedEvent());
+        const AppointmentEvent made = *form->bookedEvent();
         ActionSheet::visibleSheets().first()->clickButton(2);
 
         QTest::mouseClick(form->right_Button(), Qt::LeftButton);
@@ -398,6 +401,13 @@ private Q_SLOTS:
         QCOMPARE(
             booked->time(),
             QDateTime(QDate::currentDate().addDays(5), QTime(14, 30)).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        // Exported from the history it is the same calendar entry, at the
+        // store's address the platform knows.
+        const std::optional<AppointmentEvent> again = AppointmentEvent::fromHistory(*booked);
+        QVERIFY(again);
+        QCOMPARE(again->uid, made.uid);
+        QVERIFY(!booked->address().isEmpty());
+        QCOMPARE(made.address, booked->address());
         QVERIFY(!history->emptyView()->isVisible());
         QTRY_VERIFY(history->tableView()->cellForRow(0));
         auto *cell = qobject_cast<HistoryCell *>(history->tableView()->cellForRow(0));

@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
+#include "appointments/AdvisorHistoryModel.h"
 #include "appointments/AdvisorHistoryViewController.h"
 #include "appointments/AppointmentEvent.h"
 #include "appointments/CalendarExport.h"
@@ -326,7 +327,9 @@ private Q_SLOTS:
         QTest::newRow("empty list") << EnvelopeText::make(1, QString(), QJsonArray()) << 200;
         QTest::newRow("status 0")
             << AppointmentsFixture::data(QStringLiteral("items.json")).replace("\"status\":1", "\"status\":0") << 200;
-        QTest::newRow("status as text") << AppointmentsFixture::data(QStringLiteral("items_status_text.json")) << 200;
+        QTest::newRow("status 0 as text") << AppointmentsFixture::data(QStringLiteral("items_status_text.json"))
+                                                 .replace("\"status\":\"1\"", "\"status\":\"0\"")
+                                          << 200;
         QTest::newRow("not json") << QByteArray("oops") << 200;
     }
     void noItemsUnsigned()
@@ -348,6 +351,37 @@ private Q_SLOTS:
                  (QStringList{"m", "a", "datatype", "vantaid", "name", "telephone", "count", "time", "userid", "uuid",
                               "shopid"}));
         QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("userid")), QStringLiteral(""));
+    }
+
+    // The status of the item list is read as every envelope's is: a text
+    // "1" is success too, and the booking goes out signed with the item.
+    void itemListStatus_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("number") << AppointmentsFixture::data(QStringLiteral("items.json"))
+                                << QStringList{"常规保养", "维修检测", "新车试驾"};
+        QTest::newRow("text") << AppointmentsFixture::data(QStringLiteral("items_status_text.json"))
+                              << QStringList{"常规保养"};
+    }
+    void itemListStatus()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, types);
+        f->route(QStringLiteral("a=get_reserve_type"), body);
+        ShopWantViewController *form = openStoreForm();
+        QVERIFY(loaded(form));
+        QStringList shown;
+        for (const Base_0ne_Model &item : form->modelArray())
+            shown << item.type();
+        QCOMPARE(shown, types);
+        QCOMPARE(form->itemLabel()->text(), QStringLiteral("常规保养"));
+        QCOMPARE(form->advisId(), QStringLiteral("1"));
+        QVERIFY(form->itemButton()->isVisible());
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        const QByteArray target = submit(form);
+        QCOMPARE(AppointmentsFixture::value(target, QStringLiteral("id")), QStringLiteral("1"));
+        QVERIFY(AppointmentsFixture::keys(target).contains(QStringLiteral("sign")));
     }
 
     void answersAndFailures()
@@ -428,6 +462,119 @@ private Q_SLOTS:
         QFile file(opened.toLocalFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("SUMMARY:"));
+    }
+
+    // A booking exported right after it was made and again from the history
+    // is one calendar entry: the platform's identifier names it, else its
+    // store, time and item.
+    void calendarEntryMatchesTheHistory_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("withItems");
+        QTest::addColumn<QString>("historyId");
+        QTest::addColumn<QString>("historyTime");
+        QTest::addColumn<QString>("historyType");
+        QTest::newRow("platform id") << QByteArray(R"({"status":1,"msg":"预约成功","value":{"id":"77"}})") << true
+                                     << "77"
+                                     << "2030-05-06 10:00"
+                                     << "常规保养";
+        QTest::newRow("platform id as a number")
+            << QByteArray(R"({"status":1,"msg":"预约成功","value":{"id":77}})") << true << "77"
+            << "2030-05-06 10:00:00" << QString();
+        QTest::newRow("no id in the answer")
+            << QByteArray(R"({"status":1,"msg":"预约成功","value":""})") << true << QString() << "2030-05-06 10:00:00"
+            << "常规保养";
+        QTest::newRow("no id, no item") << QByteArray(R"({"status":1,"msg":"预约成功"})") << false << QString()
+                                        << "2030-05-06 10:00"
+                                        << "";
+    }
+    void calendarEntryMatchesTheHistory()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, withItems);
+        QFETCH(QString, historyId);
+        QFETCH(QString, historyTime);
+        QFETCH(QString, historyType);
+        f->route(QStringLiteral("a=save"), answer);
+        if (!withItems)
+            f->route(QStringLiteral("a=get_reserve_type"), QByteArray(), 0, 500);
+        ShopWantViewController *form = openStoreForm();
+        QVERIFY(loaded(form));
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        QVERIFY(!submit(form).isEmpty());
+        QTRY_COMPARE(ActionSheet::visibleSheets().size(), 1);
+        QVERIFY(form->bookedEvent());
+
+        AdvisorHistoryModel booking;
+        booking.setId(historyId);
+        booking.setShopId(QStringLiteral("88"));
+        booking.setName(QStringLiteral("鹿鸣汽车杭州西湖店"));
+        booking.setTime(historyTime);
+        booking.setType(historyType);
+        const std::optional<AppointmentEvent> fromHistory = AppointmentEvent::fromHistory(booking);
+        QVERIFY(fromHistory);
+        QCOMPARE(form->bookedEvent()->uid, fromHistory->uid);
+        QCOMPARE(IcsCalendar::fileName(*form->bookedEvent()), IcsCalendar::fileName(*fromHistory));
+        // Another booking is another entry.
+        AdvisorHistoryModel other = booking;
+        if (historyId.isEmpty())
+            other.setTime(QStringLiteral("2030-05-06 11:00"));
+        else
+            other.setId(QStringLiteral("78"));
+        QVERIFY(AppointmentEvent::fromHistory(other)->uid != form->bookedEvent()->uid);
+    }
+
+    // The module form's entry has its store's address: from the store records
+    // when they hold the store, else from the store's detail on the platform.
+    void moduleFormEntryHasTheAddress_data()
+    {
+        QTest::addColumn<bool>("inRecords");
+        QTest::addColumn<int>("detailStatus");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("detailRequests");
+        QTest::newRow("store records") << true << 200 << "杭州市西湖区文三路88号" << 0;
+        QTest::newRow("store detail") << false << 200 << "杭州市西湖区保俶路1号" << 1;
+        QTest::newRow("detail failed") << false << 500 << "" << 1;
+    }
+    void moduleFormEntryHasTheAddress()
+    {
+        QFETCH(bool, inRecords);
+        QFETCH(int, detailStatus);
+        QFETCH(QString, address);
+        QFETCH(int, detailRequests);
+        if (inRecords) {
+            auto other = std::make_shared<CompanyModel>();
+            other->setId(QStringLiteral("102"));
+            other->setAddress(QStringLiteral("杭州市滨江区江南大道1号"));
+            auto shop = std::make_shared<CompanyModel>();
+            shop->setId(QStringLiteral("101"));
+            shop->setAddress(QStringLiteral("杭州市西湖区文三路88号"));
+            f->store->setCompanyArray({other, shop});
+        }
+        f->route(QStringLiteral("a=get_shop_info"),
+                 QByteArray(R"({"status":1,"msg":"","value":{"id":"101","address":"杭州市西湖区保俶路1号"}})"), 0,
+                 detailStatus);
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        QTRY_COMPARE_WITH_TIMEOUT(form->currentModel()->shopid(), QStringLiteral("101"), kWaitMs);
+        NoticeProbe own(form->noticeView());
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        QVERIFY(!submit(form).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(ActionSheet::visibleSheets().size(), 1, kWaitMs);
+        QVERIFY(form->bookedEvent());
+        QCOMPARE(form->bookedEvent()->address, address);
+        const QByteArray document = IcsCalendar::document(*form->bookedEvent());
+        QCOMPARE(document.contains("\r\nLOCATION:"), !address.isEmpty());
+        if (!address.isEmpty())
+            QVERIFY(document.contains(("LOCATION:" + address).toUtf8()));
+        QCOMPARE(f->requestsFor(QStringLiteral("a=get_shop_info")), detailRequests);
+        if (detailRequests)
+            QCOMPARE(AppointmentsFixture::value(f->lastTargetFor(QStringLiteral("a=get_shop_info")),
+                                                QStringLiteral("shop_id")),
+                     QStringLiteral("101"));
+        // The booking went through: a failed look-up tells nothing.
+        QCOMPARE(own.texts(), QStringList{"预约成功"});
+        QVERIFY(f->notices.texts().isEmpty());
     }
 
     void datePanel()
@@ -567,8 +714,8 @@ private Q_SLOTS:
         QVERIFY(waitForRequestSlot([form] { return form->cityRequest(); }, kWaitMs));
         QCOMPARE(form->storeLabel()->text(), QStringLiteral("暂无分店信息"));
         QVERIFY(!form->storeButton()->isVisible());
-        if (httpStatus != 200)
-            QCOMPARE(f->store->currentShopname(), QStringLiteral(""));
+        // The store of an earlier list is not kept for the picker.
+        QCOMPARE(f->store->currentShopname(), QStringLiteral(""));
         // A booking still goes out, with an empty store id.
         fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
         const QByteArray target = submit(form);

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
 namespace {
 
@@ -42,6 +43,40 @@ QJsonObject readBack(const QByteArray &document, QString *error)
     if (python.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+// TZ set for one test and put back afterwards, with the C library told both times.
+class ZoneGuard
+{
+public:
+    explicit ZoneGuard(const QByteArray &zone)
+        : m_had(qEnvironmentVariableIsSet("TZ")),
+          m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneGuard()
+    {
+        if (m_had)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_saved;
+};
+
+// The value of one content line of a document ("DTSTART" gives what follows "DTSTART:").
+QByteArray lineValue(const QByteArray &document, const QByteArray &name)
+{
+    for (const QByteArray &line : document.split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
 }
 
 AppointmentEvent sample()
@@ -89,6 +124,8 @@ private Q_SLOTS:
         QFETCH(QString, store);
         QFETCH(QString, address);
         QFETCH(QString, remarks);
+        // A zone other than UTC, so that the start is really converted.
+        ZoneGuard zone("<+08>-8");
         AppointmentEvent e = sample();
         e.storeName = store;
         e.address = address;
@@ -103,8 +140,7 @@ private Q_SLOTS:
         const QJsonObject event = ics.value(QLatin1String("VEVENT")).toObject();
         QCOMPARE(event.value(QLatin1String("UID")).toString(), QStringLiteral("3f2a9c@appointments.lumenar"));
         QCOMPARE(event.value(QLatin1String("DTSTAMP")).toString(), QStringLiteral("20300501T080000Z"));
-        QCOMPARE(event.value(QLatin1String("DTSTART")).toString(),
-                 QString::fromLatin1(IcsCalendar::utcStamp(QDateTime(QDate(2030, 5, 6), QTime(10, 0)))));
+        QCOMPARE(event.value(QLatin1String("DTSTART")).toString(), QStringLiteral("20300506T020000Z"));
         QCOMPARE(event.value(QLatin1String("DURATION")).toString(), QStringLiteral("PT1H"));
         QCOMPARE(event.value(QLatin1String("SUMMARY")).toString(),
                  QStringLiteral("到店预约：%1（常规保养）").arg(store));
@@ -160,6 +196,95 @@ private Q_SLOTS:
             booking.setTime(QString::fromUtf8(bad));
             QVERIFY2(!AppointmentEvent::fromHistory(booking), bad);
         }
+    }
+
+    // Control characters (DEL and the C1 block included) never reach the
+    // file; tab is allowed in TEXT and stays. The reader refuses controls.
+    void controlCharactersDropped_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("storeShown");
+        QTest::addColumn<QString>("addressShown");
+        QTest::addColumn<QString>("remarksShown");
+        auto c = [](int code) { return QString(QChar(code)); };
+        QTest::newRow("DEL") << "西湖" + c(0x7F) + "店"
+                             << "文三路" + c(0x7F) + "88号" << c(0x7F) + "早到"
+                             << "西湖店"
+                             << "文三路88号"
+                             << "早到";
+        QTest::newRow("C0") << "A" + c(0x01) + "B" + c(0x1B) + "[31mC" << c(0x00) + "路" + c(0x08) + "号"
+                            << "x" + c(0x0B) + "y" + c(0x0C) + "z"
+                            << "AB[31mC"
+                            << "路号"
+                            << "xyz";
+        QTest::newRow("C1") << "店" + c(0x85) + c(0x9B) + "名" << c(0x80) + "路"
+                            << "备" + c(0x9F) << "店名"
+                            << "路"
+                            << "备";
+        QTest::newRow("tab stays") << QStringLiteral("A\tB") << QStringLiteral("路\t1号") << QStringLiteral("a\tb")
+                                   << "A\tB"
+                                   << "路\t1号"
+                                   << "a\tb";
+    }
+    void controlCharactersDropped()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, address);
+        QFETCH(QString, remarks);
+        QFETCH(QString, storeShown);
+        QFETCH(QString, addressShown);
+        QFETCH(QString, remarksShown);
+        AppointmentEvent e = sample();
+        e.storeName = store;
+        e.address = address;
+        e.remarks = remarks;
+        const QByteArray document = IcsCalendar::document(e, QDateTime(QDate(2030, 5, 1), QTime(8, 0), Qt::UTC));
+        QString error;
+        const QJsonObject ics = readBack(document, &error);
+        QVERIFY2(!ics.isEmpty(), qPrintable(error));
+        const QJsonObject event = ics.value(QLatin1String("VEVENT")).toObject();
+        QCOMPARE(event.value(QLatin1String("SUMMARY")).toString(),
+                 QStringLiteral("到店预约：%1（常规保养）").arg(storeShown));
+        QCOMPARE(event.value(QLatin1String("LOCATION")).toString(), addressShown);
+        QCOMPARE(event.value(QLatin1String("DESCRIPTION")).toString(),
+                 QStringLiteral("预约项目：常规保养\n备注：") + remarksShown);
+    }
+
+    // DTSTART is the booked local time in UTC, whatever zone the device is in.
+    void startInUtc_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("booked");
+        QTest::addColumn<QByteArray>("start");
+        // POSIX zone strings: the offset is the one to add to local time to get UTC.
+        QTest::newRow("UTC+8") << QByteArray("<+08>-8") << "2030-05-06 10:00" << QByteArray("20300506T020000Z");
+        QTest::newRow("UTC+8, the day before in UTC")
+            << QByteArray("<+08>-8") << "2030-05-06 03:30" << QByteArray("20300505T193000Z");
+        QTest::newRow("UTC+8, seconds") << QByteArray("<+08>-8") << "2030-05-06 10:00:15"
+                                        << QByteArray("20300506T020015Z");
+        QTest::newRow("UTC-5") << QByteArray("<-05>5") << "2030-05-06 10:00" << QByteArray("20300506T150000Z");
+        QTest::newRow("UTC-5, the next year in UTC")
+            << QByteArray("<-05>5") << "2030-12-31 21:00" << QByteArray("20310101T020000Z");
+    }
+    void startInUtc()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, booked);
+        QFETCH(QByteArray, start);
+        ZoneGuard guard(zone);
+        const QDateTime stamp(QDate(2030, 5, 1), QTime(8, 0), Qt::UTC);
+        // Made in the form, and read from the history.
+        std::optional<AppointmentEvent> made = AppointmentEvent::withTime(booked);
+        QVERIFY(made);
+        QCOMPARE(lineValue(IcsCalendar::document(*made, stamp), "DTSTART"), start);
+        AdvisorHistoryModel booking;
+        booking.setTime(booked);
+        std::optional<AppointmentEvent> read = AppointmentEvent::fromHistory(booking);
+        QVERIFY(read);
+        QCOMPARE(lineValue(IcsCalendar::document(*read, stamp), "DTSTART"), start);
+        QCOMPARE(lineValue(IcsCalendar::document(*read, stamp), "DTSTAMP"), QByteArray("20300501T080000Z"));
     }
 
     // A server's identifier cannot steer the file name out of the folder.
