@@ -143,8 +143,12 @@ private slots:
         QVERIFY(pane);
         pane->loadViewIfNeeded();
         QTRY_COMPARE(pane->columnLists().size(), 2);
-        f.user()->setKvuser(QStringLiteral("tok"));
-        f.user()->saveData();
+        // Logged in, except where the stored answer is the target: nothing
+        // sent with the session token is stored.
+        if (t != Target::Cache) {
+            f.user()->setKvuser(QStringLiteral("tok"));
+            f.user()->saveData();
+        }
         f.delegate.reset();
         HttpRequest::resetSharedCache();
 
@@ -199,7 +203,7 @@ private slots:
         }
         QVERIFY(!shippedName.isEmpty());
         QCOMPARE(KVConfig::getVantaName(), shippedName);
-        QCOMPARE(f.user()->kvuser().isEmpty(), t == Target::Session);
+        QCOMPARE(f.user()->kvuser().isEmpty(), t == Target::Session || t == Target::Cache);
 
         // Repaired, unless a folder stands in the way.
         if (damage == QLatin1String("a folder")) {

@@ -762,7 +762,7 @@ private Q_SLOTS:
         QTest::newRow("3,000,000") << QVariant(3000000) << HttpRequest::kMaximumTimeoutSeconds;
         QTest::newRow("INT_MAX as text") << QVariant(QStringLiteral("2147483647"))
                                          << HttpRequest::kMaximumTimeoutSeconds;
-        QTest::newRow("past int") << QVariant(QStringLiteral("99999999999")) << HttpRequest::kDefaultTimeoutSeconds;
+        QTest::newRow("past int") << QVariant(QStringLiteral("99999999999")) << HttpRequest::kMaximumTimeoutSeconds;
         QTest::newRow("negative") << QVariant(-5) << HttpRequest::kDefaultTimeoutSeconds;
         QTest::newRow("zero") << QVariant(0) << HttpRequest::kDefaultTimeoutSeconds;
         QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << HttpRequest::kDefaultTimeoutSeconds;
