@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
+#include "util/RequestFailure.h"
 
 #include <QJsonObject>
 
@@ -12,7 +13,6 @@ void AccountSession::takeIdentifiers(const QJsonValue &value)
     UserModel *user = CommUtils::userModel();
     if (!user)
         return;
-    // Anything but an object has no keys: the fields become empty.
     const QJsonObject v = value.toObject();
     auto text = [&v](const char *key) { return CommUtils::stringValue(v.value(QLatin1String(key))); };
     user->setUserId(text("userId"));
@@ -21,13 +21,37 @@ void AccountSession::takeIdentifiers(const QJsonValue &value)
     user->setKvuser(text("kvuser"));
 }
 
+bool AccountSession::hasIdentifiers(const QJsonValue &value)
+{
+    const QJsonObject v = value.toObject();
+    return value.isObject() && !CommUtils::stringValue(v.value(QLatin1String("userId"))).isEmpty() &&
+        !CommUtils::stringValue(v.value(QLatin1String("kvuser"))).isEmpty();
+}
+
+void AccountSession::loginAnswered(const QJsonValue &root, const QString &account, const QString &password)
+{
+    const ResponseEnvelope envelope(root);
+    if (!envelope.isValid())
+        return;
+    if (envelope.succeeded() && !hasIdentifiers(envelope.value())) {
+        loginFailed();
+        return;
+    }
+    if (envelope.hasMessage())
+        CommUtils::showMessageWithStr(envelope.msg());
+    switch (envelope.status()) {
+    case ResponseEnvelope::kStatusSuccess: loginAccepted(envelope.value(), account, password); break;
+    case 0: loginRefused(); break;
+    default: break;
+    }
+}
+
 void AccountSession::loginAccepted(const QJsonValue &value, const QString &account, const QString &password)
 {
     UserModel *user = CommUtils::userModel();
-    if (!user)
+    if (!user || !hasIdentifiers(value))
         return;
-    if (value.isObject() && CommUtils::hasEntries(value))
-        takeIdentifiers(value);
+    takeIdentifiers(value);
     user->setHadRegist(true);
     user->setUserName(account);
     user->setPassWord(password);
@@ -46,6 +70,12 @@ void AccountSession::loginRefused()
     user->saveData();
 }
 
+void AccountSession::loginFailed()
+{
+    RequestFailure::report();
+    loginRefused();
+}
+
 void AccountSession::logOut()
 {
     UserModel *user = CommUtils::userModel();
@@ -58,11 +88,10 @@ void AccountSession::logOut()
 void AccountSession::registered(const QJsonValue &value, const QString &account)
 {
     UserModel *user = CommUtils::userModel();
-    if (!user)
+    if (!user || !hasIdentifiers(value))
         return;
     CommUtils::showMessageWithStr(QStringLiteral("注册成功"));
-    if (!value.isNull())
-        takeIdentifiers(value);
+    takeIdentifiers(value);
     user->setHadRegist(true);
     user->setUserName(account);
     user->saveData();
@@ -74,9 +103,18 @@ void AccountSession::registrationAnswered(const QJsonValue &root, const QString 
     if (root.isUndefined())
         return;
     const ResponseEnvelope envelope(root);
+    if (envelope.succeeded() && !hasIdentifiers(envelope.value())) {
+        registrationFailed();
+        return;
+    }
     if (envelope.hasMessage())
         CommUtils::showMessageWithStr(envelope.msg());
     if (envelope.status() != ResponseEnvelope::kStatusSuccess)
         return;
     registered(envelope.value(), account);
+}
+
+void AccountSession::registrationFailed()
+{
+    RequestFailure::report();
 }

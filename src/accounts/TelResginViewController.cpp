@@ -6,7 +6,6 @@
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
-#include "util/RequestFailure.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -184,5 +183,5 @@ void TelResginViewController::RegestRequestDidFinish(HttpRequest *request)
 void TelResginViewController::RegestRequestDidFail(HttpRequest *)
 {
     m_sentAccount.clear();
-    RequestFailure::report();
+    AccountSession::registrationFailed();
 }

@@ -6,7 +6,6 @@
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
-#include "util/RequestFailure.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,5 +93,5 @@ void VTLoginViewViewController::registRequestDiFinish(HttpRequest *request)
 void VTLoginViewViewController::registRequestDidFail(HttpRequest *)
 {
     m_sentAccount.clear();
-    RequestFailure::report();
+    AccountSession::registrationFailed();
 }

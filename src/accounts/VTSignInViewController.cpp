@@ -10,7 +10,6 @@
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
-#include "util/RequestFailure.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -91,26 +90,16 @@ void VTSignInViewController::loginBtnPressed()
 
 void VTSignInViewController::loginRequestDidFinish(HttpRequest *request)
 {
-    const ResponseEnvelope envelope(ResponseEnvelope::parse(*request));
     const QString account = std::exchange(m_sentAccount, QString());
     const QString password = std::exchange(m_sentPassword, QString());
-    if (!envelope.isValid())
-        return;
-    if (envelope.hasMessage())
-        CommUtils::showMessageWithStr(envelope.msg());
-    switch (envelope.status()) {
-    case 1: AccountSession::loginAccepted(envelope.value(), account, password); break;
-    case 0: AccountSession::loginRefused(); break;
-    default: break;
-    }
+    AccountSession::loginAnswered(ResponseEnvelope::parse(*request), account, password);
 }
 
 void VTSignInViewController::loginRequestDidFail(HttpRequest *)
 {
     m_sentAccount.clear();
     m_sentPassword.clear();
-    RequestFailure::report();
-    AccountSession::loginRefused();
+    AccountSession::loginFailed();
 }
 
 void VTSignInViewController::registerBtnPressed()

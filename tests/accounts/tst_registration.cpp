@@ -9,8 +9,11 @@
 #include "accounts/VTLoginViewViewController.h"
 #include "accounts/VTSignInViewController.h"
 #include "platform/Device.h"
+#include "platform/Plist.h"
+#include "service/HttpRequest.h"
 #include "widgets/SoftKeyboardView.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -201,41 +204,95 @@ private Q_SLOTS:
         QVERIFY(f->user()->hadRegist());
     }
 
-    // A refusal shows its message and leaves the session alone; a JSON null
-    // value keeps the identifiers; a failure shows the failure notice.
+    // A refusal shows its message and leaves the session alone. An accepted
+    // answer without the identifiers of a session ("value" that is no object,
+    // or one without a user id or a token) is a failed registration: nothing
+    // said with the network up, nobody logged in, the session as it was.
+    // Both registration screens read the answer alike.
     void registrationAnswers_data()
     {
+        QTest::addColumn<bool>("mobile");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("notices");
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QString>("kvuser");
-        QTest::newRow("refused") << AccountsFixture::envelope(0, QStringLiteral("该账号已被注册"))
-                                 << QStringList{QStringLiteral("该账号已被注册")} << false << "old-token";
-        QTest::newRow("null value") << QByteArray("{\"status\":1,\"msg\":\"\",\"value\":null}")
-                                    << QStringList{QStringLiteral("注册成功")} << true << "old-token";
-        QTest::newRow("empty string value")
-            << AccountsFixture::envelope(1) << QStringList{QStringLiteral("注册成功")} << true << "";
-        QTest::newRow("not json") << QByteArray("oops") << QStringList{} << false << "old-token";
+        QJsonObject noToken = AccountsFixture::account();
+        noToken.remove(QStringLiteral("kvuser"));
+        QJsonObject emptyToken = AccountsFixture::account();
+        emptyToken.insert(QStringLiteral("kvuser"), QStringLiteral(""));
+        QJsonObject noUser = AccountsFixture::account();
+        noUser.remove(QStringLiteral("userId"));
+        for (bool mobile : {false, true}) {
+            const char *form = mobile ? "mobile, " : "e-mail, ";
+            QTest::addRow("%saccepted", form)
+                << mobile << AccountsFixture::envelope(1, QString(), AccountsFixture::account())
+                << QStringList{QStringLiteral("注册成功")} << true << "kv-501";
+            QTest::addRow("%srefused", form) << mobile << AccountsFixture::envelope(0, QStringLiteral("该账号已被注册"))
+                                             << QStringList{QStringLiteral("该账号已被注册")} << false << "old-token";
+            QTest::addRow("%snull value", form) << mobile << QByteArray(R"({"status":1,"msg":"","value":null})")
+                                                << QStringList{} << false << "old-token";
+            QTest::addRow("%sempty string value", form)
+                << mobile << AccountsFixture::envelope(1) << QStringList{} << false << "old-token";
+            QTest::addRow("%sempty string value with msg", form)
+                << mobile << AccountsFixture::envelope(1, QStringLiteral("注册成功")) << QStringList{} << false
+                << "old-token";
+            QTest::addRow("%sno value", form)
+                << mobile << QByteArray(R"({"status":1,"msg":""})") << QStringList{} << false << "old-token";
+            QTest::addRow("%snumber value", form)
+                << mobile << QByteArray(R"({"status":1,"msg":"","value":501})") << QStringList{} << false
+                << "old-token";
+            QTest::addRow("%sarray value", form)
+                << mobile << AccountsFixture::envelope(1, QString(), QJsonArray{AccountsFixture::account()})
+                << QStringList{} << false << "old-token";
+            QTest::addRow("%sempty object value", form)
+                << mobile << AccountsFixture::envelope(1, QString(), QJsonObject()) << QStringList{} << false
+                << "old-token";
+            QTest::addRow("%sno token", form) << mobile << AccountsFixture::envelope(1, QString(), noToken)
+                                              << QStringList{} << false << "old-token";
+            QTest::addRow("%sempty token", form) << mobile << AccountsFixture::envelope(1, QString(), emptyToken)
+                                                 << QStringList{} << false << "old-token";
+            QTest::addRow("%sno user id", form) << mobile << AccountsFixture::envelope(1, QString(), noUser)
+                                                << QStringList{} << false << "old-token";
+            QTest::addRow("%snot json", form) << mobile << QByteArray("oops") << QStringList{} << false << "old-token";
+        }
     }
 
     void registrationAnswers()
     {
+        QFETCH(bool, mobile);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, notices);
         QFETCH(bool, loggedIn);
         QFETCH(QString, kvuser);
         f->user()->setKvuser(QStringLiteral("old-token"));
-        auto *screen = openOnTop<VTLoginViewViewController>();
         f->answer(AccountsFixture::kRegister, body);
-        screen->loEmailTextField()->setText(QStringLiteral("new@luming.example.cn"));
-        screen->loPasswordTextField()->setText(QStringLiteral("pw"));
-        screen->loNicknameTextField()->setText(QStringLiteral("n"));
-        screen->resginPressed();
-        QTRY_VERIFY_WITH_TIMEOUT(screen->registRequest()->isFinished(), kWaitMs);
+        HttpRequest *request = nullptr;
+        if (mobile) {
+            auto *screen = openOnTop<TelResginViewController>();
+            screen->phoneField()->setText(QStringLiteral("13912345678"));
+            screen->codeField()->setText(QStringLiteral("1"));
+            screen->nickField()->setText(QStringLiteral("n"));
+            screen->passwordField()->setText(QStringLiteral("p"));
+            screen->confirmField()->setText(QStringLiteral("p"));
+            screen->resginPressed();
+            request = screen->registRequest();
+        } else {
+            auto *screen = openOnTop<VTLoginViewViewController>();
+            screen->loEmailTextField()->setText(QStringLiteral("new@luming.example.cn"));
+            screen->loPasswordTextField()->setText(QStringLiteral("pw"));
+            screen->loNicknameTextField()->setText(QStringLiteral("n"));
+            screen->resginPressed();
+            request = screen->registRequest();
+        }
+        QVERIFY(request);
+        QTRY_VERIFY_WITH_TIMEOUT(request->isFinished(), kWaitMs);
         QCOMPARE(f->notices.texts(), notices);
         QCOMPARE(f->user()->hadRegist(), loggedIn);
         QCOMPARE(f->loginPosts, loggedIn ? 1 : 0);
         QCOMPARE(f->user()->kvuser(), kvuser);
+        // What the next launch reads agrees.
+        const QVariantMap saved = Plist::readFile(UserModel::sessionFilePath()).value_or(QVariant()).toMap();
+        QCOMPARE(saved.value(QStringLiteral("Kuduser")).toString(), loggedIn ? kvuser : QString());
     }
 
     void registrationFailure()

@@ -12,6 +12,7 @@
 #include "platform/Plist.h"
 #include "widgets/SoftKeyboardView.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -169,20 +170,50 @@ private Q_SLOTS:
                  qMakePair(QStringLiteral("password"), AccountsFixture::md5(QStringLiteral("p&ss word"))));
     }
 
-    // Status 1 with nothing in "value": logged in with the identifiers as they were.
-    void acceptedWithEmptyValue()
+    // Status 1 without the identifiers of a session ("value" that is no
+    // object, or one without a user id or a token) is a failed login: no
+    // "登录成功", nobody logged in, the stored user cleared, nothing said
+    // while the network is up.
+    void acceptedWithoutIdentifiers_data()
     {
+        QTest::addColumn<QByteArray>("body");
+        QJsonObject noToken = AccountsFixture::account();
+        noToken.remove(QStringLiteral("kvuser"));
+        QJsonObject emptyToken = AccountsFixture::account();
+        emptyToken.insert(QStringLiteral("kvuser"), QStringLiteral(""));
+        QJsonObject noUser = AccountsFixture::account();
+        noUser.remove(QStringLiteral("userId"));
+        QTest::newRow("empty string value") << AccountsFixture::envelope(1);
+        QTest::newRow("empty string value with msg") << AccountsFixture::envelope(1, QStringLiteral("登录成功"));
+        QTest::newRow("null value") << QByteArray(R"({"status":1,"msg":"","value":null})");
+        QTest::newRow("no value") << QByteArray(R"({"status":1})");
+        QTest::newRow("text value") << QByteArray(R"({"status":1,"value":"kv-501"})");
+        QTest::newRow("array value") << AccountsFixture::envelope(1, QString(), QJsonArray{AccountsFixture::account()});
+        QTest::newRow("empty object value") << AccountsFixture::envelope(1, QString(), QJsonObject());
+        QTest::newRow("no token") << AccountsFixture::envelope(1, QString(), noToken);
+        QTest::newRow("empty token") << AccountsFixture::envelope(1, QString(), emptyToken);
+        QTest::newRow("no user id") << AccountsFixture::envelope(1, QString(), noUser);
+    }
+
+    void acceptedWithoutIdentifiers()
+    {
+        QFETCH(QByteArray, body);
         f->user()->setUserId(QStringLiteral("old-id"));
         f->user()->setKvuser(QStringLiteral("old-token"));
-        f->answer(AccountsFixture::kLogin, AccountsFixture::envelope(1));
+        f->user()->saveData();
+        f->answer(AccountsFixture::kLogin, body);
         fill(QStringLiteral("13800138000"), QStringLiteral("pw"));
         screen->loginBtnPressed();
-        QTRY_COMPARE_WITH_TIMEOUT(f->loginPosts, 1, kWaitMs);
-        QCOMPARE(f->notices.texts(), QStringList{QStringLiteral("登录成功")});
-        QVERIFY(f->user()->hadRegist());
-        QCOMPARE(f->user()->userId(), QStringLiteral("old-id"));
-        QCOMPARE(f->user()->kvuser(), QStringLiteral("old-token"));
-        QCOMPARE(f->user()->userName(), QStringLiteral("13800138000"));
+        QVERIFY(screen->loginRequest());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->loginRequest()->isFinished(), kWaitMs);
+        QVERIFY(f->notices.texts().isEmpty());
+        QCOMPARE(f->loginPosts, 0);
+        QVERIFY(!f->user()->hadRegist());
+        QVERIFY(f->user()->kvuser().isEmpty());
+        QVERIFY(f->user()->userId().isEmpty());
+        QVERIFY(f->user()->passWord().isEmpty());
+        const QVariantMap saved = Plist::readFile(UserModel::sessionFilePath())->toMap();
+        QVERIFY(saved.value(QStringLiteral("Kuduser")).toString().isEmpty());
     }
 
     // Refused (status 0) clears the stored user; another status changes
