@@ -126,7 +126,7 @@ void AccountsModule::registerModule()
     // from the menu it leaves the pane as it is.
     ModuleScreens::addRoute(
         {.code = ModuleCode::Certification,
-         .screen = [](const QString &name, const QString &) { return new VTCertificationViewController(name); },
+         .screen = [](const QString &, const QString &) { return new VTCertificationViewController; },
          .panType = 1,
          .pane = ModuleScreens::Pane::None,
          .launchPane = ModuleScreens::Pane::Categories});

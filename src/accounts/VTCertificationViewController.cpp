@@ -16,12 +16,12 @@
 #include <QDebug>
 #include <QLabel>
 
-VTCertificationViewController::VTCertificationViewController(const QString &title, QWidget *parent)
+VTCertificationViewController::VTCertificationViewController(QWidget *parent)
     : BaseViewController(parent)
 {
     setObjectName(QStringLiteral("VTCertificationViewController"));
     UserModel *user = CommUtils::userModel();
-    setTitleText(user && !user->Category_Name().isEmpty() ? user->Category_Name() : title);
+    setTitleText(user ? user->Category_Name() : QString());
     m_badge = new CertificationBadge(titleBar());
     m_badge->show();
     m_waitAIView = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, this);
@@ -41,7 +41,8 @@ VTCertificationViewController::VTCertificationViewController(const QString &titl
     m_certificationWebView->setLoadFinished([this] { webViewDidFinishLoad(); });
     m_certificationWebView->setLoadFailed(
         [this](const QString &description) { webViewDidFailLoadWithError(description); });
-    // Links of the page open outside only when they are web pages or calls.
+    // Web pages stay in the view; any other link is the system's to open
+    // (calls, mail, messages), or refused with a notice.
     m_certificationWebView->setNavigationDecider([](const QUrl &url, WebView::NavigationType type) {
         if (type != WebView::NavigationType::LinkClicked)
             return true;

@@ -21,7 +21,9 @@ public:
     // The notice shown when the web view module cannot be loaded.
     static inline const QString kNoPageNotice = QStringLiteral("认证页面无法打开");
 
-    explicit VTCertificationViewController(const QString &title = QString(), QWidget *parent = nullptr);
+    // Titled with the session's Category_Name (the menu's name for the
+    // module, taken when the menu was read).
+    explicit VTCertificationViewController(QWidget *parent = nullptr);
     ~VTCertificationViewController() override;
 
     WebView *certificationWebView() const { return m_certificationWebView.get(); }

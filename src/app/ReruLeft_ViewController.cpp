@@ -473,7 +473,7 @@ void ReruLeft_ViewController::statusRequestDidFail(HttpRequest *)
 void ReruLeft_ViewController::loadModel()
 {
     UserModel *user = CommUtils::userModel();
-    const bool applying = user && user->VIPstatus().toInt() == 4;
+    const bool applying = user && VIPStatusFields::status(*user) == 4;
     showModule(ModuleScreens::create(applying ? ModuleScreens::Screen::VIPApply : ModuleScreens::Screen::VIPInfo), 1);
 }
 

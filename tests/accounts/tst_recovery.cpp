@@ -10,6 +10,8 @@
 #include "accounts/FindWithCodeViewController.h"
 #include "accounts/VTCertificationViewController.h"
 #include "accounts/VTSignInViewController.h"
+#include "app/ModuleCode.h"
+#include "app/ModuleScreens.h"
 #include "widgets/ActivityIndicatorView.h"
 
 #include <QLabel>
@@ -243,7 +245,7 @@ private Q_SLOTS:
     {
         servePage();
         f->store()->setCompanyDic(QJsonObject{{QStringLiteral("docidcn"), QStringLiteral("LMQC-1")}});
-        auto *screen = f->show(new VTCertificationViewController(QStringLiteral("菜单名")));
+        auto *screen = f->show(new VTCertificationViewController);
         QCOMPARE(screen->titleText(), QStringLiteral("企业认证"));
         QVERIFY(screen->badge()->isVisible());
         QVERIFY(screen->badge()->x() > screen->titleLabel()->x() + screen->titleLabel()->width() / 2);
@@ -254,6 +256,29 @@ private Q_SLOTS:
                  QStringLiteral("http://127.0.0.1:%1/dataModuleApiByDocIden.do?dociden=LMQC-1").arg(f->stub.port()));
         QVERIFY(f->notices.shown(VTCertificationViewController::kNoPageNotice));
         QCOMPARE(f->count(AccountsFixture::kApi), 0);
+    }
+
+    // Opened from the menu, the page is titled with the session's
+    // Category_Name, never with the entry's name, even when it is empty.
+    void titleIsCategoryName_data()
+    {
+        QTest::addColumn<QString>("categoryName");
+        QTest::newRow("module title") << QStringLiteral("企业认证");
+        QTest::newRow("other title") << QStringLiteral("资质认证");
+        QTest::newRow("empty") << QString();
+    }
+
+    void titleIsCategoryName()
+    {
+        QFETCH(QString, categoryName);
+        servePage();
+        f->store()->setCompanyDic(QJsonObject{{QStringLiteral("docidcn"), QStringLiteral("LMQC-1")}});
+        f->user()->setCategory_Name(categoryName);
+        std::unique_ptr<ViewController> made(
+            ModuleScreens::create(ModuleCode::Certification, QStringLiteral("菜单名")));
+        auto *screen = qobject_cast<VTCertificationViewController *>(made.get());
+        QVERIFY(screen);
+        QCOMPARE(screen->titleText(), categoryName);
     }
 
     // No profile: the introduction is asked for; its "docidcn" picks the

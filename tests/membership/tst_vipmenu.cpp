@@ -6,6 +6,8 @@
 #include "support/NoticeProbe.h"
 #include "support/TestRegistry.h"
 
+#include "app/ModuleCode.h"
+#include "app/ModuleScreens.h"
 #include "app/ReruLeft_ViewController.h"
 #include "membership/MembershipModule.h"
 #include "membership/VIPApplyViewController.h"
@@ -127,6 +129,36 @@ private Q_SLOTS:
         }
         if (status == "{}")
             QCOMPARE(f->user()->VIPstatus(), QStringLiteral("4"));
+    }
+
+    // The menu reads the stored member status as the membership screens do
+    // (its leading digits), and lands where the VIP route by code does.
+    void storedStatusPicksTheScreen_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("4") << "4" << "VIPApplyViewController";
+        QTest::newRow("4.0") << "4.0" << "VIPApplyViewController";
+        QTest::newRow("4 and text") << "4份" << "VIPApplyViewController";
+        QTest::newRow("blank first") << " 4" << "VIPApplyViewController";
+        QTest::newRow("2") << "2" << "VIPInfoViewController";
+        QTest::newRow("2.0") << "2.0" << "VIPInfoViewController";
+        QTest::newRow("40") << "40" << "VIPInfoViewController";
+        QTest::newRow("empty") << "" << "VIPInfoViewController";
+    }
+
+    void storedStatusPicksTheScreen()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, screen);
+        logIn();
+        f->user()->setVIPstatus(stored);
+        menu()->loadModel();
+        QTRY_COMPARE_WITH_TIMEOUT(centre() ? centre()->objectName() : QString(), screen, kWaitMs);
+        QCOMPARE(f->delegate->swipeViewController()->panType(), 1);
+        std::unique_ptr<ViewController> byCode(ModuleScreens::create(ModuleCode::Vip, QString()));
+        QVERIFY(byCode);
+        QCOMPARE(byCode->objectName(), screen);
     }
 };
 
