@@ -203,7 +203,7 @@ void StoreDetailScreen::callPressed()
     auto *sheet = new ActionSheet(storeName(), buttons, int(numbers.size()));
     sheet->setCallback([numbers](ActionSheet *, int index) {
         if (index >= 0 && index < numbers.size())
-            UrlOpener::openURL(QUrl(QStringLiteral("tel://%1").arg(numbers.at(index).rate())));
+            UrlOpener::openURL(UrlOpener::telURL(numbers.at(index).rate()));
     });
     sheet->show();
 }

@@ -462,7 +462,7 @@ private Q_SLOTS:
         QVERIFY(UrlOpener::opened().isEmpty());
         Q_EMIT detail->row(0, 1)->clicked();
         ActionSheet::visibleSheets().first()->clickButton(1);
-        QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel://010-65981122"))});
+        QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel:010-65981122"))});
     }
 
     void bookingOpensTheRegisteredForm()
