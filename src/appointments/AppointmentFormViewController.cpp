@@ -5,7 +5,7 @@
 #include "appointments/AdvisorHistoryViewController.h"
 #include "appointments/CalendarExport.h"
 #include "appointments/DatePickerPanel.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "contact/HelpViewController.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/BaseViewController.h"
+#include "app/OutViewController.h"
+#include "app/OutViewSelectDelegate.h"
 #include "appointments/AppointmentEvent.h"
-#include "calculator/Base_0ne_Model.h"
-#include "calculator/OutViewController.h"
-#include "calculator/OutViewSelectDelegate.h"
+#include "service/Base_0ne_Model.h"
 #include "service/RequestSlot.h"
 
 #include <QList>

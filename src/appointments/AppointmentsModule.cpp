@@ -8,7 +8,7 @@
 #include "appointments/DatePickerPanel.h"
 #include "appointments/ShopWantViewController.h"
 #include "appointments/WantAdvisorViewController.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "platform/ActionSheet.h"
 #include "stores/CompanyModel.h"
 #include "stores/ShopDetailViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator/Base_0ne_Model.h"
+#include "service/Base_0ne_Model.h"
 #include "calculator/Base_Two_Model.h"
 #include "calculator/ScratchesModel.h"
 #include "util/Property.h"

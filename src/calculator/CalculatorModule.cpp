@@ -5,7 +5,7 @@
 #include "app/ModuleScreens.h"
 #include "app/TourStops.h"
 #include "calculator/CalculatorModel.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "calculator/VTCalculatorViewController.h"
 #include "widgets/Touch.h"
 

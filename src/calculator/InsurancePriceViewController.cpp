@@ -5,7 +5,7 @@
 #include "app/RSwipeViewController.h"
 #include "calculator/CalcTableView.h"
 #include "calculator/CarCostCalculation.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "platform/NotificationCenter.h"
 #include "util/CommUtils.h"
 #include "widgets/FieldEditEvent.h"

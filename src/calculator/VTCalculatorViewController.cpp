@@ -7,7 +7,7 @@
 #include "calculator/CalcTableView.h"
 #include "calculator/CarCostCalculation.h"
 #include "calculator/InsurancePriceViewController.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "calculator/TaxPriceViewController.h"
 #include "platform/NotificationCenter.h"
 #include "service/NetURL.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator/Base_0ne_Model.h"
+#include "service/Base_0ne_Model.h"
 #include "util/Property.h"
 
 #include <QJsonValue>

@@ -6,7 +6,7 @@
 #include "app/ChildrenModel.h"
 #include "app/FirstMenuModel.h"
 #include "app/ModelManager.h"
-#include "calculator/Base_0ne_Model.h"
+#include "service/Base_0ne_Model.h"
 #include "calculator/CalculatorModel.h"
 #include "calculator/ScratchesModel.h"
 #include "platform/Plist.h"

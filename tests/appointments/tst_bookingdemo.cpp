@@ -27,7 +27,7 @@
 #include "service/NetURL.h"
 #include "util/CommUtils.h"
 #include "util/MessageView.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "appointments/DatePickerPanel.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/ExpandableTableView.h"

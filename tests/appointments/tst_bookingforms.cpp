@@ -17,7 +17,7 @@
 #include "appointments/IcsCalendar.h"
 #include "appointments/ShopWantViewController.h"
 #include "appointments/WantAdvisorViewController.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "platform/AppPaths.h"
 #include "service/NetURL.h"
 #include "stores/CitySelectSheet.h"

@@ -10,7 +10,7 @@
 #include "app/NavigationController.h"
 #include "appointments/DatePickerPanel.h"
 #include "appointments/WantAdvisorViewController.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "contact/HelpViewController.h"
 #include "stores/CitySelectSheet.h"
 #include "stores/CompanyDetailViewController.h"

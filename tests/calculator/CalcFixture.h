@@ -17,7 +17,7 @@
 #include "app/RSwipeViewController.h"
 #include "calculator/CalcTableView.h"
 #include "calculator/InsurancePriceViewController.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "calculator/TaxPriceViewController.h"
 #include "calculator/VTCalculatorViewController.h"
 #include "platform/Defaults.h"

@@ -6,7 +6,7 @@
 
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 #include "platform/NotificationCenter.h"
 
 #include <QApplication>

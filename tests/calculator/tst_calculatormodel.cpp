@@ -1,7 +1,7 @@
 #include "support/DamagedFactors.h"
 #include "support/TestRegistry.h"
 
-#include "calculator/Base_0ne_Model.h"
+#include "service/Base_0ne_Model.h"
 #include "calculator/CalculatorModel.h"
 #include "calculator/ScratchesModel.h"
 #include "util/CommUtils.h"

@@ -1,4 +1,4 @@
-#include "calculator/OutViewController.h"
+#include "app/OutViewController.h"
 
 #include "app/ModelManager.h"
 #include "platform/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ViewController.h"
-#include "calculator/OutViewSelectDelegate.h"
+#include "app/OutViewSelectDelegate.h"
 
 #include <QPointer>
 #include <QStringList>

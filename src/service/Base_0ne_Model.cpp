@@ -1,4 +1,4 @@
-#include "calculator/Base_0ne_Model.h"
+#include "service/Base_0ne_Model.h"
 
 #include "util/CommUtils.h"
 
