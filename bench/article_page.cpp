@@ -14,7 +14,7 @@
 #include "support/TestHome.h"
 
 #include "app/LumenarAppDelegate.h"
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 #include "content/Company_Article_ViewController.h"
 #include "platform/Defaults.h"
 #include "util/CommUtils.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr double kTargetMs = 5;
 
 // What a list does with a page body once its request ended.
-void receivePage(ArticleListModel *model, const QByteArray &body, PagedListModel::Load load)
+void receivePage(CompanyArticleListModel *model, const QByteArray &body, PagedListModel::Load load)
 {
     QStringDecoder decoder(QStringConverter::Utf8);
     const QString text = decoder.decode(body);
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     stub.route(QStringLiteral("/thumb.png"), never);
     Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), stub.url(QString()).toString());
     Defaults::setValue(QStringLiteral("VANTA_ID"), 1024);
-    const QByteArray body = ArticlePages::page(1, ArticleListModel::kPageSize, stub.url(QStringLiteral("/thumb.png")));
+    const QByteArray body = ArticlePages::page(1, CompanyArticleListModel::kPageSize, stub.url(QStringLiteral("/thumb.png")));
 
     BenchFigures::Samples first;
     BenchFigures::Samples firstPaint;
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
         auto list = openList();
         first.measure([&] { receivePage(list->model(), body, PagedListModel::Load::Refresh); });
         firstPaint.measure([&] { list->grab(); });
-        if (list->tableView()->visibleRows().isEmpty() || list->count() != ArticleListModel::kPageSize) {
+        if (list->tableView()->visibleRows().isEmpty() || list->count() != CompanyArticleListModel::kPageSize) {
             std::fprintf(stderr, "the page was not shown\n");
             return 2;
         }

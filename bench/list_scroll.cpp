@@ -13,7 +13,7 @@
 #include "support/TestHome.h"
 
 #include "app/LumenarAppDelegate.h"
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 #include "content/Company_Article_ViewController.h"
 #include "platform/Defaults.h"
 #include "util/CommUtils.h"
@@ -61,9 +61,9 @@ int main(int argc, char **argv)
     list->resize(320, 460);
     list->show();
     QApplication::processEvents();
-    ArticleListModel *model = list->model();
+    CompanyArticleListModel *model = list->model();
     for (int page = 0; page < kPages; ++page) {
-        const QByteArray body = ArticlePages::page(page * ArticleListModel::kPageSize + 1, ArticleListModel::kPageSize);
+        const QByteArray body = ArticlePages::page(page * CompanyArticleListModel::kPageSize + 1, CompanyArticleListModel::kPageSize);
         model->receive(page == 0 ? PagedListModel::Load::Refresh : PagedListModel::Load::More,
                        CommUtils::parseJson(body));
     }
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     QTest::qWait(400);
 
     ScrollTableView *table = list->tableView();
-    if (model->count() != kPages * ArticleListModel::kPageSize || table->maxOffsetY() <= 0) {
+    if (model->count() != kPages * CompanyArticleListModel::kPageSize || table->maxOffsetY() <= 0) {
         std::fprintf(stderr, "the list was not filled\n");
         return 2;
     }

@@ -2,7 +2,7 @@
 
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 #include "content/Company_Article_Cell.h"
 #include "content/Company_Aryicle_Model.h"
 #include "content/RWebViewController.h"
@@ -59,7 +59,7 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
 {
     right_Button()->show();
 
-    m_model = new ArticleListModel(this);
+    m_model = new CompanyArticleListModel(this);
     m_tableView = new ScrollTableView(contentView());
     m_tableView->setObjectName(QStringLiteral("ArticleTable"));
     m_tableView->setDataSource({

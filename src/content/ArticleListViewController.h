@@ -2,7 +2,7 @@
 
 #include "app/BaseViewController.h"
 
-class ArticleListModel;
+class CompanyArticleListModel;
 class Company_Aryicle_Model;
 class HttpRequest;
 class PagedListBinding;
@@ -14,7 +14,7 @@ class ScrollTableView;
 // while the list is empty, and the reader opened on a row with the whole list
 // as its group. The lists differ in their request and in the enterprise
 // identifier they hand to the reader. The entries and their paging live in
-// an ArticleListModel; the screen shows them and runs the gestures.
+// a CompanyArticleListModel; the screen shows them and runs the gestures.
 class ArticleListViewController : public BaseViewController
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     // modelArray: the entries shown, in server order.
     int count() const;
     Company_Aryicle_Model *modelAt(int row) const;
-    ArticleListModel *model() const { return m_model; }
+    CompanyArticleListModel *model() const { return m_model; }
     // The offset of the page being loaded, else of the last page shown.
     int currentPage() const;
     int pullType() const;
@@ -56,7 +56,7 @@ protected:
     virtual QString groupVantaId(const Company_Aryicle_Model &entry) const = 0;
 
 private:
-    ArticleListModel *m_model = nullptr;
+    CompanyArticleListModel *m_model = nullptr;
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     QWidget *m_emptyView = nullptr;

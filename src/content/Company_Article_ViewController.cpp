@@ -2,7 +2,7 @@
 
 #include "accounts/UserModel.h"
 #include "app/KVConfig.h"
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 #include "service/NetURL.h"
 #include "util/CommUtils.h"
 

@@ -1,6 +1,6 @@
 #include "content/VTCategoryListViewController.h"
 
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 #include "service/NetURL.h"
 
 VTCategoryListViewController::VTCategoryListViewController(QWidget *parent)

@@ -7,7 +7,7 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 #include "content/Company_Article_ViewController.h"
 #include "content/Company_Aryicle_Model.h"
 #include "platform/Defaults.h"
@@ -98,7 +98,7 @@ class ListCacheTest : public QObject
         auto list = std::make_unique<Company_Article_ViewController>(QStringLiteral("最新资讯"));
         list->resize(320, 460);
         list->show();
-        ArticleListModel *model = list->model();
+        CompanyArticleListModel *model = list->model();
         QTRY_VERIFY_WITH_TIMEOUT(model->hasAnswered() && !model->isLoading(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {

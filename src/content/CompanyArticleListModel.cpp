@@ -1,22 +1,22 @@
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 
 #include "util/CommUtils.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-ArticleListModel::ArticleListModel(QObject *parent)
+CompanyArticleListModel::CompanyArticleListModel(QObject *parent)
     : PagedList(0, kPageSize, kPageSize, parent)
 {
 }
 
-Company_Aryicle_Model *ArticleListModel::entryAt(int row) const
+Company_Aryicle_Model *CompanyArticleListModel::entryAt(int row) const
 {
     const auto *entry = at(row);
     return entry ? entry->get() : nullptr;
 }
 
-int ArticleListModel::rowOf(const Company_Aryicle_Model *entry) const
+int CompanyArticleListModel::rowOf(const Company_Aryicle_Model *entry) const
 {
     for (int row = 0; row < count(); ++row)
         if (entries()[size_t(row)].get() == entry)
@@ -24,7 +24,7 @@ int ArticleListModel::rowOf(const Company_Aryicle_Model *entry) const
     return -1;
 }
 
-std::optional<ArticleListModel::Page> ArticleListModel::readPage(const QJsonValue &root, Load)
+std::optional<CompanyArticleListModel::Page> CompanyArticleListModel::readPage(const QJsonValue &root, Load)
 {
     if (!CommUtils::hasEntries(root))
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
-#include "content/ArticleListModel.h"
+#include "content/CompanyArticleListModel.h"
 #include "util/CommUtils.h"
 
 #include <QFile>
@@ -23,7 +23,7 @@ QJsonValue canned(const QString &name)
     return CommUtils::parseJson(file.readAll());
 }
 
-QStringList ids(const ArticleListModel &model)
+QStringList ids(const CompanyArticleListModel &model)
 {
     QStringList out;
     for (int row = 0; row < model.count(); ++row)
@@ -32,7 +32,7 @@ QStringList ids(const ArticleListModel &model)
 }
 
 // "refresh:file" or "more:file", one answer after the other.
-void play(ArticleListModel &model, const QStringList &steps)
+void play(CompanyArticleListModel &model, const QStringList &steps)
 {
     for (const QString &step : steps) {
         const QString kind = step.section(QLatin1Char(':'), 0, 0);
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         QFETCH(int, page);
         QFETCH(bool, hasMore);
-        ArticleListModel model;
+        CompanyArticleListModel model;
         play(model, steps);
         QCOMPARE(ids(model), expected);
         QCOMPARE(model.currentPage(), page);
@@ -119,7 +119,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(int, changes);
-        ArticleListModel model;
+        CompanyArticleListModel model;
         play(model, {QStringLiteral("refresh:articles_1_10.json")});
         QSignalSpy changed(&model, &PagedListModel::entriesChanged);
         QSignalSpy ended(&model, &PagedListModel::loadEnded);
@@ -132,7 +132,7 @@ private Q_SLOTS:
     // A thumbnail changes the row its entry is in now, whatever merged before it.
     void thumbnailChangesItsRow()
     {
-        ArticleListModel model;
+        CompanyArticleListModel model;
         play(model, {QStringLiteral("refresh:articles_1_10.json"), QStringLiteral("more:articles_11_20.json")});
         QSignalSpy rows(&model, &PagedListModel::rowChanged);
         QImage picture(200, 200, QImage::Format_RGB32);
@@ -152,4 +152,4 @@ private Q_SLOTS:
 };
 
 LUMENAR_TEST(TestArticleListModel)
-#include "tst_articlelistmodel.moc"
+#include "tst_companyarticlelistmodel.moc"

@@ -7,12 +7,12 @@
 
 // The entries of an article list, ten a page by list offset (0, 10, 20, ...),
 // read from "value" -> "articlelist". A thumbnail arriving changes its row.
-class ArticleListModel : public PagedList<std::unique_ptr<Company_Aryicle_Model>>
+class CompanyArticleListModel : public PagedList<std::unique_ptr<Company_Aryicle_Model>>
 {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit ArticleListModel(QObject *parent = nullptr);
+    explicit CompanyArticleListModel(QObject *parent = nullptr);
 
     Company_Aryicle_Model *entryAt(int row) const;
     // The row of an entry of this list; -1 when it is none of them.
