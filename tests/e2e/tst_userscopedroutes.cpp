@@ -214,19 +214,21 @@ class TestUserScopedRoutes : public QObject
         return {};
     }
 
+    // Every user-scoped operation, by row name.
+    static constexpr std::pair<const char *, Operation> kOperations[] = {
+        {"member status", Operation::MemberStatus},
+        {"member application", Operation::MemberApplication},
+        {"booking", Operation::Booking},
+        {"booking with item", Operation::BookingWithItem},
+        {"booking history", Operation::BookingHistory},
+        {"question as user", Operation::QuestionAsUser},
+        {"answer as user", Operation::AnswerAsUser},
+    };
+
     static void addOperations()
     {
         QTest::addColumn<Operation>("operation");
-        const std::pair<const char *, Operation> operations[] = {
-            {"member status", Operation::MemberStatus},
-            {"member application", Operation::MemberApplication},
-            {"booking", Operation::Booking},
-            {"booking with item", Operation::BookingWithItem},
-            {"booking history", Operation::BookingHistory},
-            {"question as user", Operation::QuestionAsUser},
-            {"answer as user", Operation::AnswerAsUser},
-        };
-        for (const auto &[name, operation] : operations)
+        for (const auto &[name, operation] : kOperations)
             QTest::newRow(name) << operation;
     }
 
@@ -274,15 +276,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<Operation>("operation");
         QTest::addColumn<Credential>("credential");
-        const std::pair<const char *, Operation> operations[] = {
-            {"member status", Operation::MemberStatus},
-            {"member application", Operation::MemberApplication},
-            {"booking", Operation::Booking},
-            {"booking with item", Operation::BookingWithItem},
-            {"booking history", Operation::BookingHistory},
-            {"question as user", Operation::QuestionAsUser},
-            {"answer as user", Operation::AnswerAsUser},
-        };
         const std::pair<const char *, Credential> credentials[] = {
             {"no token", Credential::None},
             {"other user's token", Credential::OtherUsersToken},
@@ -291,7 +284,7 @@ private Q_SLOTS:
             {"user id as token", Credential::NotAToken},
             {"token in another scheme", Credential::BasicScheme},
         };
-        for (const auto &[operationName, operation] : operations) {
+        for (const auto &[operationName, operation] : kOperations) {
             for (const auto &[credentialName, credential] : credentials)
                 QTest::addRow("%s, %s", operationName, credentialName) << operation << credential;
         }
