@@ -18,16 +18,6 @@ AttemptLimit::AttemptLimit(DemoStore &store, Policy policy)
 {
 }
 
-bool AttemptLimit::setup(DemoStore &store)
-{
-    // Earlier versions kept one row per attempt in a fixed window.
-    return store.exec(QStringLiteral("DROP TABLE IF EXISTS account_attempts")) &&
-        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_counts ("
-                                  " kind TEXT NOT NULL, address TEXT NOT NULL, subject TEXT NOT NULL,"
-                                  " attempts INTEGER NOT NULL, last_at INTEGER NOT NULL,"
-                                  " PRIMARY KEY (kind, address, subject))"));
-}
-
 int AttemptLimit::delayAfter(const Step &step, int attempts)
 {
     if (attempts < step.freeAttempts || step.firstDelaySecs <= 0)
@@ -64,9 +54,10 @@ AttemptLimit::Wait AttemptLimit::wait(const QString &address, const QString &sub
     if (waitSecs > 0 || pair.attempts > 0)
         return Wait{waitSecs, false};
     // A subject new to this address counts against the address's ceiling.
-    const auto held = m_store.row(QStringLiteral("SELECT COUNT(*) AS subjects, MIN(last_at) AS oldest"
-                                                 " FROM attempt_counts WHERE kind = ? AND address = ? AND last_at >= ?"),
-                                  {m_policy.kind, address, now - m_policy.quietSecs});
+    const auto held =
+        m_store.row(QStringLiteral("SELECT COUNT(*) AS subjects, MIN(last_at) AS oldest"
+                                   " FROM attempt_counts WHERE kind = ? AND address = ? AND last_at >= ?"),
+                    {m_policy.kind, address, now - m_policy.quietSecs});
     if (!held || held->value(QStringLiteral("subjects")).toInt() < m_policy.subjectsPerAddress)
         return {};
     const qint64 freeAt = held->value(QStringLiteral("oldest")).toLongLong() + m_policy.quietSecs + 1;
@@ -81,10 +72,11 @@ void AttemptLimit::count(const QString &address, const QString &subject, qint64 
     if (address != kEveryAddress)
         counted << address;
     for (const QString &where : counted) {
-        m_store.exec(QStringLiteral("INSERT INTO attempt_counts (kind, address, subject, attempts, last_at)"
-                                    " VALUES (?, ?, ?, 1, ?) ON CONFLICT (kind, address, subject) DO UPDATE SET"
-                                    " attempts = CASE WHEN last_at < ? THEN 1 ELSE attempts + 1 END,"
-                                    " last_at = excluded.last_at"),
+        m_store.exec(QStringLiteral(
+                         "INSERT INTO attempt_counts (kind, address, subject, attempts, last_at)"
+                         " VALUES (?, ?, ?, 1, ?) ON CONFLICT (kind, address, subject) DO UPDATE SET"
+                         " attempts = CASE WHEN attempt_counts.last_at < ? THEN 1 ELSE attempt_counts.attempts + 1 END,"
+                         " last_at = excluded.last_at"),
                      {m_policy.kind, where, subject, now, now - m_policy.quietSecs});
     }
 }

@@ -13,15 +13,17 @@ class DemoStore;
 // guessing one subject is slowed most. A count is forgotten once no attempt
 // was counted for the quiet period. Besides, one address may have counts for
 // only so many subjects at once (credential stuffing); the ceiling is high
-// enough for the many people behind one shared address. Kept in SQLite.
+// enough for the many people behind one shared address. Kept in the database,
+// so that every instance of the platform counts the same attempts; a count
+// goes up in one statement, never read and written back.
 class AttemptLimit
 {
 public:
     struct Step
     {
-        int freeAttempts = 0;  // counted attempts before the first wait
+        int freeAttempts = 0;   // counted attempts before the first wait
         int firstDelaySecs = 0; // the first wait; each further attempt doubles it
-        int maxDelaySecs = 0;  // the longest wait
+        int maxDelaySecs = 0;   // the longest wait
     };
     struct Policy
     {
@@ -38,8 +40,6 @@ public:
     };
 
     AttemptLimit(DemoStore &store, Policy policy);
-
-    static bool setup(DemoStore &store);
 
     // How long an attempt on the subject from the address must still wait.
     Wait wait(const QString &address, const QString &subject, qint64 now) const;

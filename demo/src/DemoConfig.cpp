@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -20,6 +21,28 @@ QString DemoConfig::defaultDbPath()
     return QDir::temp().filePath(QStringLiteral("lumenar-demo-platform.sqlite"));
 }
 
+QString DemoConfig::databaseOf(const QString &argument)
+{
+    if (argument.contains(QLatin1String("://")))
+        return argument;
+    const QString path = argument.startsWith(QLatin1String("sqlite:")) ? argument.mid(7) : argument;
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+std::optional<QString> DemoConfig::passwordFrom(const QString &file, QString *error)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the password file %1").arg(file);
+        return std::nullopt;
+    }
+    const QByteArray line = in.readLine(4096);
+    QString password = QString::fromUtf8(line);
+    while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
+        password.chop(1);
+    return password;
+}
+
 std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments, QString *error)
 {
     QCommandLineParser parser;
@@ -33,8 +56,14 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
                                         QStringLiteral("host"), QString::fromLatin1(kDefaultHost));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder with the sample data files."),
                                         QStringLiteral("dir"), defaultDataDir());
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite file with the platform's state."),
-                                      QStringLiteral("file"), defaultDbPath());
+    const QCommandLineOption dbOption(
+        QStringLiteral("db"),
+        QStringLiteral("The platform's state: an SQLite file (PATH or sqlite:PATH) or a PostgreSQL database "
+                       "(postgresql://USER@HOST:PORT/DB; the password from PGPASSWORD or --db-password-file)."),
+        QStringLiteral("database"), defaultDbPath());
+    const QCommandLineOption passwordFileOption(QStringLiteral("db-password-file"),
+                                                QStringLiteral("File whose first line is the database password."),
+                                                QStringLiteral("file"));
     const QCommandLineOption suffixOption(QStringLiteral("sign-suffix"),
                                           QStringLiteral("Suffix the clients sign requests with."),
                                           QStringLiteral("text"), QString::fromLatin1(kDefaultSignSuffix));
@@ -74,9 +103,9 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     const QCommandLineOption tileCacheOption(QStringLiteral("tile-cache-kib"),
                                              QStringLiteral("KiB of drawn map tiles kept for the next request."),
                                              QStringLiteral("KiB"), QString::number(defaults.tileCacheKiB));
-    parser.addOptions({portOption, hostOption, dataOption, dbOption, suffixOption, idleOption, requestOption,
-                       perAddressOption, smsCodeOption, limitWindowOption, loginDelayOption, codeDelayOption,
-                       sessionOption, tileThreadsOption, tileCacheOption});
+    parser.addOptions({portOption, hostOption, dataOption, dbOption, passwordFileOption, suffixOption, idleOption,
+                       requestOption, perAddressOption, smsCodeOption, limitWindowOption, loginDelayOption,
+                       codeDelayOption, sessionOption, tileThreadsOption, tileCacheOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -115,7 +144,13 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
         *error = QStringLiteral("data folder not found: %1").arg(config.dataDir);
         return std::nullopt;
     }
-    config.dbPath = QFileInfo(parser.value(dbOption)).absoluteFilePath();
+    config.database = databaseOf(parser.value(dbOption));
+    if (parser.isSet(passwordFileOption)) {
+        const std::optional<QString> password = passwordFrom(parser.value(passwordFileOption), error);
+        if (!password)
+            return std::nullopt;
+        config.dbPassword = *password;
+    }
     config.signSuffix = parser.value(suffixOption);
     config.smsCode = parser.value(smsCodeOption);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{4,8}$"));

@@ -5,7 +5,7 @@
 #include <optional>
 
 // Command line of the demo platform: where to listen, where the sample data
-// lives and where the SQLite state is kept.
+// lives and which database keeps the state.
 class DemoConfig
 {
 public:
@@ -16,7 +16,11 @@ public:
     QString host = QString::fromLatin1(kDefaultHost);
     quint16 port = kDefaultPort; // 0 = any free port
     QString dataDir;
-    QString dbPath;
+    // An SQLite file ("PATH" or "sqlite:PATH") or "postgresql://USER@HOST:PORT/DB".
+    QString database;
+    // The database server's password, read from --db-password-file; empty:
+    // PGPASSWORD (or none).
+    QString dbPassword;
     QString signSuffix = QString::fromLatin1(kDefaultSignSuffix);
     // Connection limits (milliseconds, and connections per client address).
     int idleTimeoutMs = 15000;
@@ -42,6 +46,11 @@ public:
     // The shipped sample data, and the state file when none is given.
     static QString defaultDataDir();
     static QString defaultDbPath();
+    // The database as DemoStore takes it: a file path made absolute, a URL as
+    // given.
+    static QString databaseOf(const QString &argument);
+    // The first line of a password file; on failure nothing, and *error says why.
+    static std::optional<QString> passwordFrom(const QString &file, QString *error);
 
     // Parses the arguments (argv[0] included). On a usage error returns
     // nothing and puts the message into *error.

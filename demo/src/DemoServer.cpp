@@ -1,6 +1,7 @@
 #include "DemoServer.h"
 
 #include "DemoRequest.h"
+#include "DemoSchema.h"
 #include "DemoTcpServer.h"
 #include "UserAuthority.h"
 
@@ -27,10 +28,22 @@ DemoServer::~DemoServer() = default;
 
 bool DemoServer::start(QString *error)
 {
-    if (!m_context.store().open(m_context.config().dbPath, error))
+    DemoStore &store = m_context.store();
+    if (!store.open(m_context.config().database, error, m_context.config().dbPassword))
         return false;
-    if (!m_router.runSetup(m_context)) {
-        *error = QStringLiteral("setting up the database %1 failed").arg(m_context.config().dbPath);
+    // Instances that start at once take turns: the schema is brought up to
+    // date and the sample rows added once.
+    if (!store.transaction() || !store.lockFor(DemoSchema::kStartUpLock)) {
+        *error = QStringLiteral("cannot start a transaction on %1").arg(store.name());
+        return false;
+    }
+    if (!DemoSchema::upgrade(store, error)) {
+        store.rollback();
+        return false;
+    }
+    if (!m_router.runSetup(m_context) || !store.commit()) {
+        store.rollback();
+        *error = QStringLiteral("setting up the database %1 failed").arg(store.name());
         return false;
     }
 

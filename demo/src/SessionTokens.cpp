@@ -29,17 +29,6 @@ SessionTokens::SessionTokens(DemoStore &store, int lifetimeSecs)
 {
 }
 
-bool SessionTokens::setup(DemoStore &store)
-{
-    return store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sessions ("
-                                  " token_hash TEXT PRIMARY KEY,"
-                                  " user_id INTEGER NOT NULL,"
-                                  " password_version INTEGER NOT NULL,"
-                                  " created_at INTEGER NOT NULL,"
-                                  " last_used_at INTEGER NOT NULL)")) &&
-        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sessions_user ON sessions (user_id)"));
-}
-
 QString SessionTokens::digestOf(const QString &token)
 {
     return QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
@@ -52,13 +41,11 @@ QString SessionTokens::open(qint64 userId, qint64 now)
     if (!version.isValid())
         return QString();
     m_store.exec(QStringLiteral("DELETE FROM sessions WHERE last_used_at <= ?"), {now - m_lifetimeSecs});
-    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND password_version <> ?"),
-                 {userId, version});
+    m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND password_version <> ?"), {userId, version});
 
     unsigned char bytes[kTokenBytes];
     randombytes_buf(bytes, sizeof bytes);
-    const QString token =
-        QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
+    const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
     sodium_memzero(bytes, sizeof bytes);
     if (!m_store.exec(QStringLiteral("INSERT INTO sessions (token_hash, user_id, password_version, created_at,"
                                      " last_used_at) VALUES (?, ?, ?, ?, ?)"),

@@ -21,10 +21,6 @@ public:
 
     SessionTokens(DemoStore &store, int lifetimeSecs);
 
-    // Creates the sessions table; the users table must have its
-    // password_version column.
-    static bool setup(DemoStore &store);
-
     // A new session for the user under the current password version; empty
     // when it could not be stored. Sessions of older versions and sessions that
     // ran out are dropped on the way.

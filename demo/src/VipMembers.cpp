@@ -37,20 +37,6 @@ bool update(DemoStore &store, const QString &sql, const QVariantList &values, QS
 
 } // namespace
 
-bool createTables(DemoStore &store)
-{
-    return store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS vip_members ("
-                                     " user_id INTEGER PRIMARY KEY,"
-                                     " status INTEGER NOT NULL,"
-                                     " name TEXT NOT NULL, phone TEXT NOT NULL,"
-                                     " remark TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '',"
-                                     " begintime TEXT NOT NULL DEFAULT '', endtime TEXT NOT NULL DEFAULT '',"
-                                     " cardnum TEXT NOT NULL DEFAULT '', cardname TEXT NOT NULL DEFAULT '',"
-                                     " applied_at INTEGER NOT NULL)")) &&
-        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS vip_programmes ("
-                                  " vanta_id TEXT PRIMARY KEY, type INTEGER NOT NULL)"));
-}
-
 void seed(DemoStore &store, const QJsonArray &samples)
 {
     for (const QJsonValue &value : samples) {
@@ -66,9 +52,9 @@ void seed(DemoStore &store, const QJsonArray &samples)
             qWarning("vip sample without a user, a status from 0 to 3 or a name is skipped");
             continue;
         }
-        store.exec(QStringLiteral("INSERT OR IGNORE INTO vip_members (user_id, status, name, phone, remark, reason,"
+        store.exec(QStringLiteral("INSERT INTO vip_members (user_id, status, name, phone, remark, reason,"
                                   " begintime, endtime, cardnum, cardname, applied_at)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
                    {user, status, text("name"), text("phone"), text("remark"), text("reason"), text("begintime"),
                     text("endtime"), text("cardnum"), text("cardname"), QDateTime::currentSecsSinceEpoch()});
     }
@@ -133,7 +119,8 @@ std::optional<int> programmeType(DemoStore &store, const QString &vantaId)
 
 bool setProgrammeType(DemoStore &store, const QString &vantaId, int type)
 {
-    return store.exec(QStringLiteral("INSERT OR REPLACE INTO vip_programmes (vanta_id, type) VALUES (?, ?)"),
+    return store.exec(QStringLiteral("INSERT INTO vip_programmes (vanta_id, type) VALUES (?, ?)"
+                                     " ON CONFLICT (vanta_id) DO UPDATE SET type = excluded.type"),
                       {vantaId.trimmed(), type});
 }
 

@@ -23,7 +23,6 @@ constexpr int kNone = 4;
 constexpr int kValidYears = 1;
 constexpr const char *kDefaultCardName = "金卡";
 
-bool createTables(DemoStore &store);
 // Adds the sample applications ({"userId", "status", "name", "phone", ...});
 // applications that exist keep their state.
 void seed(DemoStore &store, const QJsonArray &samples);

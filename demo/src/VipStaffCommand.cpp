@@ -2,6 +2,7 @@
 
 #include "DemoConfig.h"
 #include "DemoContext.h"
+#include "DemoSchema.h"
 #include "VipMembers.h"
 
 #include <QCommandLineParser>
@@ -54,16 +55,20 @@ int VipStaffCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
     parser.setApplicationDescription(QStringLiteral("Membership applications: list them, approve, reject or mark "
                                                     "one under review, set the programme's type."));
     parser.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite file with the platform's state."),
-                                      QStringLiteral("file"), DemoConfig::defaultDbPath());
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("The platform's state: an SQLite file or a postgresql:// URL."),
+                                      QStringLiteral("database"), DemoConfig::defaultDbPath());
+    const QCommandLineOption passwordFileOption(QStringLiteral("db-password-file"),
+                                                QStringLiteral("File whose first line is the database password."),
+                                                QStringLiteral("file"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder with the sample data files."),
                                         QStringLiteral("dir"), DemoConfig::defaultDataDir());
     const QCommandLineOption cardOption(QStringLiteral("card"), QStringLiteral("Card name given on approval."),
                                         QStringLiteral("name"), QString::fromUtf8(VipMembers::kDefaultCardName));
-    parser.addOptions({dbOption, dataOption, cardOption});
+    parser.addOptions({dbOption, passwordFileOption, dataOption, cardOption});
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("list, approve, reject, review or type"));
 
-    const QString usage = QStringLiteral("Usage: lumenar-demo-platform vip [--db FILE] list | approve USER_ID "
+    const QString usage = QStringLiteral("Usage: lumenar-demo-platform vip [--db DATABASE] list | approve USER_ID "
                                          "[--card NAME] | reject USER_ID REASON... | review USER_ID | type 1|2|3\n");
     if (!parser.parse(QStringList{QStringLiteral("vip")} + arguments)) {
         err << parser.errorText() << '\n' << usage;
@@ -87,11 +92,20 @@ int VipStaffCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
 
     DemoConfig config;
     config.dataDir = QDir(parser.value(dataOption)).absolutePath();
-    config.dbPath = QFileInfo(parser.value(dbOption)).absoluteFilePath();
-    DemoContext context(config);
+    config.database = DemoConfig::databaseOf(parser.value(dbOption));
     QString error;
-    if (!context.store().open(config.dbPath, &error) || !VipMembers::createTables(context.store())) {
-        err << "cannot open " << config.dbPath << ": " << error << '\n';
+    if (parser.isSet(passwordFileOption)) {
+        const std::optional<QString> password = DemoConfig::passwordFrom(parser.value(passwordFileOption), &error);
+        if (!password) {
+            err << error << '\n';
+            return 2;
+        }
+        config.dbPassword = *password;
+    }
+    DemoContext context(config);
+    if (!context.store().open(config.database, &error, config.dbPassword) ||
+        !DemoSchema::upgrade(context.store(), &error)) {
+        err << "cannot open " << config.database << ": " << error << '\n';
         return 1;
     }
 

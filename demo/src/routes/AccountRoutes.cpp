@@ -1,5 +1,5 @@
 // The account (passport) service: login, SMS verification codes, registration and
-// password reset, with users and codes kept in SQLite. The login sends the password's
+// password reset, with users and codes kept in the platform's database. The login sends the password's
 // MD5 digest; registration and reset send the typed password, which is digested here.
 // Only an Argon2id hash of the digest is stored (PasswordHash). A login or a
 // registration opens a session whose token ("kvuser") the user-scoped routes ask
@@ -59,7 +59,7 @@ qint64 now()
 std::optional<QVariantMap> findUser(DemoContext &context, const QString &account)
 {
     return context.store().row(QStringLiteral("SELECT id, account, password_hash, nick, user_iden FROM users "
-                                              "WHERE account = ?"),
+                                              "WHERE lower(account) = lower(?)"),
                                {account});
 }
 
@@ -116,73 +116,38 @@ QString waitText(int seconds)
     return QStringLiteral("%1分钟").arg((seconds + 59) / 60);
 }
 
-// A code is good once: right text, in time. Each wrong one counts, and after
-// kWrongCodeTries the code is dropped, so codes cannot be guessed in a row.
-bool codeIsValid(DemoContext &context, const QString &phone, const char *purpose, const QString &code)
+// A code is good once: right text, in time; a good one is taken in the same
+// statement that checks it, so two requests cannot both use it. Each wrong one
+// counts, and after kWrongCodeTries the code is dropped, so codes cannot be
+// guessed in a row.
+bool takeCode(DemoContext &context, const QString &phone, const char *purpose, const QString &code)
 {
+    DemoStore &store = context.store();
     const QString kind = QString::fromLatin1(purpose);
-    const auto row = context.store().row(
-        QStringLiteral("SELECT code, sent_at, tries FROM sms_codes WHERE phone = ? AND purpose = ?"), {phone, kind});
-    if (!row)
-        return false;
-    if (!code.isEmpty() && row->value(QStringLiteral("code")).toString() == code &&
-        now() - row->value(QStringLiteral("sent_at")).toLongLong() <= kCodeValidMinutes * 60)
+    if (!code.isEmpty() &&
+        store
+            .scalar(QStringLiteral("DELETE FROM sms_codes WHERE phone = ? AND purpose = ? AND code = ? AND sent_at >= ?"
+                                   " RETURNING phone"),
+                    {phone, kind, code, now() - kCodeValidMinutes * 60})
+            .isValid())
         return true;
-    if (row->value(QStringLiteral("tries")).toInt() + 1 >= kWrongCodeTries)
-        context.store().exec(QStringLiteral("DELETE FROM sms_codes WHERE phone = ? AND purpose = ?"), {phone, kind});
-    else
-        context.store().exec(QStringLiteral("UPDATE sms_codes SET tries = tries + 1 WHERE phone = ? AND purpose = ?"),
-                             {phone, kind});
+    store.exec(QStringLiteral("UPDATE sms_codes SET tries = tries + 1 WHERE phone = ? AND purpose = ?"), {phone, kind});
+    store.exec(QStringLiteral("DELETE FROM sms_codes WHERE phone = ? AND purpose = ? AND tries >= ?"),
+               {phone, kind, kWrongCodeTries});
     return false;
 }
 
 // Accounts get an identity code made from their number unless the seed gives one.
-void fillIdentities(DemoStore &store)
+bool fillIdentities(DemoStore &store)
 {
-    store.exec(QStringLiteral("UPDATE users SET user_iden = 'LM' || printf('%08d', id) WHERE user_iden = ''"));
-}
-
-void consumeCode(DemoContext &context, const QString &phone, const char *purpose)
-{
-    context.store().exec(QStringLiteral("DELETE FROM sms_codes WHERE phone = ? AND purpose = ?"),
-                         {phone, QString::fromLatin1(purpose)});
-}
-
-QStringList columnsOf(DemoStore &store, const QString &table)
-{
-    QStringList names;
-    for (const QVariantMap &column : store.rows(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-        names << column.value(QStringLiteral("name")).toString();
-    return names;
-}
-
-// Databases of earlier versions kept the client's MD5 digest itself; each is
-// replaced by a salted hash of it and the old column goes.
-bool migrateDigests(DemoStore &store)
-{
-    const QStringList columns = columnsOf(store, QStringLiteral("users"));
-    if (!columns.contains(QStringLiteral("password_md5")))
-        return true;
-    if (!columns.contains(QStringLiteral("password_hash")) &&
-        !store.exec(QStringLiteral("ALTER TABLE users ADD COLUMN password_hash TEXT NOT NULL DEFAULT ''")))
-        return false;
-    if (!store.transaction())
-        return false;
-    for (const QVariantMap &user :
-         store.rows(QStringLiteral("SELECT id, password_md5 FROM users WHERE password_md5 != ''"))) {
-        const QString record = PasswordHash::make(user.value(QStringLiteral("password_md5")).toString());
-        if (record.isEmpty() ||
-            !store.exec(QStringLiteral("UPDATE users SET password_hash = ?, password_md5 = '' WHERE id = ?"),
-                        {record, user.value(QStringLiteral("id"))})) {
-            store.rollback();
-            return false;
-        }
+    bool ok = true;
+    for (const QVariantMap &user : store.rows(QStringLiteral("SELECT id FROM users WHERE user_iden = ''"))) {
+        const qint64 id = user.value(QStringLiteral("id")).toLongLong();
+        ok = store.exec(QStringLiteral("UPDATE users SET user_iden = ? WHERE id = ? AND user_iden = ''"),
+                        {QStringLiteral("LM%1").arg(id, 8, 10, QLatin1Char('0')), id}) &&
+            ok;
     }
-    if (!store.commit())
-        return false;
-    // Older SQLite cannot drop a column; the emptied one then stays.
-    store.exec(QStringLiteral("ALTER TABLE users DROP COLUMN password_md5"));
-    return true;
+    return ok;
 }
 
 // The seed gives "passwordHash" (a PasswordHash record); a seed that still
@@ -199,35 +164,10 @@ QString seedHash(const QJsonObject &seed)
     return PasswordHash::make(PasswordHash::digestOf(password));
 }
 
+// The tables are DemoSchema's; this seeds the accounts.
 bool setupTables(DemoContext &context)
 {
     DemoStore &store = context.store();
-    const bool created = store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS users ("
-                                                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                                   " account TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-                                                   " password_hash TEXT NOT NULL,"
-                                                   " nick TEXT NOT NULL,"
-                                                   " user_iden TEXT NOT NULL,"
-                                                   " kvuser TEXT NOT NULL DEFAULT '',"
-                                                   " device_id TEXT NOT NULL DEFAULT '',"
-                                                   " created_at INTEGER NOT NULL)")) &&
-        migrateDigests(store) &&
-        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sms_codes ("
-                                  " phone TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL,"
-                                  " sent_at INTEGER NOT NULL, tries INTEGER NOT NULL DEFAULT 0,"
-                                  " PRIMARY KEY (phone, purpose))")) &&
-        (columnsOf(store, QStringLiteral("sms_codes")).contains(QStringLiteral("tries")) ||
-         store.exec(QStringLiteral("ALTER TABLE sms_codes ADD COLUMN tries INTEGER NOT NULL DEFAULT 0"))) &&
-        // Sessions end when the password changes: they carry its version.
-        (columnsOf(store, QStringLiteral("users")).contains(QStringLiteral("password_version")) ||
-         store.exec(QStringLiteral("ALTER TABLE users ADD COLUMN password_version INTEGER NOT NULL DEFAULT 0"))) &&
-        // Earlier versions kept each user's last token in clear here and checked
-        // it nowhere: those tokens are dropped and their clients log in again.
-        store.exec(QStringLiteral("UPDATE users SET kvuser = '' WHERE kvuser <> ''")) &&
-        SessionTokens::setup(store) && AttemptLimit::setup(store);
-    if (!created)
-        return false;
-
     // Seed accounts from the data folder; accounts that exist keep their state.
     const QJsonArray seeds = context.data().array(QString::fromLatin1(kSeedFile));
     for (const QJsonValue &seedValue : seeds) {
@@ -240,17 +180,18 @@ bool setupTables(DemoContext &context)
             qWarning("%s: an account without \"passwordHash\" is skipped", kSeedFile);
             continue;
         }
-        const QVariant id = seed.contains(QStringLiteral("userId"))
-            ? QVariant(seed.value(QStringLiteral("userId")).toString().toLongLong())
-            : QVariant();
-        store.exec(
-            QStringLiteral("INSERT OR IGNORE INTO users (id, account, password_hash, nick, user_iden, created_at)"
-                           " VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, account, hash, seed.value(QStringLiteral("nick")).toString(),
-             seed.value(QStringLiteral("userIden")).toString(), now()});
+        const QVariantList values{account, hash, seed.value(QStringLiteral("nick")).toString(),
+                                  seed.value(QStringLiteral("userIden")).toString(), now()};
+        if (seed.contains(QStringLiteral("userId")))
+            store.exec(QStringLiteral("INSERT INTO users (account, password_hash, nick, user_iden, created_at, id)"
+                                      " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                       values + QVariantList{seed.value(QStringLiteral("userId")).toString().toLongLong()});
+        else
+            store.exec(QStringLiteral("INSERT INTO users (account, password_hash, nick, user_iden, created_at)"
+                                      " VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                       values);
     }
-    fillIdentities(store);
-    return true;
+    return store.idsInserted(QStringLiteral("users")) && fillIdentities(store);
 }
 
 DemoReply login(const DemoRequest &request, DemoContext &context)
@@ -318,8 +259,9 @@ DemoReply mobileCode(const DemoRequest &request, DemoContext &context)
                                       ? QStringLiteral("获取验证码过于频繁，请%1后再试").arg(waitText(wait.secs))
                                       : QStringLiteral("验证码已发送，请%1后再获取").arg(waitText(wait.secs)));
     if (!context.store().exec(
-            QStringLiteral(
-                "INSERT OR REPLACE INTO sms_codes (phone, purpose, code, sent_at, tries) VALUES (?, ?, ?, ?, 0)"),
+            QStringLiteral("INSERT INTO sms_codes (phone, purpose, code, sent_at, tries) VALUES (?, ?, ?, ?, 0)"
+                           " ON CONFLICT (phone, purpose) DO UPDATE SET code = excluded.code,"
+                           " sent_at = excluded.sent_at, tries = 0"),
             {phone, purpose, context.config().smsCode, at}))
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
     limit.count(address, subject, at);
@@ -350,19 +292,28 @@ DemoReply registerAndLogin(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(QStringLiteral("请输入正确的手机号或者邮箱！"));
     if (findUser(context, account))
         return DemoReply::failure(QStringLiteral("该账号已被注册"));
-    if (byPhone && !codeIsValid(context, account, kPurposeRegister, request.trimmed(QStringLiteral("capcha"))))
-        return DemoReply::failure(QStringLiteral("验证码错误或已过期"));
 
+    // The code is taken and the account made together: two registrations of
+    // one account (from two instances) make one, and a refused one keeps the code.
     DemoStore &store = context.store();
     const QString record = PasswordHash::make(PasswordHash::digestOf(password));
-    if (record.isEmpty() ||
-        !store.exec(QStringLiteral("INSERT INTO users (account, password_hash, nick, user_iden, created_at)"
-                                   " VALUES (?, ?, ?, '', ?)"),
-                    {account, record, nick, now()}))
+    if (record.isEmpty() || !store.transaction())
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    fillIdentities(store);
-    if (byPhone)
-        consumeCode(context, account, kPurposeRegister);
+    if (byPhone && !takeCode(context, account, kPurposeRegister, request.trimmed(QStringLiteral("capcha")))) {
+        store.commit();
+        return DemoReply::failure(QStringLiteral("验证码错误或已过期"));
+    }
+    const std::optional<qint64> id =
+        store.insert(QStringLiteral("INSERT INTO users (account, password_hash, nick, user_iden, created_at)"
+                                    " VALUES (?, ?, ?, '', ?) ON CONFLICT DO NOTHING"),
+                     {account, record, nick, now()});
+    if (!id) {
+        store.rollback();
+        return DemoReply::failure(findUser(context, account) ? QStringLiteral("该账号已被注册")
+                                                             : QStringLiteral("服务器内部错误"));
+    }
+    if (!fillIdentities(store) || !store.commit())
+        return DemoReply::failure(QStringLiteral("服务器内部错误"));
     const auto user = findUser(context, account);
     if (!user)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
@@ -381,18 +332,26 @@ DemoReply resetPassword(const DemoRequest &request, DemoContext &context)
     const auto user = findUser(context, phone);
     if (!isMobileNumber(phone) || !user)
         return DemoReply::failure(QStringLiteral("该手机号尚未注册"));
-    if (!codeIsValid(context, phone, kPurposeFindPassword, code))
-        return DemoReply::failure(QStringLiteral("验证码错误或已过期"));
-    // A new password ends the sessions made with the old one.
+    // The code is taken and the password changed together.
+    DemoStore &store = context.store();
     const QString record = PasswordHash::make(PasswordHash::digestOf(password));
-    if (record.isEmpty() ||
-        !context.store().exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                              {record, user->value(QStringLiteral("id"))}) ||
-        !sessions(context).passwordChanged(user->value(QStringLiteral("id")).toLongLong()))
+    if (record.isEmpty() || !store.transaction())
+        return DemoReply::failure(QStringLiteral("服务器内部错误"));
+    if (!takeCode(context, phone, kPurposeFindPassword, code)) {
+        store.commit();
+        return DemoReply::failure(QStringLiteral("验证码错误或已过期"));
+    }
+    // A new password ends the sessions made with the old one.
+    if (!store.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                    {record, user->value(QStringLiteral("id"))}) ||
+        !sessions(context).passwordChanged(user->value(QStringLiteral("id")).toLongLong())) {
+        store.rollback();
+        return DemoReply::failure(QStringLiteral("服务器内部错误"));
+    }
+    if (!store.commit())
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
     // Slowed by wrong logins before: the new password may be used at once.
     loginLimit(context).clearSubject(phone.toLower());
-    consumeCode(context, phone, kPurposeFindPassword);
     return DemoReply::success(QJsonValue(), QStringLiteral("密码修改成功"));
 }
 

@@ -1,7 +1,7 @@
 // Questions and answers: the enterprise's question list, a question's thread
 // with its answers ten a page, and asking and answering, both signed over the
 // whole URL. Sample questions come from ask/questions.json the first time the
-// database is opened; everything asked or answered later is kept in SQLite.
+// database is opened; everything asked or answered later is kept in the database.
 // Answers are listed newest first, so a new reply shows on the first page.
 #include "DemoContext.h"
 #include "DemoRequest.h"
@@ -39,50 +39,10 @@ QString field(const DemoRequest &request, const char *key)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+// The tables are DemoSchema's; this seeds the sample questions.
 bool setupTables(DemoContext &context)
 {
     DemoStore &store = context.store();
-    const bool created = store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_questions ("
-                                                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                                   " question TEXT NOT NULL,"
-                                                   " usernick TEXT NOT NULL,"
-                                                   " user_id TEXT NOT NULL DEFAULT '',"
-                                                   " sid TEXT NOT NULL DEFAULT '',"
-                                                   " tags TEXT NOT NULL DEFAULT '',"
-                                                   " referer TEXT NOT NULL DEFAULT '',"
-                                                   " isedit INTEGER NOT NULL DEFAULT 0,"
-                                                   " asked_at INTEGER NOT NULL)")) &&
-        store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_answers ("
-                                  " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                  " question_id INTEGER NOT NULL,"
-                                  " answer TEXT NOT NULL,"
-                                  " nick TEXT NOT NULL,"
-                                  " user_id TEXT NOT NULL DEFAULT '',"
-                                  " sid TEXT NOT NULL DEFAULT '',"
-                                  " referer TEXT NOT NULL DEFAULT '',"
-                                  " isedit INTEGER NOT NULL DEFAULT 0,"
-                                  " accept_state INTEGER NOT NULL DEFAULT 0,"
-                                  " answered_at INTEGER NOT NULL)"))
-        // The list pages walk these in order instead of sorting the whole table.
-        && store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_questions_time ON ask_questions (asked_at)")) &&
-        store.exec(QStringLiteral("DROP INDEX IF EXISTS ask_answers_question")) &&
-        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_thread"
-                                  " ON ask_answers (question_id, answered_at)")) &&
-        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ask_answers_accepted"
-                                  " ON ask_answers (question_id, accept_state)"))
-        // Counting every question for each page costs a scan: keep the total by trigger.
-        && store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ask_totals ("
-                                     " id INTEGER PRIMARY KEY CHECK (id = 1), questions INTEGER NOT NULL)")) &&
-        store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_added AFTER INSERT ON ask_questions"
-                                  " BEGIN UPDATE ask_totals SET questions = questions + 1 WHERE id = 1; END")) &&
-        store.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ask_questions_removed AFTER DELETE ON ask_questions"
-                                  " BEGIN UPDATE ask_totals SET questions = questions - 1 WHERE id = 1; END"))
-        // Recount at each start: rows written without the triggers are counted too.
-        && store.exec(QStringLiteral("INSERT OR REPLACE INTO ask_totals (id, questions)"
-                                     " VALUES (1, (SELECT COUNT(*) FROM ask_questions))"));
-    if (!created)
-        return false;
-
     // Seed once: a database that has questions keeps them.
     if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM ask_questions")).toInt() > 0)
         return true;
@@ -122,7 +82,7 @@ bool setupTables(DemoContext &context)
                  answer.value(QLatin1String("accepted")).toInt(), secondsAgo(answer)});
         }
     }
-    return store.commit();
+    return store.idsInserted(QStringLiteral("ask_questions")) && store.commit();
 }
 
 QJsonObject answerEntry(const QVariantMap &row)
@@ -258,16 +218,15 @@ DemoReply questionAdd(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(QStringLiteral("提问内容不能为空"));
     if (question.size() > kMaxTextLength)
         return DemoReply::failure(QStringLiteral("提问内容不能超过%1字").arg(kMaxTextLength));
-    const bool stored = context.store().exec(
+    const std::optional<qint64> id = context.store().insert(
         QStringLiteral("INSERT INTO ask_questions (question, usernick, user_id, sid, tags, referer, isedit, asked_at)"
                        " VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
         {question, authorNick(context, request), field(request, "userid"), field(request, "sid"),
          field(request, "tags"), QString::fromUtf8(kClientReferer), now()});
-    if (!stored)
+    if (!id)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    return DemoReply::success(
-        QJsonObject{{QStringLiteral("question_id"), QString::number(context.store().lastInsertId())}},
-        QStringLiteral("提问成功，请耐心等待回复"));
+    return DemoReply::success(QJsonObject{{QStringLiteral("question_id"), QString::number(*id)}},
+                              QStringLiteral("提问成功，请耐心等待回复"));
 }
 
 DemoReply answering(const DemoRequest &request, DemoContext &context)
@@ -280,16 +239,15 @@ DemoReply answering(const DemoRequest &request, DemoContext &context)
         return DemoReply::failure(QStringLiteral("回复内容不能为空"));
     if (content.size() > kMaxTextLength)
         return DemoReply::failure(QStringLiteral("回复内容不能超过%1字").arg(kMaxTextLength));
-    const bool stored = context.store().exec(
+    const std::optional<qint64> id = context.store().insert(
         QStringLiteral("INSERT INTO ask_answers (question_id, answer, nick, user_id, sid, referer, answered_at)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {question->value(QStringLiteral("id")).toLongLong(), content, authorNick(context, request),
          field(request, "userid"), field(request, "sid"), QString::fromUtf8(kClientReferer), now()});
-    if (!stored)
+    if (!id)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    return DemoReply::success(
-        QJsonObject{{QStringLiteral("answer_id"), QString::number(context.store().lastInsertId())}},
-        QStringLiteral("回复成功"));
+    return DemoReply::success(QJsonObject{{QStringLiteral("answer_id"), QString::number(*id)}},
+                              QStringLiteral("回复成功"));
 }
 
 } // namespace

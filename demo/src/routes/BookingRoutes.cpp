@@ -1,5 +1,5 @@
 // Appointments: the enterprise's appointment items (appointments/items.json),
-// bookings kept in SQLite, and the booking history of a user and a device,
+// bookings kept in the database, and the booking history of a user and a device,
 // newest first, ten a page. A booking that names an item must be signed up to
 // that item; one without goes unsigned. Bad input is refused with a message
 // and stores nothing.
@@ -24,30 +24,6 @@ constexpr int kMaxRemarkLength = 200;
 constexpr int kMaxPeople = 99;
 constexpr int kMaxDaysAhead = 180;
 constexpr const char *kNewStatus = "待确认";
-
-bool setupTables(DemoContext &context)
-{
-    DemoStore &store = context.store();
-    return store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bookings ("
-                                     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                     " shop_id TEXT NOT NULL DEFAULT '',"
-                                     " shop_name TEXT NOT NULL DEFAULT '',"
-                                     " shop_address TEXT NOT NULL DEFAULT '',"
-                                     " city_name TEXT NOT NULL DEFAULT '',"
-                                     " item_id TEXT NOT NULL DEFAULT '',"
-                                     " item_name TEXT NOT NULL DEFAULT '',"
-                                     " name TEXT NOT NULL,"
-                                     " telephone TEXT NOT NULL,"
-                                     " people INTEGER NOT NULL,"
-                                     " remarks TEXT NOT NULL DEFAULT '',"
-                                     " booked_time TEXT NOT NULL,"
-                                     " user_id TEXT NOT NULL DEFAULT '',"
-                                     " uuid TEXT NOT NULL DEFAULT '',"
-                                     " status TEXT NOT NULL,"
-                                     " created_at INTEGER NOT NULL)")) &&
-        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bookings_device ON bookings (uuid, created_at)")) &&
-        store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bookings_user ON bookings (user_id, created_at)"));
-}
 
 // The clients send "(null)" for a user who is not logged in.
 QString userIdOf(const DemoRequest &request)
@@ -182,16 +158,18 @@ DemoReply save(const DemoRequest &request, DemoContext &context)
     if (uuid.isEmpty() && userId.isEmpty())
         return DemoReply::failure(QStringLiteral("缺少设备标识"));
 
-    const bool stored = context.store().exec(
+    // One statement makes the booking: a submit stores one row, whichever
+    // instance takes it.
+    const std::optional<qint64> id = context.store().insert(
         QStringLiteral("INSERT INTO bookings (shop_id, shop_name, shop_address, city_name, item_id, item_name,"
                        " name, telephone, people, remarks, booked_time, user_id, uuid, status, created_at)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {shopId, shop.name, shop.address, shop.city, itemId, itemName, name, telephone, count.toInt(), remark,
          time->toString(QStringLiteral("yyyy-MM-dd HH:mm")), userId, uuid, QString::fromUtf8(kNewStatus),
          QDateTime::currentMSecsSinceEpoch()});
-    if (!stored)
+    if (!id)
         return DemoReply::failure(QStringLiteral("服务器内部错误"));
-    return DemoReply::success(QJsonObject{{QStringLiteral("id"), QString::number(context.store().lastInsertId())}},
+    return DemoReply::success(QJsonObject{{QStringLiteral("id"), QString::number(*id)}},
                               QStringLiteral("预约成功，我们会尽快与您联系"));
 }
 
@@ -236,7 +214,6 @@ DemoReply history(const DemoRequest &request, DemoContext &context)
 
 DEMO_ROUTES(BookingRoutes)
 {
-    router.setup(&setupTables);
     router.api(QStringLiteral("app_reserve"), QStringLiteral("get_reserve_type"), &itemList);
     // A new booking shows at once. A history or a booking that names a user
     // takes that user's session token.

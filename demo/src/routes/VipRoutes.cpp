@@ -20,10 +20,9 @@ constexpr const char *kSampleFile = "vip_members.json";
 constexpr int kMaxNameLength = 30;
 constexpr int kMaxRemarkLength = 200;
 
+// The tables are DemoSchema's; this adds the sample applications.
 bool setupTables(DemoContext &context)
 {
-    if (!VipMembers::createTables(context.store()))
-        return false;
     VipMembers::seed(context.store(), context.data().array(QString::fromLatin1(kSampleFile)));
     return true;
 }
@@ -84,17 +83,25 @@ DemoReply applyMember(const DemoRequest &request, DemoContext &context)
         .remark(remark, kMaxRemarkLength, FormCheck::Lines::One);
     if (check.failed())
         return DemoReply::failure(check.problem());
-    const QVariant current =
-        context.store().scalar(QStringLiteral("SELECT status FROM vip_members WHERE user_id = ?"), {*user});
-    // Only a user without an application, or a rejected one, may apply.
-    if (current.isValid() && current.toInt() != VipMembers::kRejected)
+    // Only a user without an application, or a rejected one, may apply: the
+    // statement checks and writes at once, so two submits make one application.
+    const QVariant applied = context.store().scalar(
+        QStringLiteral("INSERT INTO vip_members (user_id, status, name, phone, remark, applied_at)"
+                       " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (user_id) DO UPDATE SET status = excluded.status,"
+                       " name = excluded.name, phone = excluded.phone, remark = excluded.remark, reason = '',"
+                       " begintime = '', endtime = '', cardnum = '', cardname = '', applied_at = excluded.applied_at"
+                       " WHERE vip_members.status = ? RETURNING user_id"),
+        {*user, VipMembers::kSubmitted, name, phone, remark, QDateTime::currentSecsSinceEpoch(),
+         VipMembers::kRejected});
+    if (!applied.isValid()) {
+        const QVariant current =
+            context.store().scalar(QStringLiteral("SELECT status FROM vip_members WHERE user_id = ?"), {*user});
+        if (!current.isValid())
+            return DemoReply::failure(QStringLiteral("服务器内部错误"));
         return DemoReply::failure(current.toInt() == VipMembers::kMember
                                       ? QStringLiteral("您已经是会员了")
                                       : QStringLiteral("您的申请正在审核中,请您耐心等待，谢谢。"));
-    if (!context.store().exec(QStringLiteral("INSERT OR REPLACE INTO vip_members (user_id, status, name, phone, remark,"
-                                             " applied_at) VALUES (?, ?, ?, ?, ?, ?)"),
-                              {*user, VipMembers::kSubmitted, name, phone, remark, QDateTime::currentSecsSinceEpoch()}))
-        return DemoReply::failure(QStringLiteral("服务器内部错误"));
+    }
     return DemoReply::success(QJsonValue(), QStringLiteral("申请已提交，我们的工作人员会及时与您联系"));
 }
 
