@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 
 namespace {
 
@@ -206,11 +205,9 @@ void AppointmentFormViewController::buildForm(const QString &storeTitle)
 
     m_content->setFixedSize(320, submitTop + kSubmitHeight + 24);
     m_scroll->setWidget(m_content);
-    connect(FlickScroll::enable(m_scroll), &QScroller::stateChanged, this, [this](QScroller::State state) {
-        // Starting to scroll puts the keyboard and the panel away.
-        if (state == QScroller::Dragging)
-            endEditing();
-    });
+    // Starting to scroll puts the keyboard and the panel away.
+    connect(FlickScroll::enable(m_scroll), &FlickScroll::willBeginDragging, this,
+            &AppointmentFormViewController::endEditing);
 
     m_datePanel = new DatePickerPanel(contentView());
     connect(m_datePanel, &DatePickerPanel::picked, this, &AppointmentFormViewController::datePicked);

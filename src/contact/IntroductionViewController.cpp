@@ -8,10 +8,10 @@
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "util/CommUtils.h"
+#include "widgets/FlickScroll.h"
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QScroller>
 
 IntroductionViewController::IntroductionViewController(const QString &name, QWidget *parent)
     : BaseViewController(parent)
@@ -25,7 +25,7 @@ IntroductionViewController::IntroductionViewController(const QString &name, QWid
     m_inIntrodectScrollView->setFrameShape(QFrame::NoFrame);
     m_inIntrodectScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_inIntrodectScrollView->setWidgetResizable(false);
-    QScroller::grabGesture(m_inIntrodectScrollView->viewport(), QScroller::LeftMouseButtonGesture);
+    FlickScroll::enable(m_inIntrodectScrollView);
     m_scrollContent = new QWidget;
     m_scrollContent->setObjectName(QStringLiteral("IntroductionContent"));
     m_inIntrodectScrollView->setWidget(m_scrollContent);

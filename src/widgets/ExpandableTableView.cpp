@@ -1,6 +1,7 @@
 #include "widgets/ExpandableTableView.h"
 
 #include "platform/Durations.h"
+#include "widgets/FlickScroll.h"
 #include "widgets/Icons.h"
 
 #include <QMouseEvent>
@@ -96,6 +97,8 @@ protected:
             m_cell->setGeometry(rect());
     }
 
+    // Drags are the list's scroller's: it cancels the press of a row it
+    // takes the finger from, so a release here is a tap.
     void mousePressEvent(QMouseEvent *e) override
     {
         if (e->button() != Qt::LeftButton) {
@@ -103,29 +106,13 @@ protected:
             return;
         }
         m_pressed = true;
-        m_dragging = false;
-        m_pressGlobal = e->globalPosition();
-        m_scrollStart = m_table->verticalScrollBar()->value();
         e->accept();
-    }
-
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        if (!m_pressed)
-            return;
-        const qreal dy = e->globalPosition().y() - m_pressGlobal.y();
-        if (!m_dragging && qAbs(dy) >= ExpandableTableView::kDragDistance)
-            m_dragging = true;
-        if (m_dragging)
-            m_table->verticalScrollBar()->setValue(m_scrollStart - qRound(dy));
     }
 
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        const bool tap =
-            m_pressed && !m_dragging && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        const bool tap = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
         m_pressed = false;
-        m_dragging = false;
         if (tap)
             m_table->tapRow(m_section, m_row); // may rebuild the list: nothing after this
     }
@@ -138,9 +125,6 @@ private:
     bool m_heading = false;
     QPointer<QWidget> m_cell;
     bool m_pressed = false;
-    bool m_dragging = false;
-    QPointF m_pressGlobal;
-    int m_scrollStart = 0;
 };
 
 } // namespace
@@ -158,6 +142,7 @@ ExpandableTableView::ExpandableTableView(QWidget *parent)
     m_content->setObjectName(QStringLiteral("ExpandableTableContent"));
     m_content->setAttribute(Qt::WA_StyledBackground);
     setWidget(m_content);
+    FlickScroll::enable(this);
 }
 
 ExpandableTableView::~ExpandableTableView()

@@ -11,14 +11,14 @@ class QVariantAnimation;
 // its row 0 as a heading with a spinning marker (">" closed, "v" open);
 // tapping the heading opens or closes the section, tapping any other row (or
 // the only row of a section that cannot open) selects it. One row at a time
-// is highlighted. The list scrolls with the wheel or by dragging the rows.
+// is highlighted. The list scrolls with the client's kinetic scroller
+// (FlickScroll): the wheel, drags and flicks on the rows.
 class ExpandableTableView : public QScrollArea
 {
     Q_OBJECT
 public:
     static constexpr int kDefaultRowHeight = 45;
     static constexpr int kMarkerSpinMs = 200;
-    static constexpr int kDragDistance = 8;
 
     // What the list shows and whom it tells. numberOfSections, rowsInSection
     // and cellText are needed; the rest is optional.

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
-#include <QWheelEvent>
 #include <QtMath>
 
 ScrollTableView::ScrollTableView(QWidget *parent)
@@ -15,11 +14,20 @@ ScrollTableView::ScrollTableView(QWidget *parent)
 {
     setObjectName(QStringLiteral("ScrollTableView"));
     setAttribute(Qt::WA_StyledBackground);
+    FlickScroll::Target target;
+    target.offset = [this] { return m_offset; };
+    target.setOffset = [this](qreal y) { applyOffset(y); };
+    target.minOffset = [this] { return minOffsetY(); };
+    target.maxOffset = [this] { return maxOffsetY(); };
+    m_scroller = new FlickScroll(this, std::move(target));
+    connect(m_scroller, &FlickScroll::willBeginDragging, this, &ScrollTableView::willBeginDragging);
+    connect(m_scroller, &FlickScroll::didEndDragging, this, &ScrollTableView::didEndDragging);
 }
 
 ScrollTableView::~ScrollTableView()
 {
-    stopMotion();
+    // The scroller goes first: no motion may reach a half-destroyed list.
+    delete m_scroller;
     if (m_insetAnimation) {
         m_insetAnimation->disconnect(this);
         m_insetAnimation->stop();
@@ -36,10 +44,7 @@ void ScrollTableView::reloadData()
 {
     recycleAll();
     recomputeHeights();
-    if (!m_dragging && !m_motion)
-        applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
-    else
-        layoutCells();
+    clampWhenResting();
 }
 
 void ScrollTableView::reloadRow(int row, bool fade)
@@ -72,9 +77,10 @@ void ScrollTableView::reloadRow(int row, bool fade)
             animation->start();
         }
     }
-    layoutCells();
-    if (before != m_contentHeight && !m_dragging && !m_motion)
-        applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
+    if (before != m_contentHeight)
+        clampWhenResting();
+    else
+        layoutCells();
 }
 
 int ScrollTableView::rowHeight(int row) const
@@ -113,32 +119,19 @@ QList<int> ScrollTableView::visibleRows() const
 
 void ScrollTableView::setContentOffsetY(qreal y)
 {
-    stopMotion();
-    applyOffset(y);
+    m_scroller->setOffset(y);
 }
 
 void ScrollTableView::scrollToOffsetY(qreal y)
 {
-    stopMotion();
-    m_motion = new QVariantAnimation(this);
-    m_motion->setDuration(Durations::animation(kBounceMs));
-    m_motion->setEasingCurve(QEasingCurve::OutCubic);
-    m_motion->setStartValue(m_offset);
-    m_motion->setEndValue(y);
-    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyOffset(v.toReal()); });
-    connect(m_motion, &QVariantAnimation::finished, this, [this] {
-        m_motion->deleteLater();
-        m_motion = nullptr;
-    });
-    m_motion->start();
+    m_scroller->scrollTo(y);
 }
 
 void ScrollTableView::setContentInsets(int top, int bottom)
 {
     m_insetTop = top;
     m_insetBottom = bottom;
-    if (!m_dragging && !m_motion)
-        applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
+    clampWhenResting();
 }
 
 void ScrollTableView::animateContentInsets(int top, int bottom, int durationMs, std::function<void()> done)
@@ -188,31 +181,35 @@ qreal ScrollTableView::maxOffsetY() const
     return qMax(minOffsetY(), qreal(m_contentHeight + m_insetBottom - height()));
 }
 
-bool ScrollTableView::isDecelerating() const
-{
-    return m_motion != nullptr;
-}
-
 bool ScrollTableView::event(QEvent *event)
 {
+    // Drags, flicks and the wheel are the scroller's; a tap selects a row.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() == Qt::LeftButton)
-            pointerPress(e->position());
+        if (e->button() == Qt::LeftButton) {
+            m_pressed = true;
+            m_pressPos = e->position();
+        }
         return true;
     }
-    case QEvent::MouseMove: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (m_pressed)
-            pointerMove(e->position());
-        return true;
-    }
+    case QEvent::MouseMove: return true;
     case QEvent::MouseButtonRelease: {
         auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() == Qt::LeftButton && m_pressed)
-            pointerRelease(e->position());
+        if (e->button() != Qt::LeftButton || !std::exchange(m_pressed, false))
+            return true;
+        const QPointF pos = e->position();
+        const QPointF moved = pos - m_pressPos;
+        if (std::abs(moved.x()) >= kDragStartDistance || std::abs(moved.y()) >= kDragStartDistance ||
+            !rect().contains(pos.toPoint()))
+            return true;
+        const int row = rowAt(pos.toPoint());
+        if (row < 0)
+            return true;
+        Q_EMIT didSelectRow(row);
+        if (m_source.didSelectRow)
+            m_source.didSelectRow(row);
         return true;
     }
     default: return QWidget::event(event);
@@ -222,21 +219,15 @@ bool ScrollTableView::event(QEvent *event)
 void ScrollTableView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!m_dragging && !m_motion)
+    clampWhenResting();
+}
+
+void ScrollTableView::clampWhenResting()
+{
+    if (!m_scroller->isDragging() && !m_scroller->isMoving())
         applyOffset(qBound(minOffsetY(), m_offset, maxOffsetY()));
     else
         layoutCells();
-}
-
-void ScrollTableView::wheelEvent(QWheelEvent *event)
-{
-    if (m_dragging)
-        return;
-    stopMotion();
-    const qreal delta =
-        !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 120.0 * kWheelStep;
-    applyOffset(qBound(minOffsetY(), m_offset - delta, maxOffsetY()));
-    event->accept();
 }
 
 void ScrollTableView::recomputeHeights()
@@ -318,130 +309,4 @@ void ScrollTableView::applyOffset(qreal y)
     m_offset = y;
     layoutCells();
     Q_EMIT didScroll();
-}
-
-void ScrollTableView::stopMotion()
-{
-    if (!m_motion)
-        return;
-    m_motion->disconnect(this);
-    m_motion->stop();
-    m_motion->deleteLater();
-    m_motion = nullptr;
-}
-
-void ScrollTableView::settle(qreal velocity)
-{
-    const qreal lo = minOffsetY();
-    const qreal hi = maxOffsetY();
-    qreal target = m_offset;
-    int duration = kBounceMs;
-    QEasingCurve curve(QEasingCurve::OutCubic);
-    if (m_offset < lo || m_offset > hi) {
-        target = qBound(lo, m_offset, hi);
-    } else if (std::abs(velocity) >= kFlickSpeed) {
-        target = qBound(lo, m_offset + velocity * kGlideSeconds, hi);
-        duration = kGlideMs;
-        curve = QEasingCurve(QEasingCurve::OutQuad);
-    }
-    if (qFuzzyCompare(target + 1, m_offset + 1))
-        return;
-    m_motion = new QVariantAnimation(this);
-    m_motion->setDuration(Durations::animation(duration));
-    m_motion->setEasingCurve(curve);
-    m_motion->setStartValue(m_offset);
-    m_motion->setEndValue(target);
-    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyOffset(v.toReal()); });
-    connect(m_motion, &QVariantAnimation::finished, this, [this] {
-        m_motion->deleteLater();
-        m_motion = nullptr;
-        // The rest range may have changed while gliding (insets, reloads).
-        if (m_offset < minOffsetY() || m_offset > maxOffsetY())
-            settle(0);
-    });
-    m_motion->start();
-}
-
-qreal ScrollTableView::rubberBanded(qreal u) const
-{
-    const qreal lo = minOffsetY();
-    const qreal hi = maxOffsetY();
-    if (u < lo)
-        return lo - (lo - u) * kRubberBand;
-    if (u > hi)
-        return hi + (u - hi) * kRubberBand;
-    return u;
-}
-
-qreal ScrollTableView::unresisted(qreal offset) const
-{
-    const qreal lo = minOffsetY();
-    const qreal hi = maxOffsetY();
-    if (offset < lo)
-        return lo - (lo - offset) / kRubberBand;
-    if (offset > hi)
-        return hi + (offset - hi) / kRubberBand;
-    return offset;
-}
-
-void ScrollTableView::pointerPress(const QPointF &pos)
-{
-    m_pressStoppedMotion = m_motion != nullptr;
-    stopMotion();
-    m_pressed = true;
-    m_dragging = false;
-    m_horizontal = false;
-    m_pressPos = pos;
-    m_lastPos = pos;
-    m_velocity = 0;
-    m_lastMoveClock.start();
-}
-
-void ScrollTableView::pointerMove(const QPointF &pos)
-{
-    if (m_horizontal)
-        return;
-    const QPointF d = pos - m_pressPos;
-    if (!m_dragging) {
-        if (std::abs(d.x()) >= kDragStartDistance && std::abs(d.x()) > std::abs(d.y())) {
-            // A sideways drag belongs to the container around the list.
-            m_horizontal = true;
-            return;
-        }
-        if (std::abs(d.y()) < kDragStartDistance)
-            return;
-        m_dragging = true;
-        // The drag starts where the finger is now, without a jump.
-        m_pressPos = pos;
-        m_pressUnresisted = unresisted(m_offset);
-        m_lastPos = pos;
-        m_lastMoveClock.restart();
-        Q_EMIT willBeginDragging();
-        return;
-    }
-    const qreal elapsed = qMax<qint64>(1, m_lastMoveClock.restart()) / 1000.0;
-    m_velocity = -(pos.y() - m_lastPos.y()) / elapsed;
-    m_lastPos = pos;
-    applyOffset(rubberBanded(m_pressUnresisted - (pos.y() - m_pressPos.y())));
-}
-
-void ScrollTableView::pointerRelease(const QPointF &pos)
-{
-    m_pressed = false;
-    if (m_dragging) {
-        m_dragging = false;
-        // A finger that rested before letting go throws nothing.
-        const qreal velocity = m_lastMoveClock.elapsed() > 100 ? 0 : m_velocity;
-        Q_EMIT didEndDragging();
-        settle(velocity);
-        return;
-    }
-    if (m_horizontal || m_pressStoppedMotion || !rect().contains(pos.toPoint()))
-        return;
-    const int row = rowAt(pos.toPoint());
-    if (row < 0)
-        return;
-    Q_EMIT didSelectRow(row);
-    if (m_source.didSelectRow)
-        m_source.didSelectRow(row);
 }

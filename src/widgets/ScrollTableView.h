@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "widgets/FlickScroll.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -11,8 +12,9 @@
 class QVariantAnimation;
 
 // A phone-style list of rows in one section: rows of their own heights, moved
-// by dragging with the finger (or mouse) and by the wheel, with a rubber band
-// past both ends, a bounce back and a short glide after a flick.
+// by the client's kinetic scroller (FlickScroll): dragging with the finger (or
+// mouse) and the wheel, a rubber band past both ends, a bounce back and a
+// glide after a flick.
 //
 // Geometry follows the phone's scroll views: contentOffsetY() is the content
 // y shown at the view's top edge; at rest it lies between -insetTop and
@@ -29,14 +31,14 @@ class ScrollTableView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr qreal kRubberBand = 0.5;    // content movement per finger point past an end
-    static constexpr int kDragStartDistance = 8; // finger travel before a press becomes a drag
-    static constexpr int kBounceMs = 300;        // back to the rest range after a release
-    static constexpr int kGlideMs = 500;         // the glide after a flick
-    static constexpr qreal kGlideSeconds = 0.3;  // glide distance = release speed x this
-    static constexpr qreal kFlickSpeed = 300;    // points per second that count as a flick
-    static constexpr int kFadeMs = 250;          // a reloaded row fading in
-    static constexpr int kWheelStep = 40;        // points per wheel notch
+    static constexpr qreal kRubberBand = FlickScroll::kRubberBand;
+    static constexpr int kDragStartDistance = FlickScroll::kDragStartDistance;
+    static constexpr int kBounceMs = FlickScroll::kBounceMs;
+    static constexpr int kGlideMs = FlickScroll::kGlideMs;
+    static constexpr qreal kGlideSeconds = FlickScroll::kGlideSeconds;
+    static constexpr qreal kFlickSpeed = FlickScroll::kFlickSpeed;
+    static constexpr int kFadeMs = 250; // a reloaded row fading in
+    static constexpr int kWheelStep = FlickScroll::kWheelStep;
 
     struct DataSource
     {
@@ -83,8 +85,9 @@ public:
     qreal minOffsetY() const;
     qreal maxOffsetY() const;
 
-    bool isDragging() const { return m_dragging; }
-    bool isDecelerating() const;
+    bool isDragging() const { return m_scroller->isDragging(); }
+    bool isDecelerating() const { return m_scroller->isMoving(); }
+    FlickScroll *scroller() const { return m_scroller; }
 
 Q_SIGNALS:
     void didScroll();
@@ -98,21 +101,14 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void recomputeHeights();
     void layoutCells();
     void recycleAll();
     void applyOffset(qreal y);
-    void stopMotion();
-    void settle(qreal velocity);
-    qreal rubberBanded(qreal unresisted) const;
-    qreal unresisted(qreal offset) const;
-
-    void pointerPress(const QPointF &pos);
-    void pointerMove(const QPointF &pos);
-    void pointerRelease(const QPointF &pos);
+    // Into the rest range at once, unless a finger or a motion has the list.
+    void clampWhenResting();
 
     DataSource m_source;
     QList<int> m_heights;
@@ -124,17 +120,11 @@ private:
     qreal m_offset = 0;
     int m_insetTop = 0;
     int m_insetBottom = 0;
-    QVariantAnimation *m_motion = nullptr;
+    FlickScroll *m_scroller = nullptr;
     QVariantAnimation *m_insetAnimation = nullptr;
     std::function<void()> m_insetDone;
 
+    // A tap: a press and a release on the list within the drag-start distance.
     bool m_pressed = false;
-    bool m_dragging = false;
-    bool m_horizontal = false;
-    bool m_pressStoppedMotion = false;
     QPointF m_pressPos;
-    qreal m_pressUnresisted = 0;
-    QPointF m_lastPos;
-    QElapsedTimer m_lastMoveClock;
-    qreal m_velocity = 0; // points per second, positive when the content moves up
 };

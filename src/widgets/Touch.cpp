@@ -7,10 +7,22 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+namespace {
+// The finger's own clock: each event comes a frame after the last one.
+ulong g_clock = 1;
+}
+
 void Touch::send(QWidget *target, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    g_clock += kFrameMs;
+    e.setTimestamp(g_clock);
     QCoreApplication::sendEvent(target, &e);
+}
+
+void Touch::rest(int ms)
+{
+    g_clock += ulong(qMax(0, ms));
 }
 
 void Touch::tap(QWidget *target, const QPoint &pos)

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 class TestActionSheet : public QObject
@@ -380,14 +381,18 @@ private Q_SLOTS:
         QScrollBar *bar = table->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QWidget *row = table->rowWidget(5, 0);
-        // Finger positions on the list; the row moves under them as it scrolls.
-        auto at = [&](int y) { return row->mapFromGlobal(table->viewport()->mapToGlobal(QPoint(50, y))); };
-        QTest::mousePress(row, Qt::LeftButton, {}, at(250));
-        QTest::mouseMove(row, at(240));
-        QTest::mouseMove(row, at(150));
-        QCOMPARE(bar->value(), 100);
-        QTest::mouseRelease(row, Qt::LeftButton, {}, at(150));
+        // Through the window, as the finger arrives; the drag counts from
+        // where it started (240), with a rest before the finger lifts.
+        QWindow *window = table->windowHandle();
+        auto at = [&](int y) { return table->viewport()->mapTo(table.get(), QPoint(50, y)); };
+        QCOMPARE(table->viewport()->childAt(50, 250), row);
+        QTest::mousePress(window, Qt::LeftButton, {}, at(250));
+        QTest::mouseMove(window, at(240));
+        QTest::mouseMove(window, at(150));
+        QCOMPARE(bar->value(), 90);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(150), 500);
         QVERIFY(selected.isEmpty());
+        QCOMPARE(bar->value(), 90);
 
         table->scrollToRow(23, 0);
         QCOMPARE(bar->value(), bar->maximum());
