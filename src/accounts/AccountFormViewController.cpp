@@ -4,6 +4,7 @@
 #include "app/RSwipeViewController.h"
 #include "platform/Durations.h"
 #include "widgets/FieldEditEvent.h"
+#include "widgets/FlickScroll.h"
 #include "widgets/SoftKeyboardView.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ AccountFormViewController::AccountFormViewController(QWidget *parent)
     m_prompt->setFocusPolicy(Qt::NoFocus);
     m_prompt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_prompt->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FlickScroll::enable(m_prompt);
     m_prompt->hide();
     connect(m_prompt, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseSuggestion(m_prompt->row(item)); });
@@ -64,6 +66,8 @@ void AccountFormViewController::useScrollArea()
     m_scroll->setWidgetResizable(false);
     m_scroll->setGeometry(0, 0, contentView()->width(), contentView()->height());
     m_scroll->setWidget(m_form);
+    connect(FlickScroll::enable(m_scroll), &FlickScroll::willBeginDragging, this,
+            &AccountFormViewController::endEditing);
     m_keyboard->raise();
 }
 
@@ -352,8 +356,8 @@ bool AccountFormViewController::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_form) {
-        // A touch on the form outside its fields ends the editing; in a
-        // scroll area a drag scrolls and ends it too.
+        // A touch on the form outside its fields ends the editing, and so
+        // does a drag (in a scroll area the scroller moves the form).
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_pressed = true;
@@ -361,20 +365,14 @@ bool AccountFormViewController::eventFilter(QObject *watched, QEvent *event)
             m_pressPos = static_cast<QMouseEvent *>(event)->globalPosition();
             return false;
         case QEvent::MouseMove: {
-            if (!m_pressed || !m_scroll)
+            if (!m_pressed || m_dragging)
                 return false;
             const QPointF pos = static_cast<QMouseEvent *>(event)->globalPosition();
-            const qreal dy = pos.y() - m_pressPos.y();
-            if (!m_dragging && std::abs(dy) < kDragStart)
-                return false;
-            if (!m_dragging) {
+            if (std::abs(pos.y() - m_pressPos.y()) >= kDragStart) {
                 m_dragging = true;
                 endEditing();
             }
-            QScrollBar *bar = m_scroll->verticalScrollBar();
-            bar->setValue(bar->value() - int(dy));
-            m_pressPos = pos;
-            return true;
+            return false;
         }
         case QEvent::MouseButtonRelease:
             if (m_pressed && !m_dragging)

@@ -2,6 +2,7 @@
 
 #include "app/ModelManager.h"
 #include "platform/NotificationCenter.h"
+#include "widgets/FlickScroll.h"
 #include "widgets/Palette.h"
 
 #include <QLabel>
@@ -64,6 +65,7 @@ OutViewController::OutViewController(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_scroll->setWidget(m_list);
+    FlickScroll::enable(m_scroll);
 }
 
 OutViewController::~OutViewController() = default;

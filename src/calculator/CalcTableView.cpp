@@ -1,5 +1,7 @@
 #include "calculator/CalcTableView.h"
 
+#include "widgets/FlickScroll.h"
+
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -22,6 +24,9 @@ CalcTableView::CalcTableView(QWidget *parent)
     m_content->installEventFilter(this);
     viewport()->installEventFilter(this);
 
+    FlickScroll *scroller = FlickScroll::enable(this);
+    connect(scroller, &FlickScroll::willBeginDragging, this, &CalcTableView::startScrollGesture);
+    connect(scroller, &FlickScroll::wheelScrolled, this, &CalcTableView::scrollBegan);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CalcTableView::placePinnedRow);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &CalcTableView::scrollBegan);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
@@ -176,31 +181,21 @@ bool CalcTableView::eventFilter(QObject *watched, QEvent *event)
     if (!isRow && !isBackground)
         return QScrollArea::eventFilter(watched, event);
 
+    // Drags, flicks and the wheel are the scroller's; a press it turns into
+    // a drag gets its cancel (a release far away) after scrollBegan.
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() != Qt::LeftButton)
             break;
         m_pressed = widget;
-        m_pressGlobal = me->globalPosition().toPoint();
-        m_pressScroll = scrollOffset();
         m_dragging = false;
         return true;
     }
-    case QEvent::MouseMove: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (!m_pressed || !(me->buttons() & Qt::LeftButton))
+    case QEvent::MouseMove:
+        if (!m_pressed)
             break;
-        const int dy = me->globalPosition().toPoint().y() - m_pressGlobal.y();
-        if (!m_dragging && qAbs(dy) > kTapSlop)
-            startScrollGesture();
-        if (m_dragging) {
-            m_programmaticScroll = true;
-            verticalScrollBar()->setValue(m_pressScroll - dy);
-            m_programmaticScroll = false;
-        }
         return true;
-    }
     case QEvent::MouseButtonRelease: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() != Qt::LeftButton || !m_pressed)
@@ -218,6 +213,7 @@ bool CalcTableView::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::Wheel:
+        // Here when the scroller had nothing to scroll.
         if (widget == viewport())
             Q_EMIT scrollBegan();
         break;

@@ -8,15 +8,14 @@
 // The small table of the calculator screens: fixed-height rows stacked top
 // to bottom, rows that can be hidden, a tap on a row (on its labels, not on
 // its controls) reported as rowTapped, a tap below the rows as
-// backgroundTapped. Dragging the rows or turning the wheel scrolls the table
-// and reports scrollBegan once per gesture. A bottom inset leaves room for
+// backgroundTapped. The client's kinetic scroller (FlickScroll) moves it:
+// dragging or flicking the rows, or turning the wheel, reports scrollBegan
+// once per gesture. A bottom inset leaves room for
 // the keyboard.
 class CalcTableView : public QScrollArea
 {
     Q_OBJECT
 public:
-    static constexpr int kTapSlop = 10; // movement that turns a press into a drag
-
     explicit CalcTableView(QWidget *parent = nullptr);
     ~CalcTableView() override;
 
@@ -69,10 +68,8 @@ private:
     QList<Row> m_rows;
     int m_bottomInset = 0;
     QPointer<QWidget> m_pinned;
-    // Press tracking for taps and drags.
+    // Press tracking for taps; drags are the scroller's (FlickScroll).
     QPointer<QWidget> m_pressed;
-    QPoint m_pressGlobal;
-    int m_pressScroll = 0;
     bool m_dragging = false;
     bool m_programmaticScroll = false;
 };

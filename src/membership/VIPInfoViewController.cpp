@@ -14,6 +14,7 @@
 #include "platform/Device.h"
 #include "platform/UrlOpener.h"
 #include "util/CommUtils.h"
+#include "widgets/FlickScroll.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -103,6 +104,7 @@ void VIPInfoViewController::showMessage(const QString &text, bool withReason)
                                       nullptr, kReasonPx);
         m_reason->setObjectName(QStringLiteral("SecondaryText"));
         m_reasonArea->setWidget(m_reason);
+        FlickScroll::enable(m_reasonArea);
     }
     m_telButton = VIPLayout::button(QString::fromUtf8(kCallTitle), contentView(), !withReason);
     connect(m_telButton, &QPushButton::clicked, this, &VIPInfoViewController::telephone);

@@ -10,6 +10,7 @@
 #include "stores/StoreDetailRow.h"
 #include "util/CommUtils.h"
 #include "util/RequestFailure.h"
+#include "widgets/FlickScroll.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -80,6 +81,7 @@ void StoreDetailScreen::viewDidLoad()
     m_tablesHolder->setObjectName(QStringLiteral("StoreDetailTables"));
     m_scroll->setWidget(m_tablesHolder);
     m_scroll->setWidgetResizable(false);
+    FlickScroll::enable(m_scroll);
     m_scroll->show();
 
     auto *address = new StoreDetailRow(QStringLiteral("地址:"));
