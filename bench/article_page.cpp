@@ -17,7 +17,7 @@
 #include "content/CompanyArticleListModel.h"
 #include "content/Company_Article_ViewController.h"
 #include "platform/Defaults.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 #include "widgets/ScrollTableView.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ void receivePage(CompanyArticleListModel *model, const QByteArray &body, PagedLi
 {
     QStringDecoder decoder(QStringConverter::Utf8);
     const QString text = decoder.decode(body);
-    model->receive(load, CommUtils::parseJson(text.toUtf8()));
+    model->receive(load, JsonValues::parseJson(text.toUtf8()));
 }
 
 std::unique_ptr<Company_Article_ViewController> openList()
@@ -65,7 +65,8 @@ int main(int argc, char **argv)
     stub.route(QStringLiteral("/thumb.png"), never);
     Defaults::setValue(QStringLiteral("CONTENT_ORIGIN"), stub.url(QString()).toString());
     Defaults::setValue(QStringLiteral("VANTA_ID"), 1024);
-    const QByteArray body = ArticlePages::page(1, CompanyArticleListModel::kPageSize, stub.url(QStringLiteral("/thumb.png")));
+    const QByteArray body =
+        ArticlePages::page(1, CompanyArticleListModel::kPageSize, stub.url(QStringLiteral("/thumb.png")));
 
     BenchFigures::Samples first;
     BenchFigures::Samples firstPaint;

@@ -1,6 +1,6 @@
 #include "accounts/CodelModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
@@ -10,9 +10,9 @@ std::optional<CodelModel> CodelModel::initWithDictionary(const QJsonValue &dicti
         return std::nullopt;
     const QJsonObject dict = dictionary.toObject();
     CodelModel model;
-    model.setLeftTimes(CommUtils::intValue(dict.value(QLatin1String("leftTimes"))));
-    model.setNextGetTiming(CommUtils::intValue(dict.value(QLatin1String("nextGetTiming"))));
-    model.setValidMinutes(CommUtils::intValue(dict.value(QLatin1String("validMinutes"))));
-    model.setPhone(CommUtils::stringValue(dict.value(QLatin1String("phone"))));
+    model.setLeftTimes(JsonValues::intValue(dict.value(QLatin1String("leftTimes"))));
+    model.setNextGetTiming(JsonValues::intValue(dict.value(QLatin1String("nextGetTiming"))));
+    model.setValidMinutes(JsonValues::intValue(dict.value(QLatin1String("validMinutes"))));
+    model.setPhone(JsonValues::stringValue(dict.value(QLatin1String("phone"))));
     return model;
 }

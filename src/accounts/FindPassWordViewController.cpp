@@ -2,7 +2,7 @@
 
 #include "accounts/FindWithCodeViewController.h"
 #include "app/NavigationController.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>

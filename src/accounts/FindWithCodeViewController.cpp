@@ -4,7 +4,7 @@
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "accounts/TelResginViewController.h"
 
-#include "accounts/AccountSession.h"
+#include "service/AccountSession.h"
 #include "app/NavigationController.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>

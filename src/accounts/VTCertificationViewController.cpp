@@ -1,19 +1,19 @@
 #include "accounts/VTCertificationViewController.h"
 
 #include "accounts/CertificationBadge.h"
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
+#include "platform/LogCategories.h"
 #include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/ActivityIndicatorView.h"
 
-#include <QDebug>
 #include <QLabel>
 
 VTCertificationViewController::VTCertificationViewController(QWidget *parent)
@@ -121,7 +121,7 @@ void VTCertificationViewController::webViewDidFinishLoad()
 
 void VTCertificationViewController::webViewDidFailLoadWithError(const QString &description)
 {
-    qDebug().noquote() << "certification page failed:" << description;
+    qCDebug(lcWeb).noquote() << "certification page failed:" << description;
     m_waitAIView->stopAnimating();
 }
 

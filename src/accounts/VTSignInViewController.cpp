@@ -1,15 +1,15 @@
 #include "accounts/VTSignInViewController.h"
 
-#include "accounts/AccountSession.h"
+#include "service/AccountSession.h"
 #include "accounts/ResignViewController.h"
 #include "accounts/FindPassWordViewController.h"
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>

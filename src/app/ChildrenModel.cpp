@@ -1,7 +1,7 @@
 #include "app/ChildrenModel.h"
 
 #include "app/CodeName.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
@@ -11,11 +11,11 @@ std::optional<ChildrenModel> ChildrenModel::initWithDictionary(const QJsonValue 
         return std::nullopt;
     const QJsonObject dict = dictionary.toObject();
     ChildrenModel model;
-    model.setCode(CommUtils::stringValue(dict.value(QLatin1String("code"))));
-    model.setName(CommUtils::stringValue(dict.value(QLatin1String("name"))));
-    model.setType(CommUtils::intValue(dict.value(QLatin1String("type"))));
-    model.setArticle_id(CommUtils::stringValue(dict.value(QLatin1String("article_id"))));
-    model.setCategory_id(CommUtils::stringValue(dict.value(QLatin1String("category_id"))));
+    model.setCode(JsonValues::stringValue(dict.value(QLatin1String("code"))));
+    model.setName(JsonValues::stringValue(dict.value(QLatin1String("name"))));
+    model.setType(JsonValues::intValue(dict.value(QLatin1String("type"))));
+    model.setArticle_id(JsonValues::stringValue(dict.value(QLatin1String("article_id"))));
+    model.setCategory_id(JsonValues::stringValue(dict.value(QLatin1String("category_id"))));
     CodeName::CodeNameWithCode(model.code(), model.name());
     return model;
 }

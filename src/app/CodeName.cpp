@@ -1,8 +1,8 @@
 #include "app/CodeName.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/ModuleCode.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QJsonValue>
 

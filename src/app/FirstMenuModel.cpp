@@ -2,7 +2,7 @@
 
 #include "app/CodeName.h"
 #include "app/ModuleCode.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,12 +13,12 @@ std::optional<FirstMenuModel> FirstMenuModel::initWithDictionary(const QJsonValu
         return std::nullopt;
     const QJsonObject dict = dictionary.toObject();
     FirstMenuModel model;
-    model.setCode(CommUtils::stringValue(dict.value(QLatin1String("code"))));
-    model.setName(CommUtils::stringValue(dict.value(QLatin1String("name"))));
-    model.setType(CommUtils::intValue(dict.value(QLatin1String("type"))));
-    model.setArticle_id(CommUtils::stringValue(dict.value(QLatin1String("article_id"))));
-    model.setCategory_id(CommUtils::stringValue(dict.value(QLatin1String("category_id"))));
-    model.setIsHaveChild(CommUtils::intValue(dict.value(QLatin1String("isHaveChild"))));
+    model.setCode(JsonValues::stringValue(dict.value(QLatin1String("code"))));
+    model.setName(JsonValues::stringValue(dict.value(QLatin1String("name"))));
+    model.setType(JsonValues::intValue(dict.value(QLatin1String("type"))));
+    model.setArticle_id(JsonValues::stringValue(dict.value(QLatin1String("article_id"))));
+    model.setCategory_id(JsonValues::stringValue(dict.value(QLatin1String("category_id"))));
+    model.setIsHaveChild(JsonValues::intValue(dict.value(QLatin1String("isHaveChild"))));
     CodeName::CodeNameWithCode(model.code(), model.name());
 
     if (model.isHaveChild() == 1) {

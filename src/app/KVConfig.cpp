@@ -2,7 +2,6 @@
 
 #include "platform/Defaults.h"
 #include "platform/Plist.h"
-#include "util/CommUtils.h"
 
 #include <QJsonValue>
 #include <QVariantMap>
@@ -16,7 +15,7 @@ QString configString(const char *key)
 
 int KVConfig::getVantaID()
 {
-    return CommUtils::intSetting(QStringLiteral("VANTA_ID"));
+    return Defaults::integer(QStringLiteral("VANTA_ID"));
 }
 
 QString KVConfig::getVantaName()

@@ -1,18 +1,18 @@
 #include "app/LumenarAppDelegate.h"
 
-#include "accounts/AccountSession.h"
-#include "accounts/UserModel.h"
+#include "service/AccountSession.h"
+#include "service/UserModel.h"
 #include "app/FirstMenuModel.h"
 #include "app/KVConfig.h"
 #include "app/LaunchTimeline.h"
 #include "app/ModelManager.h"
-#include "app/ModuleCode.h"
 #include "app/MenuType.h"
 #include "app/ModuleScreens.h"
 #include "app/NoModuleViewController.h"
 #include "app/NavigationController.h"
 #include "app/PhoneWindow.h"
 #include "app/ReruLeft_ViewController.h"
+#include "app/RightViewController.h"
 #include "app/RSwipeViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Analytics.h"
@@ -20,13 +20,16 @@
 #include "platform/Defaults.h"
 #include "platform/LocationProvider.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "platform/Plist.h"
 #include "platform/Reachability.h"
 #include "service/HttpRequest.h"
+#include "service/CurrentSession.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/MessageView.h"
+#include "util/Notices.h"
 #include "util/WaitingView.h"
 
 #include <QApplication>
@@ -52,12 +55,24 @@ LumenarAppDelegate::LumenarAppDelegate(QObject *parent)
     : QObject(parent)
 {
     g_delegate = this;
+    // The layers below reach the session and the notice view only through
+    // what is installed here.
+    Notices::setSink([this](const QString &text) {
+        if (m_messageView)
+            m_messageView->showNotice(text);
+    });
+    CurrentSession::setRejectionHandler([this] { sessionRejected(); });
 }
 
 LumenarAppDelegate::~LumenarAppDelegate()
 {
+    if (AppContext::current() == this) {
+        Notices::setSink({});
+        CurrentSession::setRejectionHandler({});
+    }
+    if (m_userModel && CurrentSession::userModel() == m_userModel.get())
+        CurrentSession::install(nullptr);
     m_telRequest.cancel();
-    m_loginRequest.cancel();
     // The container goes first so that it lets go of the long-lived panes.
     delete m_window.data();
     delete m_leftController.data();
@@ -121,7 +136,11 @@ void LumenarAppDelegate::setMessageView(MessageView *view)
 
 void LumenarAppDelegate::setUserModel(std::unique_ptr<UserModel> model)
 {
+    if (m_userModel && CurrentSession::userModel() == m_userModel.get())
+        CurrentSession::install(nullptr);
     m_userModel = std::move(model);
+    if (m_userModel)
+        CurrentSession::install(m_userModel.get());
 }
 
 void LumenarAppDelegate::setModelManager(std::unique_ptr<ModelManager> manager)
@@ -151,7 +170,7 @@ bool LumenarAppDelegate::didFinishLaunching()
     });
     AlertView::setHostWindow(m_window);
     startWiting();
-    m_userModel = std::make_unique<UserModel>();
+    setUserModel(std::make_unique<UserModel>());
     LaunchTimeline::mark(QStringLiteral("session"));
     m_modelManager = std::make_unique<ModelManager>();
     LaunchTimeline::mark(QStringLiteral("store"));
@@ -272,7 +291,8 @@ void LumenarAppDelegate::StartFistViewController()
         // The first entry opens nothing: rather than a blank window, a bare
         // frame whose menu button leads to the menu, no row highlighted.
         m_firstEntryOpened = false;
-        startModule([] { return new NoModuleViewController(KVConfig::getVantaName()); }, 1, ModuleScreens::Pane::None);
+        startModule([] { return new NoModuleViewController(KVConfig::getVantaName()); }, PanType::LeftOnly,
+                    ModuleScreens::Pane::None);
     }
     stopWiting();
 }
@@ -301,51 +321,18 @@ void LumenarAppDelegate::StartFistWithCode(const QString &code)
     startRoute(code.toInt());
 }
 
-void LumenarAppDelegate::StartWithOffer()
-{
-    startRoute(ModuleCode::Offer);
-}
-void LumenarAppDelegate::StartWithArticl()
-{
-    startRoute(ModuleCode::Article);
-}
-void LumenarAppDelegate::StartWithReAdvisory()
-{
-    startRoute(ModuleCode::ReAdvisory);
-}
-void LumenarAppDelegate::StartWithWantAdvisor()
-{
-    startRoute(ModuleCode::WantAdvisor);
-}
-void LumenarAppDelegate::StartWithTelList()
-{
-    startRoute(ModuleCode::TelList);
-}
-void LumenarAppDelegate::StartWithIntroduc()
-{
-    startRoute(ModuleCode::Introduction);
-}
-void LumenarAppDelegate::StartWithStoresInfo()
-{
-    startRoute(ModuleCode::StoresInfo);
-}
-void LumenarAppDelegate::StartWithCertification()
-{
-    startRoute(ModuleCode::Certification);
-}
-
 void LumenarAppDelegate::StartFistWithArticlListWithModel(const FirstMenuModel &entry)
 {
     startModule(
         [&entry] {
             return ModuleScreens::createCategoryList(KVConfig::vantaIdText(), entry.category_id(), entry.name(), 0);
         },
-        0, ModuleScreens::Pane::Categories);
+        PanType::Both, ModuleScreens::Pane::Categories);
 }
 
 void LumenarAppDelegate::StartFistArticlWithModel(const FirstMenuModel &entry)
 {
-    startModule([&entry] { return ModuleScreens::createArticle(entry.article_id(), entry.name()); }, 1,
+    startModule([&entry] { return ModuleScreens::createArticle(entry.article_id(), entry.name()); }, PanType::LeftOnly,
                 ModuleScreens::Pane::None);
 }
 
@@ -359,26 +346,22 @@ bool LumenarAppDelegate::startRoute(int code)
                        route->typeRigt);
 }
 
-bool LumenarAppDelegate::startModule(const std::function<ViewController *()> &makeScreen, int panType,
+bool LumenarAppDelegate::startModule(const std::function<ViewController *()> &makeScreen, PanType panType,
                                      ModuleScreens::Pane pane, int typeRigt)
 {
-    const int previousTypeRigt = m_modelManager ? m_modelManager->typeRigt() : 0;
-    if (typeRigt >= 0 && m_modelManager)
-        m_modelManager->setTypeRigt(typeRigt);
     ViewController *screen = makeScreen();
-    if (!screen) {
-        if (m_modelManager)
-            m_modelManager->setTypeRigt(previousTypeRigt);
+    if (!screen)
         return false;
-    }
     auto *navigation = new NavigationController(screen);
     navigation->setNavigationBarHidden(true);
     RSwipeViewController *container = m_launchContainer ? m_launchContainer.data() : new RSwipeViewController;
     m_launchContainer = nullptr;
     container->setPanType(panType);
     container->setDelegate(this);
-    if (pane != ModuleScreens::Pane::None)
+    if (pane != ModuleScreens::Pane::None) {
+        RightViewController::giveTypeRigt(this->pane(pane), typeRigt);
         container->setRightViewController(this->pane(pane));
+    }
     container->setLeftViewController(m_leftController);
     m_swipeViewController = container;
     m_window->setRootViewController(container);
@@ -488,7 +471,7 @@ void LumenarAppDelegate::swipeController(RSwipeViewController *, QWidget *willSh
     if (!willShowViewController)
         return;
     if (willShowViewController == m_rightController)
-        NotificationCenter::instance().post(QStringLiteral("RefshRightView"));
+        NotificationCenter::instance().post(NotificationName::RefshRightView);
     else if (willShowViewController == m_cityRightVc)
-        NotificationCenter::instance().post(QStringLiteral("RefshCityRightView"));
+        NotificationCenter::instance().post(NotificationName::RefshCityRightView);
 }

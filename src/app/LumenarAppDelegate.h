@@ -54,14 +54,6 @@ public:
     void StartFistWithCode(const QString &code);
     void StartFistWithArticlListWithModel(const FirstMenuModel &entry);
     void StartFistArticlWithModel(const FirstMenuModel &entry);
-    void StartWithOffer();
-    void StartWithArticl();
-    void StartWithReAdvisory();
-    void StartWithWantAdvisor();
-    void StartWithTelList();
-    void StartWithIntroduc();
-    void StartWithStoresInfo();
-    void StartWithCertification();
     void autoLogin();
     void cleanCache();
     void cleanCache(const QDateTime &now);
@@ -82,11 +74,13 @@ public:
     PhoneWindow *window() const;
     RSwipeViewController *swipeViewController() const;
     LumenarAppDelegate *appDelegate() override { return this; }
-    UserModel *userModel() const override { return m_userModel.get(); }
-    QString currentUserId() const override;
-    QString sessionToken() const override;
-    // The menu's logout, without its confirmation.
-    void sessionRejected() override;
+    UserModel *userModel() const { return m_userModel.get(); }
+    QString currentUserId() const;
+    QString sessionToken() const;
+    // The menu's logout, without its confirmation. Installed as what the
+    // session does when the platform refuses its token.
+    void sessionRejected();
+    // Also installs the session for the layers below (CurrentSession).
     void setUserModel(std::unique_ptr<UserModel> model);
     ModelManager *modelManager() const { return m_modelManager.get(); }
     void setModelManager(std::unique_ptr<ModelManager> manager);
@@ -97,13 +91,13 @@ public:
     ViewController *weatherRightVc() const;
     HttpRequest *telRequest() const { return m_telRequest.get(); }
     WaitingView *waitView() const;
-    MessageView *messageView() const override;
+    // Where notices go (installed as the Notices sink while the delegate lives).
+    MessageView *messageView() const;
     void setMessageView(MessageView *view);
 
-    // Builds a module in a new container that becomes the window's root.
-    // `typeRigt` >= 0 is stored in the shared store before the screen is
-    // made (and put back when no screen comes). False when there is no screen.
-    bool startModule(const std::function<ViewController *()> &makeScreen, int panType, ModuleScreens::Pane pane,
+    // Builds a module in a new container that becomes the window's root; the
+    // right pane gets `typeRigt` (-1: nothing). False when there is no screen.
+    bool startModule(const std::function<ViewController *()> &makeScreen, PanType panType, ModuleScreens::Pane pane,
                      int typeRigt = -1);
     ViewController *pane(ModuleScreens::Pane pane) const;
     // Where every side pane lies: the window below the status strip.
@@ -134,7 +128,6 @@ private:
     QPointer<ViewController> m_cityRightVc;
     QPointer<ViewController> m_weatherRightVc;
     RequestSlot m_telRequest;
-    RequestSlot m_loginRequest; // never started; cancelled with the delegate
     QPointer<WaitingView> m_waitView;
     QPointer<MessageView> m_messageView;
     bool m_resigned = false;

@@ -1,72 +1,41 @@
 #include "app/ModelManager.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/ModuleCode.h"
+#include "app/PackagedFile.h"
 #include "platform/AppPaths.h"
 #include "platform/FileContent.h"
 #include "service/LogMask.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
-ModelManager *g_current = nullptr;
-ModelManager::FactorReader g_factorReader = nullptr;
-
 constexpr const char *kMenuFile = "menulist.json";
-constexpr const char *kCalculatorFile = "calculator.dat";
 
-// Our JSON files are a few kilobytes; anything far past that is not one.
-constexpr qint64 kMaxFileBytes = 1024 * 1024;
-
-QByteArray readAll(const QString &path)
+QList<ModelManager::ModuleState> &moduleStates()
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes)
-        return {};
-    return f.read(kMaxFileBytes);
-}
-
-constexpr QFileDevice::Permissions kCopyPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-
-// Copies a packaged file into the documents folder. A copy of a built-in
-// resource comes out read-only, so the copy is made writable for the owner.
-void copyResource(const QString &from, const QString &to)
-{
-    if (QFile::copy(from, to))
-        QFile::setPermissions(to, kCopyPermissions);
-}
-
-std::shared_ptr<const CalculatorModel> factorsOf(const QByteArray &document)
-{
-    return g_factorReader ? g_factorReader(CommUtils::parseJson(document)) : nullptr;
+    static QList<ModelManager::ModuleState> makers;
+    return makers;
 }
 }
 
 ModelManager::ModelManager()
 {
-    initCalculModel();
+    for (ModuleState make : std::as_const(moduleStates()))
+        m_moduleStates.push_back(make());
     getMenuListJson();
-    g_current = this;
+    becomeShared();
 }
 
-ModelManager::~ModelManager()
-{
-    if (g_current == this)
-        g_current = nullptr;
-}
+ModelManager::~ModelManager() = default;
 
-ModelManager *ModelManager::sharedInstance()
+void ModelManager::addModuleState(ModuleState make)
 {
-    if (!g_current) {
-        static std::unique_ptr<ModelManager> owner;
-        owner = std::make_unique<ModelManager>();
-    }
-    return g_current;
+    if (make && !moduleStates().contains(make))
+        moduleStates().append(make);
 }
 
 void ModelManager::getMenuListJson()
@@ -78,14 +47,14 @@ void ModelManager::getMenuListJson()
 
     const QString resource = AppPaths::resourcePath(QLatin1String(kMenuFile));
     const QString copy = CommUtils::filePath(QLatin1String(kMenuFile));
-    const QByteArray shipped = readAll(resource);
+    const QByteArray shipped = PackagedFile::read(resource);
     // The documents copy is refreshed from the resource on every start (one
     // that already matches it is left as it is); it is never read.
-    if (shipped.isEmpty() || !FileContent::holds(copy, shipped, kCopyPermissions)) {
+    if (shipped.isEmpty() || !FileContent::holds(copy, shipped, PackagedFile::kCopyPermissions)) {
         if (QFile::exists(resource) && QFile::exists(copy))
             QFile::remove(copy);
         if (!QFile::exists(copy))
-            copyResource(resource, copy);
+            PackagedFile::copy(resource, copy);
     }
 
     const QJsonValue root = CommUtils::parseJson(shipped);
@@ -105,27 +74,4 @@ void ModelManager::getMenuListJson()
     }
     if (!m_MenuArray.isEmpty())
         m_startModel = m_MenuArray.first();
-}
-
-void ModelManager::setFactorReader(FactorReader reader)
-{
-    g_factorReader = reader;
-}
-
-void ModelManager::initCalculModel()
-{
-    const QString resource = AppPaths::resourcePath(QLatin1String(kCalculatorFile));
-    const QString copy = CommUtils::filePath(QLatin1String(kCalculatorFile));
-    // An existing documents copy is kept: it is the one read.
-    if (!QFile::exists(copy))
-        copyResource(resource, copy);
-    m_calcuatorModel = factorsOf(readAll(copy));
-    if (m_calcuatorModel)
-        return;
-    // A damaged copy: the shipped factors serve, and replace the copy (a
-    // folder in its place is left alone).
-    qWarning("calculator factors unusable, using the shipped ones: %s", qPrintable(copy));
-    m_calcuatorModel = factorsOf(readAll(resource));
-    if (m_calcuatorModel && !QFileInfo(copy).isDir() && QFile::remove(copy))
-        copyResource(resource, copy);
 }

@@ -1,7 +1,7 @@
 #include "app/ReruLeft_ViewController.h"
 
-#include "accounts/AccountSession.h"
-#include "accounts/UserModel.h"
+#include "service/AccountSession.h"
+#include "service/UserModel.h"
 #include "app/ChildrenModel.h"
 #include "app/FirstMenuModel.h"
 #include "app/KVConfig.h"
@@ -12,14 +12,16 @@
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
+#include "app/RightViewController.h"
 #include "app/VIPStatusFields.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "util/RequestFailure.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/ExpandableTableView.h"
 
 #include <QDebug>
@@ -69,7 +71,7 @@ void ReruLeft_ViewController::viewDidLoad()
     LeftViewController::viewDidLoad();
     m_table->setGeometry(contentRect());
     initVantaColumnData();
-    NotificationCenter::instance().addObserver(this, QStringLiteral("loginSuccess"),
+    NotificationCenter::instance().addObserver(this, NotificationName::loginSuccess,
                                                [this](QObject *) { loginSuccess(); });
     _vipType = 0;
     sendVIPTypeRequest();
@@ -154,7 +156,7 @@ bool ReruLeft_ViewController::dispatchCode(int code, const QString &name, const 
     }
 }
 
-bool ReruLeft_ViewController::showModule(ViewController *screen, int panType, int slideMode)
+bool ReruLeft_ViewController::showModule(ViewController *screen, PanType panType, int slideMode)
 {
     if (!screen)
         return false;
@@ -175,14 +177,16 @@ bool ReruLeft_ViewController::showModule(ViewController *screen, int panType, in
     return true;
 }
 
-void ReruLeft_ViewController::setRightPane(ModuleScreens::Pane pane)
+void ReruLeft_ViewController::setRightPane(ModuleScreens::Pane pane, int typeRigt)
 {
     LumenarAppDelegate *app = CommUtils::appDeletegate();
     if (!app || !app->swipeViewController())
         return;
     ViewController *view = app->pane(pane);
-    if (view)
+    if (view) {
         view->setGeometry(LumenarAppDelegate::paneFrame());
+        RightViewController::giveTypeRigt(view, typeRigt);
+    }
     app->swipeViewController()->setRightViewController(view);
 }
 
@@ -192,23 +196,17 @@ bool ReruLeft_ViewController::showRoute(int code, const QString &name)
     if (!route || !route->screen)
         return false;
     const ModuleScreens::Route row = *route;
-    // The city pane reads typeRigt when the screen is built; a module
-    // without a screen leaves the current one's value alone.
-    const int previousTypeRigt = store()->typeRigt();
-    if (row.typeRigt >= 0)
-        store()->setTypeRigt(row.typeRigt);
-    if (!showModule(row.screen(name, row.argument), row.panType)) {
-        store()->setTypeRigt(previousTypeRigt);
+    // A module without a screen leaves the pane and its typeRigt alone.
+    if (!showModule(row.screen(name, row.argument), row.panType))
         return false;
-    }
     if (row.pane != ModuleScreens::Pane::None)
-        setRightPane(row.pane);
+        setRightPane(row.pane, row.typeRigt);
     return true;
 }
 
 bool ReruLeft_ViewController::openArticle(const QString &articleId, const QString &name)
 {
-    return showModule(ModuleScreens::createArticle(articleId, name), 1);
+    return showModule(ModuleScreens::createArticle(articleId, name), PanType::LeftOnly);
 }
 
 bool ReruLeft_ViewController::openCategory(const QString &categoryId, const QString &name)
@@ -217,7 +215,7 @@ bool ReruLeft_ViewController::openCategory(const QString &categoryId, const QStr
         return false;
     // The category pane goes in first, so the list can offer it at once.
     setRightPane(ModuleScreens::Pane::Categories);
-    return showModule(ModuleScreens::createCategoryList(KVConfig::vantaIdText(), categoryId, name, 0), 0);
+    return showModule(ModuleScreens::createCategoryList(KVConfig::vantaIdText(), categoryId, name, 0), PanType::Both);
 }
 
 bool ReruLeft_ViewController::openChild(const ChildrenModel &entry)
@@ -232,83 +230,14 @@ bool ReruLeft_ViewController::openChild(const ChildrenModel &entry)
     }
 }
 
-void ReruLeft_ViewController::gotoOfferWithName(const QString &name)
-{
-    showRoute(ModuleCode::Offer, name);
-}
-void ReruLeft_ViewController::gotoArticlViewWithName(const QString &name)
-{
-    showRoute(ModuleCode::Article, name);
-}
-
 void ReruLeft_ViewController::gotoMapViewWuthName(const QString &)
 {
     // The store map has no screen of its own.
 }
 
-void ReruLeft_ViewController::gotoReAdvisoryWithName(const QString &name)
-{
-    showRoute(ModuleCode::ReAdvisory, name);
-}
-void ReruLeft_ViewController::gotoWantAdvisorWithName(const QString &name)
-{
-    showRoute(ModuleCode::WantAdvisor, name);
-}
-void ReruLeft_ViewController::gotoTelListWithName(const QString &name)
-{
-    showRoute(ModuleCode::TelList, name);
-}
-void ReruLeft_ViewController::gotoIntroducWithName(const QString &name)
-{
-    showRoute(ModuleCode::Introduction, name);
-}
-void ReruLeft_ViewController::gotoStoresInfoWithName(const QString &name)
-{
-    showRoute(ModuleCode::StoresInfo, name);
-}
-void ReruLeft_ViewController::gotoCertificationWithName(const QString &name)
-{
-    showRoute(ModuleCode::Certification, name);
-}
-void ReruLeft_ViewController::gotoFeedWithName(const QString &name)
-{
-    showRoute(ModuleCode::Feedback, name);
-}
-void ReruLeft_ViewController::gotoAboutWithName(const QString &name)
-{
-    showRoute(ModuleCode::About, name);
-}
-void ReruLeft_ViewController::gotoWeatherCarWithName(const QString &name)
-{
-    showRoute(ModuleCode::Weather, name);
-}
-void ReruLeft_ViewController::gotoCalculatorWithName(const QString &name)
-{
-    showRoute(ModuleCode::Calculator, name);
-}
-void ReruLeft_ViewController::gotoInsureTelWithName(const QString &name)
-{
-    showRoute(ModuleCode::InsuranceTel, name);
-}
-
-void ReruLeft_ViewController::gotoWebWithModelId(const QString &articleId, const QString &name)
-{
-    openArticle(articleId, name);
-}
-
-void ReruLeft_ViewController::gotoCategoryWithModelId(const QString &categoryId, const QString &name)
-{
-    openCategory(categoryId, name);
-}
-
 void ReruLeft_ViewController::gotoViewControllerWithModel(const ChildrenModel &entry)
 {
     openChild(entry);
-}
-
-void ReruLeft_ViewController::gotoFirstMenuWithCode(int code, const QString &name)
-{
-    dispatchCode(code, name, nullptr, 0);
 }
 
 void ReruLeft_ViewController::gotoFirstMolde(const FirstMenuModel &entry)
@@ -327,7 +256,7 @@ void ReruLeft_ViewController::gotoFirstMolde(const FirstMenuModel &entry)
 void ReruLeft_ViewController::showSignIn()
 {
     store()->setTypeTlogin(0);
-    showModule(ModuleScreens::create(ModuleScreens::Screen::SignIn), 1);
+    showModule(ModuleScreens::create(ModuleScreens::Screen::SignIn), PanType::LeftOnly);
 }
 
 void ReruLeft_ViewController::gotoLoginWithName(const QString &)
@@ -399,13 +328,13 @@ void ReruLeft_ViewController::vipSteps(const QString &name, bool fromLogin)
             sendVIPStatusRequest();
         } else if (!fromLogin) {
             store()->setTypeTlogin(1);
-            showModule(ModuleScreens::create(ModuleScreens::Screen::SignIn), 1);
+            showModule(ModuleScreens::create(ModuleScreens::Screen::SignIn), PanType::LeftOnly);
             CommUtils::showMessageWithStr(QStringLiteral("要先登录才能申请会员！"));
         }
         break;
     }
     case 1: {
-        showModule(ModuleScreens::create(ModuleScreens::Screen::VIPCard, name), 1);
+        showModule(ModuleScreens::create(ModuleScreens::Screen::VIPCard, name), PanType::LeftOnly);
         break;
     }
     case 0: {
@@ -474,7 +403,8 @@ void ReruLeft_ViewController::loadModel()
 {
     UserModel *user = CommUtils::userModel();
     const bool applying = user && VIPStatusFields::status(*user) == 4;
-    showModule(ModuleScreens::create(applying ? ModuleScreens::Screen::VIPApply : ModuleScreens::Screen::VIPInfo), 1);
+    showModule(ModuleScreens::create(applying ? ModuleScreens::Screen::VIPApply : ModuleScreens::Screen::VIPInfo),
+               PanType::LeftOnly);
 }
 
 // After a login ----------------------------------------------------------------

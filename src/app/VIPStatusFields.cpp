@@ -1,18 +1,18 @@
 #include "app/VIPStatusFields.h"
 
-#include "accounts/UserModel.h"
-#include "util/CommUtils.h"
+#include "service/UserModel.h"
+#include "service/JsonValues.h"
 #include "util/TextNumber.h"
 
 #include <QJsonObject>
 
 bool VIPStatusFields::copy(const QJsonValue &value, UserModel *user)
 {
-    if (!user || !value.isObject() || !CommUtils::hasEntries(value))
+    if (!user || !value.isObject() || !JsonValues::hasEntries(value))
         return false;
     const QJsonObject v = value.toObject();
-    auto text = [&v](const char *key) { return CommUtils::stringValue(v.value(QLatin1String(key))); };
-    auto number = [&v](const char *key) { return QString::number(CommUtils::intValue(v.value(QLatin1String(key)))); };
+    auto text = [&v](const char *key) { return JsonValues::stringValue(v.value(QLatin1String(key))); };
+    auto number = [&v](const char *key) { return QString::number(JsonValues::intValue(v.value(QLatin1String(key)))); };
     user->setVIPstatus(number("status"));
     user->setVIPname(text("name"));
     user->setVIPphone(text("phone"));

@@ -2,7 +2,7 @@
 
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 
@@ -15,7 +15,7 @@ AdvisorHistoryListModel::AdvisorHistoryListModel(QObject *parent)
 std::optional<AdvisorHistoryListModel::Page> AdvisorHistoryListModel::readPage(const QJsonValue &root, Load)
 {
     Page page;
-    if (!root.isObject() || !CommUtils::hasEntries(root))
+    if (!root.isObject() || !JsonValues::hasEntries(root))
         return page;
     const QJsonValue value = ResponseEnvelope(root).value();
     if (!value.isArray())
@@ -23,4 +23,30 @@ std::optional<AdvisorHistoryListModel::Page> AdvisorHistoryListModel::readPage(c
     for (const QJsonValue &element : value.toArray())
         page.push_back(AdvisorHistoryModel::initWithDictory(element));
     return page;
+}
+
+QHash<int, QByteArray> AdvisorHistoryListModel::roleNames() const
+{
+    return {
+        {IdRole, "bookingId"}, {ShopIdRole, "shopId"},   {CityNameRole, "cityName"},
+        {NameRole, "name"},    {AddressRole, "address"}, {StatusRole, "status"},
+        {TypeRole, "type"},    {RemarksRole, "remarks"}, {TimeRole, "time"},
+    };
+}
+
+QVariant AdvisorHistoryListModel::recordData(const AdvisorHistoryModel &record, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole: return record.name();
+    case IdRole: return record.Id();
+    case ShopIdRole: return record.shopId();
+    case CityNameRole: return record.cityname();
+    case NameRole: return record.name();
+    case AddressRole: return record.address();
+    case StatusRole: return record.status();
+    case TypeRole: return record.type();
+    case RemarksRole: return record.remarks();
+    case TimeRole: return record.time();
+    default: return QVariant();
+    }
 }

@@ -1,6 +1,6 @@
 #include "appointments/AdvisorHistoryModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
@@ -10,7 +10,7 @@ AdvisorHistoryModel AdvisorHistoryModel::initWithDictory(const QJsonValue &dicti
     if (!dictionary.isObject())
         return m;
     const QJsonObject o = dictionary.toObject();
-    auto text = [&o](const char *key) { return CommUtils::stringValue(o.value(QLatin1String(key))); };
+    auto text = [&o](const char *key) { return JsonValues::stringValue(o.value(QLatin1String(key))); };
     m.setId(text("id"));
     m.setShopId(text("shopid"));
     m.setCityname(text("cityname"));

@@ -5,8 +5,8 @@
 #include "appointments/CalendarExport.h"
 #include "appointments/EmptyHistoryPicture.h"
 #include "appointments/HistoryCell.h"
-#include "service/PagedListBinding.h"
-#include "util/CommUtils.h"
+#include "service/PagedListView.h"
+#include "util/Notices.h"
 #include "widgets/EmptyListView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
@@ -25,7 +25,9 @@ AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
     setBackButtonVisible(true);
 
     m_model = new AdvisorHistoryListModel(this);
-    m_tableView = new ScrollTableView(contentView());
+    m_list = std::make_unique<PagedListView>(contentView());
+    m_list->setModel(m_model);
+    m_tableView = m_list->table();
     m_tableView->setObjectName(QStringLiteral("HistoryTable"));
     m_tableView->setAutoFillBackground(true);
     QPalette pal = m_tableView->palette();
@@ -52,7 +54,7 @@ AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
     });
     m_tableView->installEventFilter(this);
 
-    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull = m_list->pull();
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(true);
     m_pull->setHasMore(false);
@@ -63,10 +65,10 @@ AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
         empty->addLine(QString::fromUtf8(line));
     m_emptyView = empty;
 
-    m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
+    m_list->setEmptyView(m_emptyView);
     // Shown only once an answer came: a failed first page leaves the list blank.
-    m_binding->setEmptyOnlyAfterAnswer(true);
-    m_binding->setBeforeReload([this] {
+    m_list->setEmptyOnlyAfterAnswer(true);
+    m_list->setBeforeReload([this] {
         m_fileObjects.clear();
         for (int i = 0; i < count(); ++i)
             m_fileObjects << QString::number(i);
@@ -75,10 +77,7 @@ AdvisorHistoryViewController::AdvisorHistoryViewController(QWidget *parent)
 
 AdvisorHistoryViewController::~AdvisorHistoryViewController()
 {
-    m_tableView->setDataSource({});
-    delete m_binding;
-    m_model->disconnect(this);
-    delete m_model;
+    m_list.reset();
 }
 
 void AdvisorHistoryViewController::viewDidLoad()
@@ -124,7 +123,7 @@ void AdvisorHistoryViewController::sendRequest()
 
 bool AdvisorHistoryViewController::isPull() const
 {
-    return m_binding->isPull();
+    return m_list->isPull();
 }
 
 void AdvisorHistoryViewController::offerCalendar(int row)
@@ -134,18 +133,17 @@ void AdvisorHistoryViewController::offerCalendar(int row)
         return;
     const std::optional<AppointmentEvent> event = AppointmentEvent::fromHistory(*booking);
     if (!event) {
-        CommUtils::showMessageWithStr(QStringLiteral("预约时间无法识别"));
+        Notices::show(QStringLiteral("预约时间无法识别"));
         return;
     }
-    CalendarExport::offer(this, *event, [](const QString &text) { CommUtils::showMessageWithStr(text); });
+    CalendarExport::offer(this, *event, [](const QString &text) { Notices::show(text); });
 }
 
 void AdvisorHistoryViewController::resizeEvent(QResizeEvent *event)
 {
     BaseViewController::resizeEvent(event);
     const QRect area(QPoint(0, 0), contentView()->size());
-    m_tableView->setGeometry(area);
-    m_emptyView->setGeometry(area);
+    m_list->setGeometry(area);
 }
 
 bool AdvisorHistoryViewController::eventFilter(QObject *watched, QEvent *event)

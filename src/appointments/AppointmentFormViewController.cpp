@@ -11,7 +11,7 @@
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "stores/ShopDetailModel.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/FlickScroll.h"

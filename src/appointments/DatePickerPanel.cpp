@@ -1,7 +1,7 @@
 #include "appointments/DatePickerPanel.h"
 
 #include "platform/Durations.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/Palette.h"
 
 #include <QCalendarWidget>
@@ -20,7 +20,7 @@ QPushButton *barButton(QWidget *parent, const char *title, const QString &object
     button->setObjectName(objectName);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(CommUtils::systemFont(15));
+    button->setFont(AppFont::systemFont(15));
     button->setFlat(true);
     button->setCheckable(objectName == QLatin1String("DatePanelMode"));
     return button;
@@ -56,12 +56,12 @@ DatePickerPanel::DatePickerPanel(QWidget *parent)
 
     auto *timeTitle = new QLabel(QStringLiteral("时间"), this);
     timeTitle->setObjectName(QStringLiteral("DatePanelTimeTitle"));
-    timeTitle->setFont(CommUtils::systemFont(15));
+    timeTitle->setFont(AppFont::systemFont(15));
     timeTitle->setGeometry(16, kBarHeight + 4, 60, kTimeRowHeight - 8);
     m_timeEdit = new QTimeEdit(this);
     m_timeEdit->setObjectName(QStringLiteral("DatePanelTime"));
     m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
-    m_timeEdit->setFont(CommUtils::systemFont(15));
+    m_timeEdit->setFont(AppFont::systemFont(15));
     m_timeEdit->setGeometry(84, kBarHeight + 4, 120, kTimeRowHeight - 8);
     m_timeEdit->setAlignment(Qt::AlignCenter);
 
@@ -73,7 +73,7 @@ DatePickerPanel::DatePickerPanel(QWidget *parent)
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(false);
-    m_calendar->setFont(CommUtils::systemFont(13));
+    m_calendar->setFont(AppFont::systemFont(13));
     m_calendar->setGeometry(0, kBarHeight + kTimeRowHeight, 320, kCalendarHeight);
     QTextCharFormat weekend;
     weekend.setForeground(Palette::kBrand);

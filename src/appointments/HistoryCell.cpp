@@ -2,7 +2,7 @@
 
 #include "appointments/AdvisorHistoryModel.h"
 #include "appointments/CalendarMark.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/Palette.h"
 #include "widgets/WrappedText.h"
 

@@ -1,7 +1,7 @@
 #include "appointments/ShopWantViewController.h"
 
 #include "app/NavigationController.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 #include "appointments/WantAdvisorViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
-#include "app/ModelManager.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "stores/CitySelectSheet.h"
+#include "stores/StoreLists.h"
 #include "stores/CompanyDetailViewController.h"
 #include "stores/CompanyModel.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/MessageView.h"
 #include "util/NoticeFrame.h"
 #include "util/RequestFailure.h"
@@ -80,8 +80,8 @@ void WantAdvisorViewController::CityRequestDiFinish(HttpRequest *request)
     if (root.isUndefined())
         return;
     m_cityModelArray = CityShopModel::citiesWithStores(ResponseEnvelope(root).value());
-    ModelManager *store = ModelManager::sharedInstance();
-    store->setCityArray(m_cityModelArray);
+    StoreLists *lists = StoreLists::sharedInstance();
+    lists->setCityArray(m_cityModelArray);
     if (m_cityModelArray.isEmpty()) {
         // No store of an earlier list stays preselected in the picker.
         shareStoreId();
@@ -89,8 +89,8 @@ void WantAdvisorViewController::CityRequestDiFinish(HttpRequest *request)
         return;
     }
     // The store picked last in this run, else the first one offered.
-    if (store->currentShop())
-        m_currentModel = store->currentShop();
+    if (lists->currentShop())
+        m_currentModel = lists->currentShop();
     else
         m_currentModel = std::make_shared<BaseShopModel>(m_cityModelArray.first()->cityshop().first());
     showStore();
@@ -123,7 +123,7 @@ void WantAdvisorViewController::showStore()
 void WantAdvisorViewController::shareStoreId()
 {
     const QString id = m_currentModel->shopid();
-    ModelManager::sharedInstance()->setCurrentShopname(id.isNull() ? QStringLiteral("") : id);
+    StoreLists::sharedInstance()->setCurrentShopname(id.isNull() ? QStringLiteral("") : id);
 }
 
 void WantAdvisorViewController::dismissedWithCity(const std::shared_ptr<BaseShopModel> &city)
@@ -132,7 +132,7 @@ void WantAdvisorViewController::dismissedWithCity(const std::shared_ptr<BaseShop
     if (!city)
         return;
     m_currentModel = city;
-    ModelManager::sharedInstance()->setCurrentShop(city);
+    StoreLists::sharedInstance()->setCurrentShop(city);
     showStore();
 }
 
@@ -164,7 +164,7 @@ QString WantAdvisorViewController::bookingShopAddress() const
     const QString id = m_currentModel->shopid();
     if (id.isEmpty())
         return QString();
-    for (const std::shared_ptr<CompanyModel> &shop : ModelManager::sharedInstance()->CompanyArray())
+    for (const std::shared_ptr<CompanyModel> &shop : StoreLists::sharedInstance()->CompanyArray())
         if (shop && shop->Id() == id)
             return shop->address();
     return QString();

@@ -1,6 +1,6 @@
 #include "calculator/CalculatorModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 #include "util/TextNumber.h"
 
 #include <QJsonArray>
@@ -21,7 +21,7 @@ bool isReadableFactor(const QJsonValue &value)
 {
     if (!value.isDouble() && !(value.isString() && TextNumber::startsWithNumber(value.toString())))
         return false;
-    const float f = CommUtils::floatValue(value);
+    const float f = JsonValues::floatValue(value);
     return std::isfinite(f) && f >= 0.0f;
 }
 
@@ -32,7 +32,8 @@ bool hasFactor(const QJsonObject &object, const char *key)
 
 // The list's first `count` entries (the ones the choices reach) are objects
 // that `readable` accepts.
-bool leadingEntriesHold(const QJsonValue &list, qsizetype count, const std::function<bool(const QJsonObject &)> &readable)
+bool leadingEntriesHold(const QJsonValue &list, qsizetype count,
+                        const std::function<bool(const QJsonObject &)> &readable)
 {
     if (!list.isArray())
         return false;
@@ -60,14 +61,14 @@ bool isUsableDocument(const QJsonObject &document)
                            [](const QJsonObject &cover) {
                                // The label names the cover on the insurance screen's button.
                                return hasFactor(cover, "price") &&
-                                   !CommUtils::stringValue(cover.value(QLatin1String("base"))).isEmpty();
+                                   !JsonValues::stringValue(cover.value(QLatin1String("base"))).isEmpty();
                            }) &&
         leadingEntriesHold(list("scratches"), CalculatorModel::kScratchEntries,
                            [](const QJsonObject &table) {
                                return hasFactor(table, "payout_amount") &&
-                                   leadingEntriesHold(table.value(QLatin1String("interval")),
-                                                      CalculatorModel::kBracketEntries,
-                                                      [](const QJsonObject &bracket) { return hasFactor(bracket, "price"); });
+                                   leadingEntriesHold(
+                                          table.value(QLatin1String("interval")), CalculatorModel::kBracketEntries,
+                                          [](const QJsonObject &bracket) { return hasFactor(bracket, "price"); });
                            }) &&
         leadingEntriesHold(list("loan"), CalculatorModel::kLoanEntries,
                            [](const QJsonObject &term) { return hasFactor(term, "month_rate"); });
@@ -79,8 +80,8 @@ std::optional<CalculatorModel> CalculatorModel::initWithDictionary(const QJsonVa
     if (!dictionary.isObject())
         return std::nullopt;
     const QJsonObject dict = dictionary.toObject();
-    const auto number = [&dict](const char *key) { return CommUtils::floatValue(dict.value(QLatin1String(key))); };
-    const auto text = [&dict](const char *key) { return CommUtils::stringValue(dict.value(QLatin1String(key))); };
+    const auto number = [&dict](const char *key) { return JsonValues::floatValue(dict.value(QLatin1String(key))); };
+    const auto text = [&dict](const char *key) { return JsonValues::stringValue(dict.value(QLatin1String(key))); };
     const auto list = [&dict](const char *key) { return dict.value(QLatin1String(key)).toArray(); };
 
     CalculatorModel model;
@@ -102,8 +103,8 @@ std::optional<CalculatorModel> CalculatorModel::initWithDictionary(const QJsonVa
     for (const QJsonValue &entry : list("glass_breakage")) {
         const QJsonObject e = entry.toObject();
         Base_Two_Model item;
-        item.setType(CommUtils::floatValue(e.value(QLatin1String("type"))));
-        item.setRate(CommUtils::stringValue(e.value(QLatin1String("rate"))));
+        item.setType(JsonValues::floatValue(e.value(QLatin1String("type"))));
+        item.setRate(JsonValues::stringValue(e.value(QLatin1String("rate"))));
         glass.append(item);
     }
     model.setGlass_breakage(glass);
@@ -112,8 +113,8 @@ std::optional<CalculatorModel> CalculatorModel::initWithDictionary(const QJsonVa
     for (const QJsonValue &entry : list("third")) {
         const QJsonObject e = entry.toObject();
         Base_Two_Model item;
-        item.setType(CommUtils::floatValue(e.value(QLatin1String("price"))));
-        item.setRate(CommUtils::stringValue(e.value(QLatin1String("base"))));
+        item.setType(JsonValues::floatValue(e.value(QLatin1String("price"))));
+        item.setRate(JsonValues::stringValue(e.value(QLatin1String("base"))));
         third.append(item);
     }
     model.setThird(third);
@@ -127,8 +128,8 @@ std::optional<CalculatorModel> CalculatorModel::initWithDictionary(const QJsonVa
     for (const QJsonValue &entry : list("loan")) {
         const QJsonObject e = entry.toObject();
         Base_0ne_Model item;
-        item.setType(CommUtils::stringValue(e.value(QLatin1String("month_rate"))));
-        item.setRate(CommUtils::stringValue(e.value(QLatin1String("year"))));
+        item.setType(JsonValues::stringValue(e.value(QLatin1String("month_rate"))));
+        item.setRate(JsonValues::stringValue(e.value(QLatin1String("year"))));
         loan.append(item);
     }
     model.setLoan(loan);

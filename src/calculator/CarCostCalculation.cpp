@@ -1,7 +1,6 @@
 #include "calculator/CarCostCalculation.h"
 
-#include "app/ModelManager.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 #include "util/TextNumber.h"
 
 #include <algorithm>
@@ -36,25 +35,6 @@ size_t conversionAt(const char *format, size_t i, int &decimals)
 }
 }
 
-CarCostCalculation::Choices CarCostCalculation::Choices::fromStore(const ModelManager *store)
-{
-    Choices c;
-    if (!store)
-        return c;
-    c.typeTreparation = store->typeTreparation();
-    c.typeTplaceOfOrigin = store->typeTplaceOfOrigin();
-    c.typeTbodyScratches = store->typeTbodyScratches();
-    c.typeTlossCategory = store->typeTlossCategory();
-    c.typeTpilferCategory = store->typeTpilferCategory();
-    c.typeTnatureCategory = store->typeTnatureCategory();
-    c.typeTnondeductibleCategory = store->typeTnondeductibleCategory();
-    c.typeTliabilityCategory = store->typeTliabilityCategory();
-    c.personPrice = store->personPrice();
-    c.typeTfirstPeyFor = store->typeTfirstPeyFor();
-    c.typeTperforyear = store->typeTperforyear();
-    return c;
-}
-
 CarCostCalculation::CarCostCalculation(const std::optional<CalculatorModel> &model, const Choices &choices)
     : m_model(model.value_or(CalculatorModel())),
       m_choices(choices)
@@ -73,7 +53,7 @@ int CarCostCalculation::integerOf(const QString &text)
 
 bool CarCostCalculation::isBlankPrice(const QString &text)
 {
-    return CommUtils::isEmpty(text) || text == QLatin1String("0");
+    return JsonValues::isEmpty(text) || text == QLatin1String("0");
 }
 
 QString CarCostCalculation::amountText(const char *format, float value)

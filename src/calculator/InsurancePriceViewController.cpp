@@ -1,13 +1,13 @@
 #include "calculator/InsurancePriceViewController.h"
 
-#include "app/ModelManager.h"
+#include "calculator/CalculatorChoices.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
 #include "calculator/CalcTableView.h"
 #include "calculator/CarCostCalculation.h"
 #include "app/OutViewController.h"
 #include "platform/NotificationCenter.h"
-#include "util/CommUtils.h"
+#include "platform/NotificationName.h"
+#include "service/JsonValues.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/Palette.h"
 #include "widgets/SoftKeyboardView.h"
@@ -63,26 +63,26 @@ QIcon toggleIcon(bool selected)
     return icon;
 }
 
-// Which toggle flips which choice of the shared store.
+// Which toggle flips which of the calculator choices.
 struct ToggleChoice
 {
-    int (ModelManager::*get)() const;
-    void (ModelManager::*set)(int);
+    int (CalculatorChoices::*get)() const;
+    void (CalculatorChoices::*set)(int);
 };
 
 ToggleChoice toggleFor(int tag)
 {
     switch (tag) {
     case InsurancePriceViewController::TagLoss:
-        return {&ModelManager::typeTlossCategory, &ModelManager::setTypeTlossCategory};
+        return {&CalculatorChoices::typeTlossCategory, &CalculatorChoices::setTypeTlossCategory};
     case InsurancePriceViewController::TagPilfer:
-        return {&ModelManager::typeTpilferCategory, &ModelManager::setTypeTpilferCategory};
+        return {&CalculatorChoices::typeTpilferCategory, &CalculatorChoices::setTypeTpilferCategory};
     case InsurancePriceViewController::TagNature:
-        return {&ModelManager::typeTnatureCategory, &ModelManager::setTypeTnatureCategory};
+        return {&CalculatorChoices::typeTnatureCategory, &CalculatorChoices::setTypeTnatureCategory};
     case InsurancePriceViewController::TagNonDeductible:
-        return {&ModelManager::typeTnondeductibleCategory, &ModelManager::setTypeTnondeductibleCategory};
+        return {&CalculatorChoices::typeTnondeductibleCategory, &CalculatorChoices::setTypeTnondeductibleCategory};
     case InsurancePriceViewController::TagLiability:
-        return {&ModelManager::typeTliabilityCategory, &ModelManager::setTypeTliabilityCategory};
+        return {&CalculatorChoices::typeTliabilityCategory, &CalculatorChoices::setTypeTliabilityCategory};
     default: return {nullptr, nullptr};
     }
 }
@@ -129,7 +129,7 @@ const QStringList &InsurancePriceViewController::scratchTexts()
 
 void InsurancePriceViewController::viewDidLoad()
 {
-    NotificationCenter::instance().addObserver(this, QStringLiteral("refshInsurance"),
+    NotificationCenter::instance().addObserver(this, NotificationName::refshInsurance,
                                                [this](QObject *) { reloadData(); });
     setTitleText(QStringLiteral("商业保险"));
     setBackButtonVisible(true);
@@ -246,8 +246,8 @@ void InsurancePriceViewController::reloadData()
 {
     if (!m_tableView)
         return;
-    const ModelManager *store = ModelManager::sharedInstance();
-    const CarCostCalculation calc(m_calculatorModel, CarCostCalculation::Choices::fromStore(store));
+    const CalculatorChoices *store = CalculatorChoices::sharedInstance();
+    const CarCostCalculation calc(m_calculatorModel, store->choices());
     const float L = CarCostCalculation::numberOf(m_carPrice);
     const auto money = [](float v) { return CarCostCalculation::amountText("%.0f元", v); };
     static const QString none = QStringLiteral(" 0");
@@ -299,7 +299,7 @@ void InsurancePriceViewController::reloadData()
 void InsurancePriceViewController::btnPressend(int tag)
 {
     endEditing();
-    ModelManager *store = ModelManager::sharedInstance();
+    CalculatorChoices *store = CalculatorChoices::sharedInstance();
     switch (tag) {
     case TagThird: openOptionList(QString::fromUtf8(OutViewController::kThirdTitle), thirdTexts()); break;
     case TagGlass: openOptionList(QString::fromUtf8(OutViewController::kGlassTitle), glassTexts()); break;
@@ -316,7 +316,7 @@ void InsurancePriceViewController::btnPressend(int tag)
 
 void InsurancePriceViewController::openOptionList(const QString &title, const QStringList &texts)
 {
-    OutViewController::replaceOver(this, m_OutViewVC, title, texts);
+    OutViewController::replaceOver(this, m_OutViewVC, title, texts, CalculatorChoices::listChoice(title));
 }
 
 void InsurancePriceViewController::btnIsPressend()
@@ -328,7 +328,7 @@ void InsurancePriceViewController::backBtnPressed()
 {
     // A passenger amount still being typed counts.
     endEditing();
-    NotificationCenter::instance().post(QStringLiteral("refshT_calu"), this);
+    NotificationCenter::instance().post(NotificationName::refshT_calu, this);
     if (NavigationController *nav = navigationController())
         nav->popViewControllerAnimated(true);
 }
@@ -348,7 +348,7 @@ void InsurancePriceViewController::endEditing()
 void InsurancePriceViewController::editingBegan()
 {
     m_editing = true;
-    setPanType(kPanTypeKeyboard);
+    setContainerPanType(kPanTypeKeyboard);
     const int padHeight = SoftKeyboardView::kHeight;
     m_keyboard->setGeometry(0, contentView()->height() - padHeight, contentView()->width(), padHeight);
     m_keyboard->show();
@@ -361,17 +361,11 @@ void InsurancePriceViewController::editingBegan()
 void InsurancePriceViewController::editingEnded()
 {
     m_editing = false;
-    ModelManager::sharedInstance()->setPersonPrice(CommUtils::intValue(QJsonValue(m_personField->text())));
+    CalculatorChoices::sharedInstance()->setPersonPrice(JsonValues::intValue(QJsonValue(m_personField->text())));
     m_keyboard->hide();
     m_tableView->setBottomInset(0);
-    setPanType(kPanTypeNormal);
+    setContainerPanType(kPanTypeNormal);
     reloadData();
-}
-
-void InsurancePriceViewController::setPanType(int panType)
-{
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(panType);
 }
 
 bool InsurancePriceViewController::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,6 @@
 #include "calculator/ScratchesModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,12 +14,12 @@ std::optional<ScratchesModel> ScratchesModel::initWithDictory(const QJsonValue &
     for (const QJsonValue &entry : dict.value(QLatin1String("interval")).toArray()) {
         const QJsonObject bracket = entry.toObject();
         Base_Two_Model item;
-        item.setType(CommUtils::floatValue(bracket.value(QLatin1String("price"))));
-        item.setRate(CommUtils::stringValue(bracket.value(QLatin1String("type"))));
+        item.setType(JsonValues::floatValue(bracket.value(QLatin1String("price"))));
+        item.setRate(JsonValues::stringValue(bracket.value(QLatin1String("type"))));
         interval.append(item);
     }
     ScratchesModel model;
     model.setInterval(interval);
-    model.setPayout_amount(CommUtils::floatValue(dict.value(QLatin1String("payout_amount"))));
+    model.setPayout_amount(JsonValues::floatValue(dict.value(QLatin1String("payout_amount"))));
     return model;
 }

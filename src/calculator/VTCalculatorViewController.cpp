@@ -1,18 +1,21 @@
 #include "calculator/VTCalculatorViewController.h"
 
-#include "accounts/UserModel.h"
-#include "app/ModelManager.h"
+#include "service/UserModel.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "calculator/CalcTableView.h"
+#include "calculator/CalculatorChoices.h"
+#include "calculator/CalculatorFactors.h"
 #include "calculator/CarCostCalculation.h"
 #include "calculator/InsurancePriceViewController.h"
 #include "app/OutViewController.h"
 #include "calculator/TaxPriceViewController.h"
+#include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/Icons.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/SoftKeyboardView.h"
@@ -96,10 +99,10 @@ VTCalculatorViewController::~VTCalculatorViewController()
 void VTCalculatorViewController::viewDidLoad()
 {
     auto &center = NotificationCenter::instance();
-    center.addObserver(this, QStringLiteral("refshT_calu"), [this](QObject *) { refsh_price(); });
-    center.addObserver(this, QStringLiteral("refshcalulatore"), [this](QObject *) { refshTable(); });
+    center.addObserver(this, NotificationName::refshT_calu, [this](QObject *) { refsh_price(); });
+    center.addObserver(this, NotificationName::refshcalulatore, [this](QObject *) { refshTable(); });
 
-    const std::shared_ptr<const CalculatorModel> &factors = ModelManager::sharedInstance()->calcuatorModel();
+    const std::shared_ptr<const CalculatorModel> &factors = CalculatorFactors::sharedInstance()->calcuatorModel();
     m_calculatorModel = factors ? std::optional<CalculatorModel>(*factors) : std::nullopt;
     sendFactorRequest();
     m_Tag = 0;
@@ -152,7 +155,7 @@ void VTCalculatorViewController::RequestDiFinish(HttpRequest *request)
     } else {
         // One the calculator cannot use whole is refused, as a damaged copy
         // of the factor file is: the factors on screen stay.
-        qWarning("calculator factor refresh refused: the answer is not a usable factor document");
+        qCWarning(lcCalculator, "calculator factor refresh refused: the answer is not a usable factor document");
         return;
     }
     // The figures on screen follow the factors they were computed from.
@@ -369,7 +372,7 @@ void VTCalculatorViewController::reloadInputTable()
     (loan ? m_Taxlabel_TCredit : m_Taxlabel_TFull)->setText(blank ? QString() : m_TaxPrice);
     (loan ? m_InsuranceLaebl_TCredit : m_InsuranceLaebl_TFull)->setText(blank ? QString() : m_InsurancePrice);
 
-    const ModelManager *store = ModelManager::sharedInstance();
+    const CalculatorChoices *store = CalculatorChoices::sharedInstance();
     m_ratioLabel->setText(textAt(CarCostCalculation::firstPayTexts(), store->typeTfirstPeyFor()));
     m_yearLabel->setText(textAt(CarCostCalculation::yearTexts(), store->typeTperforyear()));
     layoutContent();
@@ -398,8 +401,7 @@ void VTCalculatorViewController::reloadFootTable()
         return;
     }
 
-    const CarCostCalculation calc(m_calculatorModel,
-                                  CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
+    const CarCostCalculation calc(m_calculatorModel, CalculatorChoices::sharedInstance()->choices());
     const CarCostCalculation::Loan l = calc.loan(P, T, I);
     m_totalLabel->setText(int(l.totalWan) == 0 ? QStringLiteral("最终总价:0万")
                                                : CarCostCalculation::amountText("最终总价:%.2f万", l.totalWan));
@@ -427,7 +429,7 @@ void VTCalculatorViewController::logDrawnLoan() const
     char line[512];
     std::snprintf(line, sizeof line, "%f-%f-%f--%d--%f-%f-%f", double(l.price), double(l.ratio), double(l.monthRate),
                   l.yearIndex, double(l.growth), double(l.principal), double(l.monthly));
-    qDebug("%s", line);
+    qCDebug(lcCalculator, "%s", line);
 }
 
 QLineEdit *VTCalculatorViewController::activeField() const
@@ -446,8 +448,7 @@ void VTCalculatorViewController::textChanged()
     QLabel *taxLabel = loan ? m_Taxlabel_TCredit : m_Taxlabel_TFull;
     QLabel *insuranceLabel = loan ? m_InsuranceLaebl_TCredit : m_InsuranceLaebl_TFull;
 
-    const CarCostCalculation calc(m_calculatorModel,
-                                  CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
+    const CarCostCalculation calc(m_calculatorModel, CalculatorChoices::sharedInstance()->choices());
     const float L = CarCostCalculation::numberOf(field->text());
     taxLabel->setText(CarCostCalculation::amountText("%.0f元", calc.taxTotal(L)));
     insuranceLabel->setText(CarCostCalculation::amountText("%.0f元", calc.insuranceTotal(L)));
@@ -520,7 +521,7 @@ void VTCalculatorViewController::rowTapped(QWidget *row)
 
 void VTCalculatorViewController::openOptionList(const QString &title, const QStringList &texts)
 {
-    OutViewController::replaceOver(this, m_OutViewVC, title, texts);
+    OutViewController::replaceOver(this, m_OutViewVC, title, texts, CalculatorChoices::listChoice(title));
 }
 
 void VTCalculatorViewController::openTaxBreakdown()
@@ -575,14 +576,12 @@ void VTCalculatorViewController::endEditing()
 
 void VTCalculatorViewController::keyboardDidShow()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(kPanTypeKeyboard);
+    setContainerPanType(kPanTypeKeyboard);
 }
 
 void VTCalculatorViewController::keyboardWillHide()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(kPanTypeNormal);
+    setContainerPanType(kPanTypeNormal);
 }
 
 bool VTCalculatorViewController::eventFilter(QObject *watched, QEvent *event)

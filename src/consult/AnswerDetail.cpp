@@ -1,12 +1,12 @@
 #include "consult/AnswerDetail.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
 std::unique_ptr<AnswerDetail> AnswerDetail::initWithDictionary(const QJsonValue &dictionary)
 {
-    if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
+    if (dictionary.isUndefined() || dictionary.isNull() || JsonValues::isEmptyString(dictionary))
         return nullptr;
     return std::make_unique<AnswerDetail>(fromValue(dictionary));
 }
@@ -14,8 +14,8 @@ std::unique_ptr<AnswerDetail> AnswerDetail::initWithDictionary(const QJsonValue 
 AnswerDetail AnswerDetail::fromValue(const QJsonValue &value)
 {
     const QJsonObject d = value.toObject();
-    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
-    auto integer = [&d](const char *key) { return CommUtils::intValue(d.value(QLatin1String(key))); };
+    auto text = [&d](const char *key) { return JsonValues::stringValue(d.value(QLatin1String(key))); };
+    auto integer = [&d](const char *key) { return JsonValues::intValue(d.value(QLatin1String(key))); };
     AnswerDetail a;
     a.m_answer_id = text("answer_id");
     a.m_answer_nick = text("answer_nick");

@@ -2,7 +2,7 @@
 
 #include "consult/AnswerDetail.h"
 #include "consult/ConsultText.h"
-#include "util/CommUtils.h"
+#include "util/DateText.h"
 
 #include <QPainter>
 
@@ -25,7 +25,7 @@ void AnswerDetailCell::setContentData(const AnswerDetail *model)
     const AnswerDetail &m = model ? *model : empty;
     setEntry(ConsultText::shown(m.answer_nick()), m.isedit() == 1, ConsultText::shown(m.answer()),
              QStringLiteral("来自%1").arg(ConsultText::shown(m.referer())),
-             CommUtils::intervalSinceNow(m.answer_time()));
+             DateText::intervalSinceNow(m.answer_time()));
 }
 
 ThreadEntryCell::Geometry AnswerDetailCell::entryGeometry() const

@@ -2,7 +2,7 @@
 
 #include "consult/ConsultText.h"
 #include "consult/QuestionInfoModel.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/Palette.h"
 
 #include <QPainter>

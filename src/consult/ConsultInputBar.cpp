@@ -1,6 +1,6 @@
 #include "consult/ConsultInputBar.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/Palette.h"
 
@@ -20,7 +20,7 @@ public:
         setObjectName(QStringLiteral("ok_button"));
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
-        setFont(CommUtils::systemFont(ConsultInputBar::kButtonFontPx));
+        setFont(AppFont::systemFont(ConsultInputBar::kButtonFontPx));
     }
 
 protected:
@@ -45,7 +45,7 @@ ConsultInputBar::ConsultInputBar(QWidget *parent)
     setObjectName(QStringLiteral("ConsultInputBar"));
     m_textField = new GrowingTextView(this);
     m_textField->setObjectName(QStringLiteral("textField"));
-    m_textField->setFont(CommUtils::systemFont(kFontPx));
+    m_textField->setFont(AppFont::systemFont(kFontPx));
     m_textField->setMinNumberOfLines(1);
     m_textField->setMaxNumberOfLines(5);
     m_okButton = new SendButton(this);

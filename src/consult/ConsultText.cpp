@@ -1,6 +1,6 @@
 #include "consult/ConsultText.h"
 
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QLabel>
 

@@ -1,16 +1,16 @@
 #include "consult/QuestionDetail.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
 std::unique_ptr<QuestionDetail> QuestionDetail::initWithDictionary(const QJsonValue &dictionary)
 {
-    if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
+    if (dictionary.isUndefined() || dictionary.isNull() || JsonValues::isEmptyString(dictionary))
         return nullptr;
     const QJsonObject d = dictionary.toObject();
-    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
-    auto integer = [&d](const char *key) { return CommUtils::intValue(d.value(QLatin1String(key))); };
+    auto text = [&d](const char *key) { return JsonValues::stringValue(d.value(QLatin1String(key))); };
+    auto integer = [&d](const char *key) { return JsonValues::intValue(d.value(QLatin1String(key))); };
     auto m = std::make_unique<QuestionDetail>();
     m->m_Id = text("id");
     m->m_question = text("question");

@@ -1,17 +1,17 @@
 #include "consult/QuestionInfoModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 std::unique_ptr<QuestionInfoModel> QuestionInfoModel::initWithDictionary(const QJsonValue &dictionary)
 {
-    if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
+    if (dictionary.isUndefined() || dictionary.isNull() || JsonValues::isEmptyString(dictionary))
         return nullptr;
     const QJsonObject d = dictionary.toObject();
-    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
-    auto integer = [&d](const char *key) { return CommUtils::intValue(d.value(QLatin1String(key))); };
+    auto text = [&d](const char *key) { return JsonValues::stringValue(d.value(QLatin1String(key))); };
+    auto integer = [&d](const char *key) { return JsonValues::intValue(d.value(QLatin1String(key))); };
     auto m = std::make_unique<QuestionInfoModel>();
     m->m_question_id = text("question_id");
     m->m_referer = text("referer");

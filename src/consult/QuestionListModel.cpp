@@ -1,7 +1,7 @@
 #include "consult/QuestionListModel.h"
 
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,7 +13,7 @@ QuestionListModel::QuestionListModel(QObject *parent)
 
 std::optional<QuestionListModel::Page> QuestionListModel::readPage(const QJsonValue &root, Load)
 {
-    if (!CommUtils::hasEntries(root))
+    if (!JsonValues::hasEntries(root))
         return std::nullopt;
     const QJsonArray list = ResponseEnvelope(root).value().toObject().value(QLatin1String("list")).toArray();
     Page page;
@@ -22,4 +22,32 @@ std::optional<QuestionListModel::Page> QuestionListModel::readPage(const QJsonVa
             page.push_back(*question);
     }
     return page;
+}
+
+QHash<int, QByteArray> QuestionListModel::roleNames() const
+{
+    return {
+        {IdRole, "questionId"},
+        {QuestionRole, "question"},
+        {UserNickRole, "userNick"},
+        {QuestionTimeRole, "questionTime"},
+        {ReplyTotalRole, "replyTotal"},
+        {AcceptTotalRole, "acceptTotal"},
+        {TagsRole, "tags"},
+    };
+}
+
+QVariant QuestionListModel::recordData(const QuestionDetail &record, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole: return record.question();
+    case IdRole: return record.Id();
+    case QuestionRole: return record.question();
+    case UserNickRole: return record.usernick();
+    case QuestionTimeRole: return record.question_time();
+    case ReplyTotalRole: return record.reply_total();
+    case AcceptTotalRole: return record.accept_total();
+    case TagsRole: return record.tags();
+    default: return QVariant();
+    }
 }

@@ -2,7 +2,7 @@
 
 #include "consult/ConsultText.h"
 #include "consult/EditorBadge.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/Palette.h"
 #include "widgets/WrappedText.h"
 #include "widgets/WrappedTextView.h"
@@ -34,7 +34,7 @@ ThreadEntryCell::~ThreadEntryCell() = default;
 
 int ThreadEntryCell::textHeight(const QString &text)
 {
-    return int(std::ceil(WrappedText::height(text, CommUtils::systemFont(kTextFontPx), kTextWidth)));
+    return int(std::ceil(WrappedText::height(text, AppFont::systemFont(kTextFontPx), kTextWidth)));
 }
 
 void ThreadEntryCell::setEntry(const QString &name, bool edited, const QString &text, const QString &refer,
@@ -60,7 +60,7 @@ void ThreadEntryCell::layoutEntry()
     const bool badge = m_editImage->isVisibleTo(this);
     const int badgeSpace = badge ? kBadgeGap + EditorBadge::kSide : 0;
     const int nameRoom = qMax(0, g.nameRight - kTextLeft - badgeSpace);
-    const int nameWidth = qMin(int(std::ceil(CommUtils::autoSizeString(m_name, m_nameLabel->font()))), nameRoom);
+    const int nameWidth = qMin(int(std::ceil(AppFont::autoSizeString(m_name, m_nameLabel->font()))), nameRoom);
     m_nameLabel->setGeometry(kTextLeft, kNameTop, nameWidth, kNameHeight);
     m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_name, Qt::ElideRight, nameWidth));
     if (badge)

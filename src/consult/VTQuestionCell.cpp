@@ -3,7 +3,7 @@
 #include "consult/ConsultText.h"
 #include "consult/EditorBadge.h"
 #include "consult/QuestionDetail.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/Palette.h"
 #include "widgets/WrappedText.h"
 #include "widgets/WrappedTextView.h"

@@ -1,6 +1,6 @@
 #include "consult/VT_ReAdvisory_ViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -11,7 +11,7 @@
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/Palette.h"

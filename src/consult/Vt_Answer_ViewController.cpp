@@ -1,16 +1,17 @@
 #include "consult/Vt_Answer_ViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/NavigationController.h"
 #include "consult/AnswerDetailCell.h"
 #include "consult/AnswerQuestionCell.h"
 #include "consult/AnswerThreadModel.h"
 #include "consult/ConsultInputBar.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
@@ -154,7 +155,7 @@ void Vt_Answer_ViewController::AnswerRequestDiFinish(HttpRequest *request)
     const ResponseEnvelope envelope(root);
     if (envelope.succeeded()) {
         sendRequest();
-        NotificationCenter::instance().post(QString::fromUtf8(kRefreshNotification));
+        NotificationCenter::instance().post(NotificationName::REFSHANSWERLIST);
     } else {
         resumeIfUnanswered();
     }

@@ -1,11 +1,11 @@
 #include "contact/AboutUsViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/RSwipeViewController.h"
 #include "contact/AppLogoView.h"
 #include "platform/UrlOpener.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QFontMetrics>
 #include <QLabel>

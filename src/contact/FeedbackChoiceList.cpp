@@ -1,6 +1,6 @@
 #include "contact/FeedbackChoiceList.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QPushButton>
 
@@ -17,7 +17,7 @@ FeedbackChoiceList::FeedbackChoiceList(const QStringList &choices, QWidget *pare
     for (int i = 0; i < choices.size(); ++i) {
         auto *row = new QPushButton(choices.at(i), this);
         row->setObjectName(QStringLiteral("FeedbackChoiceRow"));
-        row->setFont(CommUtils::systemFont(kRowFontPx));
+        row->setFont(AppFont::systemFont(kRowFontPx));
         row->setFocusPolicy(Qt::NoFocus);
         connect(row, &QPushButton::clicked, this, [this, i] { emit chosen(i); });
         m_rows.append(row);

@@ -1,15 +1,15 @@
 #include "contact/FeedbackViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/RSwipeViewController.h"
 #include "contact/VTFeedBackViewController.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 
 FeedbackViewController::FeedbackViewController(const QString &name, QWidget *parent)
     : BaseViewController(parent)
 {
     setObjectName(QStringLiteral("FeedbackViewController"));
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     setTitleText(!name.isEmpty() ? name : user ? user->FeedBack_Name() : QString());
     m_feBKFeedBackViewCon = new VTFeedBackViewController(contentView());
 }

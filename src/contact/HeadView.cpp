@@ -1,7 +1,7 @@
 #include "contact/HeadView.h"
 
 #include "contact/HeadViewDelegate.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
 

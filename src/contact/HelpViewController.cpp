@@ -2,7 +2,7 @@
 
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/ExpandableTableView.h"
 #include "widgets/WrappedText.h"

@@ -1,6 +1,6 @@
 #include "contact/InsureTelCell.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QLabel>
 
@@ -16,10 +16,10 @@ InsureTelCell::InsureTelCell(QWidget *parent)
     setObjectName(QStringLiteral("InsureTelCell"));
     setAttribute(Qt::WA_StyledBackground);
     m_unit = new QLabel(this);
-    m_unit->setFont(CommUtils::systemFont(kUnitFontPx));
+    m_unit->setFont(AppFont::systemFont(kUnitFontPx));
     m_telephone = new QLabel(this);
     m_telephone->setObjectName(QStringLiteral("SecondaryText"));
-    m_telephone->setFont(CommUtils::systemFont(kTelephoneFontPx));
+    m_telephone->setFont(AppFont::systemFont(kTelephoneFontPx));
 }
 
 void InsureTelCell::setTexts(const QString &unit, const QString &telephone)

@@ -1,7 +1,7 @@
 #include "contact/InsureTelListModel.h"
 
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,7 +13,7 @@ InsureTelListModel::InsureTelListModel(QObject *parent)
 
 QString InsureTelListModel::text(const QJsonValue &entry, const char *key)
 {
-    const QString value = CommUtils::stringValue(entry.toObject().value(QLatin1String(key)));
+    const QString value = JsonValues::stringValue(entry.toObject().value(QLatin1String(key)));
     return value.isNull() ? QString(QLatin1String("")) : value;
 }
 
@@ -24,4 +24,22 @@ std::optional<InsureTelListModel::Page> InsureTelListModel::readPage(const QJson
         return std::nullopt;
     const QJsonArray value = envelope.value().toArray();
     return Page(value.begin(), value.end());
+}
+
+QHash<int, QByteArray> InsureTelListModel::roleNames() const
+{
+    return {
+        {UnitRole, "unit"},
+        {TelephoneRole, "telephone"},
+    };
+}
+
+QVariant InsureTelListModel::recordData(const QJsonValue &record, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole: return text(record, "unit");
+    case UnitRole: return text(record, "unit");
+    case TelephoneRole: return text(record, "telephone");
+    default: return QVariant();
+    }
 }

@@ -1,13 +1,13 @@
 #include "contact/IntroductionViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
 #include "app/RSwipeViewController.h"
 #include "contact/CharWrapLabel.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/FlickScroll.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/UrlOpener.h"
-#include "util/CommUtils.h"
+#include "util/Notices.h"
 
 #include <QUrl>
 
@@ -10,7 +10,7 @@ bool PhoneCall::canCall()
 {
     if (Device::model() == QLatin1String(kPhoneModel))
         return true;
-    CommUtils::showMessageWithStr(QString::fromUtf8(kNoPhoneMessage));
+    Notices::show(QString::fromUtf8(kNoPhoneMessage));
     return false;
 }
 

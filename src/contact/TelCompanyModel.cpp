@@ -1,6 +1,6 @@
 #include "contact/TelCompanyModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,8 +11,8 @@ std::optional<TelCompanyModel> TelCompanyModel::initWithDictory(const QJsonValue
         return std::nullopt;
     const QJsonObject object = dictionary.toObject();
     TelCompanyModel model;
-    model.setId(CommUtils::stringValue(object.value(QLatin1String("id"))));
-    model.setName(CommUtils::stringValue(object.value(QLatin1String("name"))));
+    model.setId(JsonValues::stringValue(object.value(QLatin1String("id"))));
+    model.setName(JsonValues::stringValue(object.value(QLatin1String("name"))));
     model.setTelephone(telephoneList(object.value(QLatin1String("telephone"))));
     return model;
 }
@@ -25,8 +25,8 @@ QList<Base_0ne_Model> TelCompanyModel::telephoneList(const QJsonValue &telephone
             continue;
         const QJsonObject entry = element.toObject();
         Base_0ne_Model number;
-        number.setType(CommUtils::stringValue(entry.value(QLatin1String("telephonetype"))));
-        number.setRate(CommUtils::stringValue(entry.value(QLatin1String("telephone"))));
+        number.setType(JsonValues::stringValue(entry.value(QLatin1String("telephonetype"))));
+        number.setRate(JsonValues::stringValue(entry.value(QLatin1String("telephone"))));
         numbers.append(number);
     }
     return numbers;

@@ -1,7 +1,7 @@
 #include "contact/TelListCell.h"
 
 #include "contact/HeadView.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -18,7 +18,7 @@ TelListCell::TelListCell(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     m_number = new QLabel(this);
     m_number->setObjectName(QStringLiteral("TelNumberLabel"));
-    m_number->setFont(CommUtils::systemFont(kNumberFontPx));
+    m_number->setFont(AppFont::systemFont(kNumberFontPx));
     m_number->hide();
 }
 

@@ -1,6 +1,6 @@
 #include "contact/Tel_List_ViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/RSwipeViewController.h"
 #include "contact/HeadView.h"
@@ -8,8 +8,9 @@
 #include "contact/TelListCell.h"
 #include "contact/TelListModel.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/Icons.h"
 #include "widgets/PullRefreshController.h"
@@ -85,7 +86,7 @@ Tel_List_ViewController::Tel_List_ViewController(const QString &name, QWidget *p
             [] { CommUtils::showMessageWithStr(RequestFailure::message()); });
     connect(m_model, &PagedListModel::loadEnded, this, &Tel_List_ViewController::loadEnded);
 
-    NotificationCenter::instance().addObserver(this, QString::fromLatin1(kCityNotification),
+    NotificationCenter::instance().addObserver(this, NotificationName::refshTelTabel,
                                                [this](QObject *) { refshRightBtn(); });
     sendRequest();
 }

@@ -4,7 +4,7 @@
 #include "contact/FeedbackChoiceList.h"
 #include "platform/Analytics.h"
 #include "util/CheckNetwork.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/Palette.h"
 
@@ -150,8 +150,7 @@ void VTFeedBackViewController::endEditing()
     _textView->clearFocus();
     if (m_editing)
         textDidEndEditing();
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(kPanTypeIdle);
+    setContainerPanType(kPanTypeIdle);
 }
 
 void VTFeedBackViewController::textDidBeginEditing()

@@ -1,6 +1,6 @@
 #include "contact/VTInsureTelViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/RSwipeViewController.h"
 #include "contact/InsureTelCell.h"
@@ -8,7 +8,7 @@
 #include "contact/PhoneCall.h"
 #include "platform/ActionSheet.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 #include "widgets/ActivityIndicatorView.h"
 #include "widgets/ScrollTableView.h"
 
@@ -16,7 +16,7 @@ VTInsureTelViewController::VTInsureTelViewController(const QString &name, QWidge
     : BaseViewController(parent)
 {
     setObjectName(QStringLiteral("VTInsureTelViewController"));
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     setTitleText(!name.isEmpty() ? name : user ? user->Insurance_Name() : QString());
 
     m_model = new InsureTelListModel(this);

@@ -1,7 +1,7 @@
 #include "contact/helpModel.h"
 
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,9 +12,9 @@ std::optional<helpModel> helpModel::initWithDictory(const QJsonValue &dictionary
         return std::nullopt;
     const QJsonObject object = dictionary.toObject();
     helpModel tip;
-    tip.setId(CommUtils::stringValue(object.value(QLatin1String("id"))));
-    tip.setCategory(CommUtils::stringValue(object.value(QLatin1String("category"))));
-    tip.setDesc(CommUtils::stringValue(object.value(QLatin1String("desc"))));
+    tip.setId(JsonValues::stringValue(object.value(QLatin1String("id"))));
+    tip.setCategory(JsonValues::stringValue(object.value(QLatin1String("category"))));
+    tip.setDesc(JsonValues::stringValue(object.value(QLatin1String("desc"))));
     tip.setOpen(!tip.Id().isNull() && type == tip.Id());
     return tip;
 }

@@ -1,12 +1,12 @@
 #include "content/ArticleFields.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
 void ArticleFields::readFields(const QJsonObject &d, Counts counts)
 {
-    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
+    auto text = [&d](const char *key) { return JsonValues::stringValue(d.value(QLatin1String(key))); };
     setCategory_id(text("category_id"));
     setVanta_id(text("vanta_id"));
     setTitle(text("title"));

@@ -7,8 +7,7 @@
 #include "content/Company_Aryicle_Model.h"
 #include "content/RWebViewController.h"
 #include "service/HttpRequest.h"
-#include "service/PagedListBinding.h"
-#include "util/CommUtils.h"
+#include "service/PagedListView.h"
 #include "widgets/EmptyListView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
@@ -60,7 +59,9 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
     right_Button()->show();
 
     m_model = new CompanyArticleListModel(this);
-    m_tableView = new ScrollTableView(contentView());
+    m_list = std::make_unique<PagedListView>(contentView());
+    m_list->setModel(m_model);
+    m_tableView = m_list->table();
     m_tableView->setObjectName(QStringLiteral("ArticleTable"));
     m_tableView->setDataSource({
         [this] { return count(); },
@@ -75,7 +76,7 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
         [this](int row) { openReader(row); },
     });
 
-    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull = m_list->pull();
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(true);
 
@@ -83,17 +84,14 @@ ArticleListViewController::ArticleListViewController(QWidget *parent)
     empty->setObjectName(QStringLiteral("ArticleEmptyView"));
     empty->addLine(QStringLiteral("正在建设中，敬请期待！"));
     m_emptyView = empty;
-    m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
+    m_list->setEmptyView(m_emptyView);
 }
 
 ArticleListViewController::~ArticleListViewController()
 {
     // The entries and their downloads go first: nothing of them may reach
     // the half-destroyed screen.
-    m_tableView->setDataSource({});
-    delete m_binding;
-    m_model->disconnect(this);
-    delete m_model;
+    m_list.reset();
 }
 
 int ArticleListViewController::count() const
@@ -146,13 +144,12 @@ void ArticleListViewController::resizeEvent(QResizeEvent *event)
 {
     BaseViewController::resizeEvent(event);
     const QRect area(QPoint(0, 0), contentView()->size());
-    m_tableView->setGeometry(area);
-    m_emptyView->setGeometry(area);
+    m_list->setGeometry(area);
 }
 
 bool ArticleListViewController::isPull() const
 {
-    return m_binding->isPull();
+    return m_list->isPull();
 }
 
 QList<QVariantMap> ArticleListViewController::readerGroup() const

@@ -1,17 +1,17 @@
 #include "content/ArticlelistModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
 std::optional<ArticlelistModel> ArticlelistModel::initWithDictionary(const QJsonValue &dictionary)
 {
-    if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
+    if (dictionary.isUndefined() || dictionary.isNull() || JsonValues::isEmptyString(dictionary))
         return std::nullopt;
     const QJsonObject d = dictionary.toObject();
     ArticlelistModel m;
-    m.setId(CommUtils::stringValue(d.value(QLatin1String("id"))));
+    m.setId(JsonValues::stringValue(d.value(QLatin1String("id"))));
     m.readFields(d, Counts::Skip);
-    m.setDigest(CommUtils::stringValue(d.value(QLatin1String("digest"))));
+    m.setDigest(JsonValues::stringValue(d.value(QLatin1String("digest"))));
     return m;
 }

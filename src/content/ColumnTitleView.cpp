@@ -1,6 +1,6 @@
 #include "content/ColumnTitleView.h"
 
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "content/CompanyArticleListModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,7 +26,7 @@ int CompanyArticleListModel::rowOf(const Company_Aryicle_Model *entry) const
 
 std::optional<CompanyArticleListModel::Page> CompanyArticleListModel::readPage(const QJsonValue &root, Load)
 {
-    if (!CommUtils::hasEntries(root))
+    if (!JsonValues::hasEntries(root))
         return std::nullopt;
     const QJsonArray elements =
         root.toObject().value(QLatin1String("value")).toObject().value(QLatin1String("articlelist")).toArray();
@@ -45,4 +45,39 @@ std::optional<CompanyArticleListModel::Page> CompanyArticleListModel::readPage(c
         page.push_back(std::move(entry));
     }
     return page;
+}
+
+QHash<int, QByteArray> CompanyArticleListModel::roleNames() const
+{
+    return {
+        {IdRole, "articleId"},
+        {TitleRole, "title"},
+        {SummaryRole, "summary"},
+        {ViewsRole, "views"},
+        {LastUpdateDateRole, "lastUpdateDate"},
+        {ImageUrlRole, "imageUrl"},
+        {ImageRole, "image"},
+    };
+}
+
+QVariant CompanyArticleListModel::recordData(const std::unique_ptr<Company_Aryicle_Model> &record, int role) const
+{
+    const Company_Aryicle_Model &entry = *record;
+    switch (role) {
+    case Qt::DisplayRole: return entry.title();
+    case IdRole: return entry.Id();
+    case TitleRole: return entry.title();
+    case SummaryRole: return entry.summary();
+    case ViewsRole: return entry.views();
+    case LastUpdateDateRole: return entry.last_update_date();
+    case ImageUrlRole: return entry.image_url();
+    case ImageRole: return entry.image();
+    default: return QVariant();
+    }
+}
+
+void CompanyArticleListModel::keepPicture(int row, bool kept)
+{
+    if (Company_Aryicle_Model *entry = entryAt(row))
+        entry->keepImage(kept);
 }

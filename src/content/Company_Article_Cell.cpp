@@ -1,7 +1,7 @@
 #include "content/Company_Article_Cell.h"
 
 #include "content/Company_Aryicle_Model.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/Palette.h"
 #include "widgets/WrappedTextView.h"
 
@@ -17,7 +17,7 @@ Company_Article_Cell::Company_Article_Cell(QWidget *parent)
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("ArticleCellTitle"));
-    m_titleLabel->setFont(CommUtils::systemFont(kTitleFontPx));
+    m_titleLabel->setFont(AppFont::systemFont(kTitleFontPx));
 
     // The summary: whole lines only, the last one elided when text remains.
     m_contonLabel = new WrappedTextView(Company_Aryicle_Model::kSummaryFontPx, QColor(0x55, 0x55, 0x55), this);
@@ -29,11 +29,11 @@ Company_Article_Cell::Company_Article_Cell(QWidget *parent)
 
     m_viewsLabel = new QLabel(this);
     m_viewsLabel->setObjectName(QStringLiteral("SecondaryText"));
-    m_viewsLabel->setFont(CommUtils::systemFont(kInfoFontPx));
+    m_viewsLabel->setFont(AppFont::systemFont(kInfoFontPx));
 
     m_timeLabel = new QLabel(this);
     m_timeLabel->setObjectName(QStringLiteral("SecondaryText"));
-    m_timeLabel->setFont(CommUtils::systemFont(kInfoFontPx));
+    m_timeLabel->setFont(AppFont::systemFont(kInfoFontPx));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_divider = new QFrame(this);

@@ -1,10 +1,10 @@
 #include "content/Company_Article_ViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "content/CompanyArticleListModel.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 
 Company_Article_ViewController::Company_Article_ViewController(const QString &name, QWidget *parent)
     : ArticleListViewController(parent),
@@ -20,7 +20,7 @@ Company_Article_ViewController::~Company_Article_ViewController() = default;
 void Company_Article_ViewController::viewDidLoad()
 {
     ArticleListViewController::viewDidLoad();
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     setTitleText(!m_name.isEmpty() ? m_name : user ? user->Articl_Name() : QString());
     sendRequset();
 }

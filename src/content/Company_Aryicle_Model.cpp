@@ -1,8 +1,8 @@
 #include "content/Company_Aryicle_Model.h"
 
 #include "service/HttpRequest.h"
-#include "util/CommUtils.h"
-#include "util/ServerTime.h"
+#include "service/CommUtils.h"
+#include "service/ServerTime.h"
 #include "widgets/ImageDecoder.h"
 #include "widgets/ImageScale.h"
 #include "widgets/WrappedText.h"
@@ -96,6 +96,9 @@ void Company_Aryicle_Model::requestFinished(HttpRequest *request)
 void Company_Aryicle_Model::requestFailed(HttpRequest *)
 {
     m_request.cancel();
+    // A picture taken back that does not come keeps the layout it had.
+    if (m_imageReleased)
+        return;
     m_imageHeight = summaryHeight(m_summary, kTextWidth);
 }
 
@@ -110,10 +113,33 @@ void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
                   picture.size());
 }
 
+void Company_Aryicle_Model::keepImage(bool kept)
+{
+    // A picture with no address to fetch it from again stays.
+    if (kept == m_imageKept || m_image_url.isEmpty())
+        return;
+    m_imageKept = kept;
+    if (!kept) {
+        if (m_imageReleased)
+            m_request.cancel(); // no longer wanted back
+        else if (!m_image.isNull())
+            m_imageReleased = true;
+        m_image = QImage();
+        return;
+    }
+    if (m_imageReleased && !m_request)
+        startThumbnail();
+}
+
 void Company_Aryicle_Model::showThumbnail(const QImage &thumbnail, const QSize &pictureSize)
 {
-    m_image = thumbnail;
-    const QSizeF shown = m_image.isNull()
+    // A picture taken back that does not decode keeps the layout it had.
+    if (thumbnail.isNull() && m_imageReleased)
+        return;
+    // A row already far off lays itself out for the picture but does not hold it.
+    m_imageReleased = !m_imageKept && !thumbnail.isNull();
+    m_image = m_imageKept ? thumbnail : QImage();
+    const QSizeF shown = thumbnail.isNull()
         ? QSizeF(0, 0)
         : ImageScale::fittedSize(pictureSize, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
     m_imageHeight = partHeightBeside(m_summary, shown);

@@ -4,14 +4,14 @@
 #include "app/RSwipeViewController.h"
 #include "content/ArticleImageVew.h"
 #include "platform/Defaults.h"
+#include "platform/LogCategories.h"
 #include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "util/RequestFailure.h"
-#include "util/CommUtils.h"
+#include "util/Notices.h"
 #include "widgets/ActivityIndicatorView.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -45,7 +45,7 @@ RWebViewController::RWebViewController(const QList<QVariantMap> &group, int curr
     } else {
         // Without the engine there is no page to show: say so rather than
         // leave the screen blank.
-        CommUtils::showMessageWithStr(kNoPageNotice);
+        Notices::show(kNoPageNotice);
     }
 
     if (style != StyleModule) {
@@ -99,8 +99,7 @@ void RWebViewController::viewWillAppear()
     BaseViewController::viewWillAppear();
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true);
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(1);
+    setContainerPanType(PanType::LeftOnly);
 }
 
 void RWebViewController::resizeEvent(QResizeEvent *event)
@@ -134,7 +133,7 @@ void RWebViewController::webViewDidFinishLoad()
 
 void RWebViewController::webViewDidFailLoadWithError(const QString &description)
 {
-    qDebug().noquote() << "page load failed:" << description;
+    qCDebug(lcWeb).noquote() << "page load failed:" << description;
     RequestFailure::report();
     if (m_waitAIView)
         m_waitAIView->stopAnimating();
@@ -206,7 +205,7 @@ void RWebViewController::leftButtonPressed()
         return;
     }
     if (swipe)
-        swipe->setPanType(m_style == StyleArticleList ? 0 : 1);
+        swipe->setPanType(m_style == StyleArticleList ? PanType::Both : PanType::LeftOnly);
     if (NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

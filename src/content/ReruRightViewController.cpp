@@ -4,15 +4,16 @@
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
+#include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "util/RequestFailure.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 #include "widgets/ExpandableTableView.h"
 
-#include <QDebug>
 #include <QJsonObject>
 #include <QLabel>
 
@@ -53,7 +54,7 @@ void ReruRightViewController::viewDidLoad()
     m_columnLists.clear();
     m_subcolumnLists.clear();
     sendCategoryColumnRequest();
-    NotificationCenter::instance().addObserver(this, QStringLiteral("RefshRightView"),
+    NotificationCenter::instance().addObserver(this, NotificationName::RefshRightView,
                                                [this](QObject *) { sendCategoryColumnRequest(); });
 }
 
@@ -72,7 +73,7 @@ void ReruRightViewController::buildTree(const QJsonArray &categories, QList<VTSi
     QList<QJsonObject> parents;
     for (const QJsonValue &item : categories) {
         const QJsonObject object = item.toObject();
-        if (CommUtils::stringValue(object.value(QLatin1String("parent_id"))) != QLatin1String("0"))
+        if (JsonValues::stringValue(object.value(QLatin1String("parent_id"))) != QLatin1String("0"))
             continue;
         if (auto model = VTSiteCategoryModel::initWithVantaDictionary(item)) {
             topLevel.append(*model);
@@ -80,10 +81,10 @@ void ReruRightViewController::buildTree(const QJsonArray &categories, QList<VTSi
         }
     }
     for (int i = 0; i < parents.size(); ++i) {
-        const QString id = CommUtils::stringValue(parents.at(i).value(QLatin1String("id")));
+        const QString id = JsonValues::stringValue(parents.at(i).value(QLatin1String("id")));
         QList<VTSiteCategoryModel> kids;
         for (const QJsonValue &item : categories) {
-            const QString parent = CommUtils::stringValue(item.toObject().value(QLatin1String("parent_id")));
+            const QString parent = JsonValues::stringValue(item.toObject().value(QLatin1String("parent_id")));
             if (!id.isNull() && parent == id)
                 if (auto model = VTSiteCategoryModel::initWithVantaDictionary(item))
                     kids.append(*model);
@@ -104,7 +105,8 @@ void ReruRightViewController::categoryRequestDiFinish(HttpRequest *request)
 
 void ReruRightViewController::categoryRequestDidFail(HttpRequest *request)
 {
-    qDebug().noquote() << "category request failed:" << request->errorDescription() << request->responseString();
+    qCDebug(lcContent).noquote() << "category request failed:" << request->errorDescription()
+                                 << request->responseString();
     // With no network the check's own alert is enough.
     RequestFailure::report(RequestFailure::Notice::WhenOnline);
 }
@@ -126,5 +128,5 @@ void ReruRightViewController::didSelectRow(int section, int row)
     auto *navigation = new NavigationController(list);
     navigation->setNavigationBarHidden(true);
     container->setRootViewController(navigation, 2);
-    container->setPanType(0);
+    container->setPanType(PanType::Both);
 }

@@ -1,6 +1,6 @@
 #include "content/VTArticleModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
@@ -8,16 +8,16 @@ std::optional<VTArticleModel> VTArticleModel::initWithResponse(const QString &re
 {
     if (response.isNull())
         return std::nullopt;
-    const QJsonValue root = CommUtils::parseJson(response.toUtf8());
+    const QJsonValue root = JsonValues::parseJson(response.toUtf8());
     if (root.isUndefined())
         return std::nullopt;
     const QJsonObject envelope = root.toObject();
     VTArticleModel m;
-    m.setStatus(CommUtils::stringValue(envelope.value(QLatin1String("status"))));
-    if (CommUtils::intValue(envelope.value(QLatin1String("status"))) == 0)
+    m.setStatus(JsonValues::stringValue(envelope.value(QLatin1String("status"))));
+    if (JsonValues::intValue(envelope.value(QLatin1String("status"))) == 0)
         return std::nullopt;
     const QJsonObject d = envelope.value(QLatin1String("value")).toObject();
-    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
+    auto text = [&d](const char *key) { return JsonValues::stringValue(d.value(QLatin1String(key))); };
     m.setArticle_id(text("id"));
     m.readFields(d, Counts::Read);
     m.setContent(text("content"));

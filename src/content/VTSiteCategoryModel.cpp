@@ -1,6 +1,6 @@
 #include "content/VTSiteCategoryModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
@@ -9,7 +9,7 @@ std::optional<VTSiteCategoryModel> VTSiteCategoryModel::initWithVantaDictionary(
     if (dictionary.isUndefined() || dictionary.isNull())
         return std::nullopt;
     const QJsonObject d = dictionary.toObject();
-    auto text = [&d](const char *key) { return CommUtils::stringValue(d.value(QLatin1String(key))); };
+    auto text = [&d](const char *key) { return JsonValues::stringValue(d.value(QLatin1String(key))); };
     VTSiteCategoryModel m;
     m.setVanta_id(text("vanta_id"));
     m.setCategory_name(text("category_name"));

@@ -1,21 +1,13 @@
 #include "membership/MembershipModule.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
-#include "app/NavigationController.h"
-#include "app/TourStops.h"
 #include "app/VIPStatusFields.h"
 #include "membership/VIPApplyViewController.h"
 #include "membership/VIPCardViewController.h"
 #include "membership/VIPInfoViewController.h"
-#include "membership/VTVIPViewController.h"
-#include "platform/ActionSheet.h"
-#include "util/CommUtils.h"
-
-#include <QJsonValue>
-#include <QLineEdit>
-#include <QPushButton>
+#include "service/CurrentSession.h"
 
 namespace {
 
@@ -23,73 +15,10 @@ namespace {
 // application, else the status and card screen.
 ViewController *screenForStatus(const QString &)
 {
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     if (!user || VIPStatusFields::status(*user) == 4)
         return new VIPApplyViewController;
     return new VIPInfoViewController;
-}
-
-void closeSheets()
-{
-    for (ActionSheet *sheet : ActionSheet::visibleSheets())
-        sheet->clickButton(sheet->cancelButtonIndex());
-}
-
-QList<TourStop> invitationStops()
-{
-    constexpr int slide = TourStops::kSlideMs;
-    return {
-        {QStringLiteral("application"), TourStops::kAnswerMs,
-         [](ViewController *top) {
-             if (auto *invitation = qobject_cast<VIPApplyViewController *>(top))
-                 invitation->applyPressed();
-         }},
-        {QStringLiteral("application-typing"), slide,
-         [](ViewController *top) {
-             auto *form = qobject_cast<VTVIPViewController *>(top);
-             if (!form || !form->isFormShown())
-                 return;
-             form->vtNameTextField()->setText(QStringLiteral("王小鹿"));
-             form->vtTelTextField()->setFocus(Qt::MouseFocusReason);
-             form->vtTelTextField()->setText(QStringLiteral("13800138000"));
-         }},
-        // Sent: the status screen says it was submitted.
-        {QStringLiteral("submitted"), 2 * TourStops::kAnswerMs,
-         [](ViewController *top) {
-             if (auto *form = qobject_cast<VTVIPViewController *>(top)) {
-                 form->endEditing();
-                 form->submitApplication();
-             }
-         }},
-        {QStringLiteral("submitted-call"), slide,
-         [](ViewController *top) {
-             auto *info = qobject_cast<VIPInfoViewController *>(top);
-             if (info && info->telButton())
-                 info->telephone();
-         }},
-        {QString(), 0, [](ViewController *) { closeSheets(); }},
-    };
-}
-
-// The member's card, then the plain card a card-only programme shows
-// instead (the demo programme is not one).
-QList<TourStop> statusStops()
-{
-    return {
-        {QStringLiteral("plain-card"), TourStops::kSlideMs,
-         [](ViewController *top) {
-             NavigationController *navigation = top->navigationController();
-             UserModel *user = CommUtils::userModel();
-             if (navigation)
-                 navigation->pushViewController(
-                     ModuleScreens::create(ModuleScreens::Screen::VIPCard, user ? user->Vip_Name() : QString()), true);
-         }},
-        {QString(), TourStops::kSlideMs,
-         [](ViewController *top) {
-             if (NavigationController *navigation = top->navigationController())
-                 navigation->popViewControllerAnimated(true);
-         }},
-    };
 }
 
 } // namespace
@@ -106,8 +35,6 @@ void MembershipModule::registerModule()
     // by code alone the stored status picks the screen. Start-up opens none.
     ModuleScreens::addRoute({.code = ModuleCode::Vip,
                              .screen = [](const QString &name, const QString &) { return screenForStatus(name); },
-                             .panType = 1,
+                             .panType = PanType::LeftOnly,
                              .pane = ModuleScreens::Pane::None});
-    TourStops::add(VIPApplyViewController::staticMetaObject, invitationStops());
-    TourStops::add(VIPInfoViewController::staticMetaObject, statusStops());
 }

@@ -1,6 +1,6 @@
 #include "membership/VIPApplyViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -8,7 +8,7 @@
 #include "membership/VIPCardViewController.h"
 #include "membership/VIPLayout.h"
 #include "membership/VTVIPViewController.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +23,7 @@ VIPApplyViewController::VIPApplyViewController(QWidget *parent)
     : BaseViewController(parent)
 {
     setObjectName(QStringLiteral("VIPApplyViewController"));
-    if (UserModel *user = CommUtils::userModel())
+    if (UserModel *user = CurrentSession::userModel())
         setTitleText(user->Vip_Name());
     m_picture = new VIPCardView(false, contentView());
     m_picture->setCardName(QString::fromUtf8(VIPCardViewController::kCardName));

@@ -1,6 +1,6 @@
 #include "membership/VIPCardView.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/Palette.h"
 
 #include <QFontMetricsF>
@@ -22,7 +22,7 @@ const QColor kCardSoftText(0xD6, 0xE2, 0xF2);
 
 QFont cardFont(int px, bool bold = false)
 {
-    QFont font = CommUtils::systemFont(px);
+    QFont font = AppFont::systemFont(px);
     font.setBold(bold);
     return font;
 }

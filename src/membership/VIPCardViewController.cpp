@@ -1,17 +1,17 @@
 #include "membership/VIPCardViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/RSwipeViewController.h"
 #include "membership/VIPCardView.h"
 #include "membership/VIPLayout.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 
 VIPCardViewController::VIPCardViewController(const QString &name, QWidget *parent)
     : BaseViewController(parent)
 {
     setObjectName(QStringLiteral("VIPCardViewController"));
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     setTitleText(!name.isEmpty() ? name : user ? user->Vip_Name() : QString());
     m_card = new VIPCardView(true, contentView());
     m_card->setCardName(QString::fromUtf8(kCardName));

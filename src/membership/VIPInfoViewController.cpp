@@ -1,6 +1,6 @@
 #include "membership/VIPInfoViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
 #include "app/NavigationController.h"
@@ -13,7 +13,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/Device.h"
 #include "platform/UrlOpener.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/FlickScroll.h"
 
 #include <QJsonObject>

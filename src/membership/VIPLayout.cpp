@@ -1,7 +1,7 @@
 #include "membership/VIPLayout.h"
 
 #include "membership/VIPCardView.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +21,7 @@ QLabel *message(const QString &text, QWidget *parent, int pixelSize)
 {
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setFont(CommUtils::systemFont(pixelSize));
+    label->setFont(AppFont::systemFont(pixelSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }

@@ -1,6 +1,6 @@
 #include "membership/VTVIPViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -11,7 +11,7 @@
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/Palette.h"
@@ -235,15 +235,13 @@ void VTVIPViewController::endEditing()
 
 void VTVIPViewController::keyboardDidShow()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(kPanTypeKeyboard);
+    setContainerPanType(kPanTypeKeyboard);
 }
 
 void VTVIPViewController::keyboardWillHide()
 {
     moveTo(0);
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(kPanTypeNormal);
+    setContainerPanType(kPanTypeNormal);
 }
 
 void VTVIPViewController::moveTo(int lift)

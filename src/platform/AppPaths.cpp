@@ -40,6 +40,28 @@ QString AppPaths::preferencesDir()
     return ensured(home() + QStringLiteral("/Library/Preferences"));
 }
 
+namespace {
+QString appendedTo(const QString &dir, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    return dir + QLatin1Char('/') + name;
+}
+} // namespace
+
+QString AppPaths::documentPath(const QString &name)
+{
+    return appendedTo(documentsDir(), name);
+}
+QString AppPaths::cachePath(const QString &name)
+{
+    return appendedTo(cachesDir(), name);
+}
+QString AppPaths::filePath(const QString &name)
+{
+    return documentPath(name);
+}
+
 void AppPaths::setResourcesDir(const QString &dir)
 {
     g_resources = dir;

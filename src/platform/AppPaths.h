@@ -13,6 +13,11 @@ public:
     static QString documentsDir();   // <home>/Documents
     static QString cachesDir();      // <home>/Library/Caches
     static QString preferencesDir(); // <home>/Library/Preferences
+    // The name inside the documents / caches folder; a null QString for no name.
+    static QString documentPath(const QString &name);
+    static QString cachePath(const QString &name);
+    // Where the app's own files go: the documents folder.
+    static QString filePath(const QString &name);
 
     // The packaged resources (config.plist, menulist.json, ...). Built into the
     // binary under ":/resources"; tests may point it at a folder of their own.

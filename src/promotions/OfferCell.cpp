@@ -1,7 +1,7 @@
 #include "promotions/OfferCell.h"
 
 #include "promotions/PromotionModel.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/WrappedTextView.h"
 
 #include <QFrame>
@@ -16,7 +16,7 @@ OfferCell::OfferCell(QWidget *parent)
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("ArticleCellTitle"));
-    m_titleLabel->setFont(CommUtils::systemFont(kTitleFontPx));
+    m_titleLabel->setFont(AppFont::systemFont(kTitleFontPx));
 
     m_pictureView = new QLabel(this);
     m_pictureView->setObjectName(QStringLiteral("OfferCellPicture"));
@@ -27,11 +27,11 @@ OfferCell::OfferCell(QWidget *parent)
 
     m_viewsLabel = new QLabel(this);
     m_viewsLabel->setObjectName(QStringLiteral("SecondaryText"));
-    m_viewsLabel->setFont(CommUtils::systemFont(kInfoFontPx));
+    m_viewsLabel->setFont(AppFont::systemFont(kInfoFontPx));
 
     m_timeLabel = new QLabel(this);
     m_timeLabel->setObjectName(QStringLiteral("SecondaryText"));
-    m_timeLabel->setFont(CommUtils::systemFont(kInfoFontPx));
+    m_timeLabel->setFont(AppFont::systemFont(kInfoFontPx));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_divider = new QFrame(this);

@@ -1,7 +1,7 @@
 #include "promotions/OfferListModel.h"
 
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,7 +31,7 @@ int OfferListModel::rowOf(const PromotionRecord *record) const
 
 std::optional<OfferListModel::Page> OfferListModel::readPage(const QJsonValue &root, Load)
 {
-    if (!CommUtils::hasEntries(root))
+    if (!JsonValues::hasEntries(root))
         return std::nullopt;
     const QJsonValue value = ResponseEnvelope(root).value();
     if (!value.isArray())
@@ -51,4 +51,35 @@ std::optional<OfferListModel::Page> OfferListModel::readPage(const QJsonValue &r
         page.push_back(std::move(record));
     }
     return page;
+}
+
+QHash<int, QByteArray> OfferListModel::roleNames() const
+{
+    return {
+        {IdRole, "offerId"},  {TitleRole, "title"}, {ContentRole, "content"}, {PublishTimeRole, "publishTime"},
+        {ViewsRole, "views"}, {UrlRole, "url"},     {IsLinkRole, "isLink"},   {ImageRole, "image"},
+    };
+}
+
+QVariant OfferListModel::recordData(const std::unique_ptr<PromotionRecord> &record, int role) const
+{
+    const PromotionRecord &offer = *record;
+    switch (role) {
+    case Qt::DisplayRole: return offer.title();
+    case IdRole: return offer.Id();
+    case TitleRole: return offer.title();
+    case ContentRole: return offer.content();
+    case PublishTimeRole: return offer.publish_time();
+    case ViewsRole: return offer.views();
+    case UrlRole: return offer.url();
+    case IsLinkRole: return offer.isLink();
+    case ImageRole: return offer.image();
+    default: return QVariant();
+    }
+}
+
+void OfferListModel::keepPicture(int row, bool kept)
+{
+    if (PromotionRecord *record = recordAt(row))
+        record->keepImage(kept);
 }

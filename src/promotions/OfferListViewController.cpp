@@ -5,8 +5,8 @@
 #include "app/RSwipeViewController.h"
 #include "content/RWebViewController.h"
 #include "platform/UrlOpener.h"
-#include "service/PagedListBinding.h"
-#include "util/CommUtils.h"
+#include "service/PagedListView.h"
+#include "platform/AppFont.h"
 #include "widgets/EmptyListView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
@@ -66,7 +66,9 @@ OfferListViewController::OfferListViewController(int readerStyle, OfferListModel
     m_model = new OfferListModel(std::move(makeRecord), this);
     m_model->setPageUrl([this](int page, PagedListModel::Load) { return pageUrl(page); });
 
-    m_tableView = new ScrollTableView(contentView());
+    m_list = std::make_unique<PagedListView>(contentView());
+    m_list->setModel(m_model);
+    m_tableView = m_list->table();
     m_tableView->setObjectName(QStringLiteral("OfferTable"));
     m_tableView->setDataSource({
         [this] { return count(); },
@@ -77,7 +79,7 @@ OfferListViewController::OfferListViewController(int readerStyle, OfferListModel
 
     // Pages count by one; only an answer ends the paging, however short the
     // list is on screen.
-    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull = m_list->pull();
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(false);
     m_pull->setHasMore(false);
@@ -87,18 +89,14 @@ OfferListViewController::OfferListViewController(int readerStyle, OfferListModel
     empty->addLine(QStringLiteral("还没有优惠活动哦，"));
     empty->addLine(QStringLiteral("再耐心等等吧！"));
     m_emptyView = empty;
-    m_binding = new PagedListBinding(m_model, m_tableView, m_pull, m_emptyView, this);
+    m_list->setEmptyView(m_emptyView);
 }
 
 OfferListViewController::~OfferListViewController()
 {
     // The offers and their downloads go first: nothing of them may reach the
     // half-destroyed screen.
-    m_tableView->setDataSource({});
-    delete m_binding;
-    m_model->disconnect(this);
-    m_model->disconnect(m_pull);
-    delete m_model;
+    m_list.reset();
 }
 
 void OfferListViewController::viewDidLoad()
@@ -187,7 +185,7 @@ void OfferListViewController::setRightText(const QString &text)
     QPushButton *button = right_Button();
     button->setIcon(QIcon());
     button->setText(text);
-    button->setFont(CommUtils::systemFont(kRightButtonFontPx));
+    button->setFont(AppFont::systemFont(kRightButtonFontPx));
     button->show();
     layoutRightButton();
 }
@@ -197,8 +195,7 @@ void OfferListViewController::resizeEvent(QResizeEvent *event)
     BaseViewController::resizeEvent(event);
     layoutRightButton();
     const QRect area(QPoint(0, 0), contentView()->size());
-    m_tableView->setGeometry(area);
-    m_emptyView->setGeometry(area);
+    m_list->setGeometry(area);
 }
 
 void OfferListViewController::layoutRightButton()
@@ -210,5 +207,5 @@ void OfferListViewController::layoutRightButton()
 
 bool OfferListViewController::isPull() const
 {
-    return m_binding->isPull();
+    return m_list->isPull();
 }

@@ -1,6 +1,6 @@
 #include "promotions/OfferViewController.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
 #include "content/RWebViewController.h"
@@ -8,7 +8,7 @@
 #include "promotions/OldOfferViewController.h"
 #include "promotions/PromotionModel.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 
 OfferViewController::OfferViewController(const QString &name, QWidget *parent)
     : OfferListViewController(
@@ -45,7 +45,7 @@ QString OfferViewController::screenTitle() const
 {
     if (!m_name.isEmpty())
         return m_name;
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     return user ? user->Offer_Name() : QString();
 }
 

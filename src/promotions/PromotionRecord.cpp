@@ -1,8 +1,8 @@
 #include "promotions/PromotionRecord.h"
 
 #include "service/HttpRequest.h"
-#include "util/CommUtils.h"
-#include "util/ServerTime.h"
+#include "service/CommUtils.h"
+#include "service/ServerTime.h"
 #include "widgets/ImageDecoder.h"
 #include "widgets/ImageScale.h"
 #include "widgets/WrappedText.h"
@@ -76,18 +76,42 @@ void PromotionRecord::requestFinished(HttpRequest *request)
 void PromotionRecord::requestFailed(HttpRequest *)
 {
     m_request.cancel();
-    layoutWithoutPicture();
+    // A picture taken back that does not come keeps the layout it had.
+    if (!m_imageReleased)
+        layoutWithoutPicture();
+}
+
+void PromotionRecord::keepImage(bool kept)
+{
+    // A picture with no address to fetch it from again stays.
+    if (kept == m_imageKept || m_image_url.isEmpty())
+        return;
+    m_imageKept = kept;
+    if (!kept) {
+        if (m_imageReleased)
+            m_request.cancel(); // no longer wanted back
+        else if (!m_image.isNull())
+            m_imageReleased = true;
+        m_image = QImage();
+        return;
+    }
+    if (m_imageReleased && !m_request)
+        startPicture();
 }
 
 void PromotionRecord::pictureDecoded(const QImage &picture)
 {
     if (picture.isNull()) {
         // Bytes that are no picture count as a failed download.
-        layoutWithoutPicture();
+        if (!m_imageReleased)
+            layoutWithoutPicture();
         return;
     }
     const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    m_image = ImageScale::scaledToFit(picture, pictureBounds(), dpr);
-    layoutWithPicture(m_image.deviceIndependentSize());
+    const QImage scaled = ImageScale::scaledToFit(picture, pictureBounds(), dpr);
+    // A row already far off lays itself out for the picture but does not hold it.
+    m_imageReleased = !m_imageKept;
+    m_image = m_imageKept ? scaled : QImage();
+    layoutWithPicture(scaled.deviceIndependentSize());
     emit imageChanged();
 }

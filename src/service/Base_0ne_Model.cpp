@@ -1,6 +1,6 @@
 #include "service/Base_0ne_Model.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 
@@ -10,7 +10,7 @@ std::optional<Base_0ne_Model> Base_0ne_Model::initWithDictory(const QJsonValue &
         return std::nullopt;
     const QJsonObject dict = dictionary.toObject();
     Base_0ne_Model model;
-    model.setType(CommUtils::stringValue(dict.value(QLatin1String("type"))));
-    model.setRate(CommUtils::stringValue(dict.value(QLatin1String("id"))));
+    model.setType(JsonValues::stringValue(dict.value(QLatin1String("type"))));
+    model.setRate(JsonValues::stringValue(dict.value(QLatin1String("id"))));
     return model;
 }

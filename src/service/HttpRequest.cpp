@@ -4,12 +4,11 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
+#include "service/CurrentSession.h"
 #include "service/LogMask.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
-#include "util/AppContext.h"
 #include "util/CheckNetwork.h"
-#include "util/CommUtils.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -54,8 +53,7 @@ QString sessionTokenFor(const QUrl &url)
 {
     if (!NetURL::isSessionService(url))
         return QString();
-    AppContext *app = AppContext::current();
-    const QString token = app ? app->sessionToken() : QString();
+    const QString token = CurrentSession::token();
     // A token a header cannot carry as it is goes nowhere.
     for (const QChar c : token) {
         if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
@@ -67,9 +65,8 @@ QString sessionTokenFor(const QUrl &url)
 // Once per session: a later refusal of the same token finds it gone.
 void endRefusedSession(const QString &token)
 {
-    AppContext *app = AppContext::current();
-    if (app && !token.isEmpty() && app->sessionToken() == token)
-        app->sessionRejected();
+    if (!token.isEmpty() && CurrentSession::token() == token)
+        CurrentSession::rejected();
 }
 }
 
@@ -125,11 +122,6 @@ void HttpRequest::resetSharedCache()
     s_manager = nullptr;
     s_cache = nullptr;
     s_cacheIsDefault = false;
-}
-
-namespace {
-// The shared helpers' weekly cleaning empties this cache.
-const bool kCleanerHandedIn = (CommUtils::setWebCacheCleaner(&HttpRequest::removeStoredResponses), true);
 }
 
 void HttpRequest::removeStoredResponses()

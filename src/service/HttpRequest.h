@@ -33,7 +33,7 @@ class QNetworkDiskCache;
 // neither reads nor writes the cache, and follows no redirect to another
 // origin. When the platform refuses the token on a user-scoped request
 // (HTTP 401, or status 0 with "请先登录"), the delegate hears the answer as
-// usual and then the session is logged out (AppContext::sessionRejected).
+// usual and then the session is logged out (CurrentSession::rejected).
 // Every HTTP answer (a stored one included) runs the network check first,
 // for its alert. Success is HTTP 200 only; anything else fails with
 // "错误代码 %d". Transport failures fail without the check. A cancelled

@@ -3,8 +3,8 @@
 #include "platform/Defaults.h"
 #include "platform/Device.h"
 #include "service/QueryBuilder.h"
-#include "util/AppContext.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
+#include "service/JsonValues.h"
 #include "util/MD5.h"
 
 #include <QUrlQuery>
@@ -26,14 +26,13 @@ QString deviceId()
 
 QString currentUserId()
 {
-    AppContext *app = AppContext::current();
-    return app ? app->currentUserId() : QString();
+    return CurrentSession::userId();
 }
 
 // The enterprise, read as the configuration reads it.
 int vantaId()
 {
-    return CommUtils::intSetting(QStringLiteral("VANTA_ID"));
+    return Defaults::integer(QStringLiteral("VANTA_ID"));
 }
 
 QString origin(const char *key)
@@ -184,7 +183,7 @@ QUrl NetURL::WantAdvisorRequestWithTime(const QString &time, int vantaId, const 
     QueryBuilder b = contentQuery();
     b.append(u"m=app_reserve&a=save&datatype=json&vantaid=%d&name=%@&telephone=%@&count=%@",
              {num(vantaId), name, telephone, count});
-    if (!CommUtils::isEmpty(remark))
+    if (!JsonValues::isEmpty(remark))
         b.append(u"&remark=%@", {remark});
     b.append(u"&time=%@&userid=%@&uuid=%@&shopid=%@", {time, currentUserId(), deviceId(), shopId});
     return b.url();
@@ -197,7 +196,7 @@ QUrl NetURL::WantAdvisorRequestWithTime(const QString &time, int vantaId, const 
     QueryBuilder b = contentQuery();
     b.append(u"m=app_reserve&a=save&datatype=json&vantaid=%d&name=%@&telephone=%@&count=%@",
              {num(vantaId), name, telephone, count});
-    if (!CommUtils::isEmpty(remark))
+    if (!JsonValues::isEmpty(remark))
         b.append(u"&remark=%@", {remark});
     b.append(u"&id=%@", {Id});
     // The service checks only the part up to the item; the rest is not covered.
@@ -301,7 +300,7 @@ QUrl NetURL::VantaGetRegistWithEmail(const QString &account, const QString &pass
     const QString sign = accountSign(b);
     b.append(u"&ip=%@&sign=%@", {kLocalIp, sign});
     // The code is sent after the signature and is not covered by it.
-    if (!CommUtils::isEmpty(capcha))
+    if (!JsonValues::isEmpty(capcha))
         b.append(u"&capcha=%@", {capcha});
     return b.url();
 }

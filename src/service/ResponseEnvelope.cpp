@@ -1,7 +1,7 @@
 #include "service/ResponseEnvelope.h"
 
 #include "service/HttpRequest.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 ResponseEnvelope::ResponseEnvelope(const QJsonValue &root)
     : m_object(root.isObject() ? root.toObject() : QJsonObject())
@@ -10,7 +10,7 @@ ResponseEnvelope::ResponseEnvelope(const QJsonValue &root)
 
 QJsonValue ResponseEnvelope::parse(const HttpRequest &request)
 {
-    return CommUtils::parseJson(request.responseString().toUtf8());
+    return JsonValues::parseJson(request.responseString().toUtf8());
 }
 
 bool ResponseEnvelope::isValid() const
@@ -20,7 +20,7 @@ bool ResponseEnvelope::isValid() const
 
 int ResponseEnvelope::status() const
 {
-    return CommUtils::intValue(m_object.value(QLatin1String("status")));
+    return JsonValues::intValue(m_object.value(QLatin1String("status")));
 }
 
 QString ResponseEnvelope::msg() const
@@ -31,7 +31,7 @@ QString ResponseEnvelope::msg() const
 
 bool ResponseEnvelope::hasMessage() const
 {
-    return !CommUtils::isEmpty(m_object.value(QLatin1String("msg")));
+    return !JsonValues::isEmpty(m_object.value(QLatin1String("msg")));
 }
 
 QJsonValue ResponseEnvelope::value() const

@@ -13,7 +13,7 @@ class ResponseEnvelope
 public:
     static constexpr int kStatusSuccess = 1;
 
-    // From the parsed body (CommUtils::parseJson); anything but an object
+    // From the parsed body (JsonValues::parseJson); anything but an object
     // gives an invalid envelope with status 0 and no message or value.
     explicit ResponseEnvelope(const QJsonValue &root);
 
@@ -28,7 +28,7 @@ public:
     bool succeeded() const { return status() == kStatusSuccess; }
     // "msg" when it is a string; a null QString otherwise.
     QString msg() const;
-    // "msg" present and not empty by CommUtils::isEmpty.
+    // "msg" present and not empty by JsonValues::isEmpty.
     bool hasMessage() const;
     // "value" as sent (undefined when absent).
     QJsonValue value() const;

@@ -1,6 +1,6 @@
 #include "stores/CityCell.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/Palette.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@ CityCell::CityCell(QWidget *parent)
 {
     setObjectName(QStringLiteral("CityCell"));
     m_nameLabel = new QLabel(this);
-    m_nameLabel->setFont(CommUtils::systemFont(15));
+    m_nameLabel->setFont(AppFont::systemFont(15));
 }
 
 CityCell::~CityCell() = default;

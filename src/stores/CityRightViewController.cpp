@@ -1,17 +1,18 @@
 #include "stores/CityRightViewController.h"
 
-#include "accounts/UserModel.h"
+#include "stores/StoreLists.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
-#include "app/ModelManager.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "stores/CityCell.h"
 #include "stores/StoresInfoViewController.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 #include "widgets/ScrollTableView.h"
 
 #include <QLabel>
@@ -53,7 +54,7 @@ void CityRightViewController::viewDidLoad()
     m_header->show();
     m_tableView->show();
     sendRequest();
-    NotificationCenter::instance().addObserver(this, QStringLiteral("RefshCityRightView"),
+    NotificationCenter::instance().addObserver(this, NotificationName::RefshCityRightView,
                                                [this](QObject *) { sendRequest(); });
 }
 
@@ -87,8 +88,7 @@ void CityRightViewController::cityRequestDiFinish(HttpRequest *request)
         m_modelArray = cityList(ResponseEnvelope(root).value());
         m_tableView->reloadData();
     }
-    if (ModelManager *store = ModelManager::sharedInstance())
-        store->setCityArray(m_modelArray);
+    StoreLists::sharedInstance()->setCityArray(m_modelArray);
 }
 
 void CityRightViewController::cityRequestDidFail(HttpRequest *)
@@ -105,21 +105,19 @@ void CityRightViewController::didSelectRow(int row)
     const std::shared_ptr<CityShopModel> chosen = m_modelArray.at(row);
     chosen->setSelectEd(true);
     m_tableView->reloadData();
-    if (UserModel *user = CommUtils::userModel()) {
+    if (UserModel *user = CurrentSession::userModel()) {
         user->setCityName(chosen->cityname());
         user->saveData();
     }
-    ModelManager *store = ModelManager::sharedInstance();
-    const int typeRigt = store ? store->typeRigt() : 0;
-    if (typeRigt == 1) {
+    if (typeRigt() == 1) {
         RSwipeViewController *container = swipeViewController();
         if (!container)
             return;
         auto *navigation = new NavigationController(new StoresInfoViewController);
         navigation->setNavigationBarHidden(true);
         container->setRootViewController(navigation, 2);
-        container->setPanType(0);
-    } else if (typeRigt == 0) {
-        NotificationCenter::instance().post(QStringLiteral("refshTelTabel"), this);
+        container->setPanType(PanType::Both);
+    } else if (typeRigt() == 0) {
+        NotificationCenter::instance().post(NotificationName::refshTelTabel, this);
     }
 }

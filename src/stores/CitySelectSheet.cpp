@@ -1,8 +1,7 @@
 #include "stores/CitySelectSheet.h"
 
-#include "app/ModelManager.h"
+#include "stores/StoreLists.h"
 #include "stores/CitySelectSheetDelegate.h"
-#include "util/CommUtils.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -14,8 +13,7 @@ CitySelectSheet::CitySelectSheet(QObject *delegate, QWidget *parent)
       m_hisDelegate(delegate)
 {
     setObjectName(QStringLiteral("CitySelectSheet"));
-    if (ModelManager *store = ModelManager::sharedInstance())
-        m_citiesArray = store->cityArray();
+    m_citiesArray = StoreLists::sharedInstance()->cityArray();
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("CitySelectPanel"));
@@ -71,8 +69,7 @@ CitySelectSheet::CitySelectSheet(QObject *delegate, QWidget *parent)
         m_columns[0]->addItem(city->cityname());
 
     // The booking form's current store starts chosen (the last match wins).
-    const QString current =
-        ModelManager::sharedInstance() ? ModelManager::sharedInstance()->currentShopname() : QString();
+    const QString current = StoreLists::sharedInstance()->currentShopname();
     for (int c = 0; c < m_citiesArray.size(); ++c) {
         const QList<BaseShopModel> shops = m_citiesArray.at(c)->cityshop();
         for (int s = 0; s < shops.size(); ++s) {

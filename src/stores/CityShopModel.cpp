@@ -1,7 +1,7 @@
 #include "stores/CityShopModel.h"
 
 #include "stores/StoreFields.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,7 +12,7 @@ std::unique_ptr<CityShopModel> CityShopModel::initWithDictory(const QJsonValue &
         return nullptr;
     const QJsonObject object = dictionary.toObject();
     auto city = std::make_unique<CityShopModel>();
-    city->setCityid(CommUtils::intValue(object.value(QLatin1String("cityid"))));
+    city->setCityid(JsonValues::intValue(object.value(QLatin1String("cityid"))));
     city->setCityname(StoreFields::text(object, "cityname"));
     QList<BaseShopModel> shops;
     for (const QJsonValue &element : object.value(QLatin1String("cityshop")).toArray()) {

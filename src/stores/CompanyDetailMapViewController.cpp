@@ -1,9 +1,8 @@
 #include "stores/CompanyDetailMapViewController.h"
 
-#include "app/RSwipeViewController.h"
 #include "stores/MapView.h"
 #include "stores/StoreDetailScreen.h"
-#include "util/CommUtils.h"
+#include "util/Notices.h"
 
 CompanyDetailMapViewController::CompanyDetailMapViewController(QWidget *parent)
     : StoreMapScreen(parent)
@@ -28,15 +27,13 @@ void CompanyDetailMapViewController::initWithModel(const std::shared_ptr<Company
 void CompanyDetailMapViewController::viewDidLoad()
 {
     StoreMapScreen::viewDidLoad();
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(3);
+    setContainerPanType(PanType::None);
     centreOnStore(kSpan, false);
 }
 
 void CompanyDetailMapViewController::backBtnPressed()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(1);
+    setContainerPanType(PanType::LeftOnly);
     StoreMapScreen::backBtnPressed();
 }
 
@@ -44,6 +41,6 @@ std::shared_ptr<CompanyModel> CompanyDetailMapViewController::directionsTarget()
 {
     if (companyModel() && companyModel()->hasPosition())
         return companyModel();
-    CommUtils::showMessageWithStr(QString::fromUtf8(StoreDetailScreen::kEmptyDetail));
+    Notices::show(QString::fromUtf8(StoreDetailScreen::kEmptyDetail));
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "stores/StoreDistance.h"
 #include "stores/StoreFields.h"
-#include "util/CommUtils.h"
+#include "util/DevicePosition.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,7 +22,7 @@ std::unique_ptr<CompanyModel> CompanyModel::initWithDictory(const QJsonValue &di
     store->setTelephone(StoreFields::telephones(object));
     store->setLatitude(StoreFields::coordinate(object, "latitude"));
     store->setLongitude(StoreFields::coordinate(object, "longitude"));
-    store->setDistance(nearDistance(CommUtils::distanceFrom(store->longitude(), store->latitude())));
+    store->setDistance(nearDistance(DevicePosition::distanceFrom(store->longitude(), store->latitude())));
     return store;
 }
 

@@ -1,11 +1,11 @@
 #include "stores/LocationEngine.h"
 
-#include "accounts/UserModel.h"
-#include "app/ModelManager.h"
+#include "stores/KnownPosition.h"
+#include "service/UserModel.h"
 #include "platform/Geocoder.h"
 #include "platform/LocationProvider.h"
 #include "stores/StoreDistance.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 
 #include <QMutex>
 
@@ -64,11 +64,10 @@ void LocationEngine::locationManagerDidUpdateToLocation(const QGeoCoordinate &ne
     m_isAvailable = true;
     Q_EMIT didUpdateToLocation(newLocation);
     m_currentLocation = newLocation;
-    if (ModelManager *store = ModelManager::sharedInstance()) {
-        store->setLat(newLocation.latitude());
-        store->setLng(newLocation.longitude());
-    }
-    UserModel *user = CommUtils::userModel();
+    KnownPosition *position = KnownPosition::sharedInstance();
+    position->setLat(newLocation.latitude());
+    position->setLng(newLocation.longitude());
+    UserModel *user = CurrentSession::userModel();
     if (user && user->cityName().isEmpty()) {
         delete m_geocoder.data();
         m_geocoder = new Geocoder(newLocation, this);
@@ -92,7 +91,7 @@ void LocationEngine::reverseGeocoderDidFindPlacemark(const QVariantMap &addressD
     if (city.endsWith(QStringLiteral("市")))
         city.chop(1);
     m_address = city;
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     if (!user)
         return;
     if (user->cityName().isEmpty())
@@ -104,9 +103,9 @@ double LocationEngine::distanceFrom(double lng, double lat) const
 {
     if (!m_isAvailable)
         return 0;
-    ModelManager *store = ModelManager::sharedInstance();
-    const double fromLat = store ? store->lat() : 0;
-    const double fromLng = store ? store->lng() : 0;
+    const KnownPosition *position = KnownPosition::sharedInstance();
+    const double fromLat = position->lat();
+    const double fromLng = position->lng();
     // A point off the globe (1e20, NaN, latitude 95) has no distance.
     if (!StoreDistance::isPosition(fromLat, fromLng) || !StoreDistance::isPosition(lat, lng))
         return 0;

@@ -5,7 +5,7 @@
 #include "platform/LocationProvider.h"
 #include "stores/MapIcons.h"
 #include "stores/MapTileCache.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QGestureEvent>
 #include <QHBoxLayout>
@@ -73,7 +73,7 @@ MapView::MapView(QWidget *parent)
     row->setContentsMargins(10, 0, 8, 0);
     row->setSpacing(8);
     m_calloutTitle = new QLabel(m_callout);
-    m_calloutTitle->setFont(CommUtils::systemFont(14));
+    m_calloutTitle->setFont(AppFont::systemFont(14));
     m_calloutTitle->setStyleSheet(QStringLiteral("color: #222222; background: transparent;"));
     row->addWidget(m_calloutTitle);
     m_calloutDetail = new QPushButton(QStringLiteral(">"), m_callout);

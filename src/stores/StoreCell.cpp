@@ -2,7 +2,7 @@
 
 #include "stores/CompanyModel.h"
 #include "stores/StoreDistance.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "stores/StoreDetailRow.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
 
@@ -60,7 +60,7 @@ int StoreDetailRow::lineCount(const QString &value)
         return 1;
     // A text shorter than a line still takes one (this font's lines are
     // lower than 18 points).
-    return qMax(1, int(wrappedHeight(value, CommUtils::systemFont(kFontPx), kValueWidth) / kLineHeight));
+    return qMax(1, int(wrappedHeight(value, AppFont::systemFont(kFontPx), kValueWidth) / kLineHeight));
 }
 
 int StoreDetailRow::rowHeight(const QString &value)
@@ -87,7 +87,7 @@ void StoreDetailRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_pressed && m_disclosure ? QColor(0xE6, 0xED, 0xF7) : QColor(Qt::white));
-    const QFont font = CommUtils::systemFont(kFontPx);
+    const QFont font = AppFont::systemFont(kFontPx);
     p.setFont(font);
     p.setPen(Palette::kSecondaryText);
     const QFontMetricsF metrics(font);

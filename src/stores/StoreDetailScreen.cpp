@@ -8,7 +8,7 @@
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "stores/StoreDetailRow.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/FlickScroll.h"
 

@@ -1,7 +1,7 @@
 #include "stores/StoreDistance.h"
 
 #include "stores/CompanyModel.h"
-#include "util/CommUtils.h"
+#include "util/NumberText.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -48,6 +48,6 @@ QString StoreDistance::distanceText(double metres)
     if (metres > -kEpsilon && metres < kEpsilon)
         return QStringLiteral("距离未知");
     if (metres - 100 > kEpsilon)
-        return CommUtils::fixedText(metres / 1000, 1) + QStringLiteral("/km");
+        return NumberText::fixedText(metres / 1000, 1) + QStringLiteral("/km");
     return QStringLiteral("<100m");
 }

@@ -1,19 +1,19 @@
 #include "stores/StoreFields.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 
 QString StoreFields::text(const QJsonObject &object, const char *key)
 {
-    return CommUtils::stringValue(object.value(QLatin1String(key)));
+    return JsonValues::stringValue(object.value(QLatin1String(key)));
 }
 
 double StoreFields::coordinate(const QJsonObject &object, const char *key)
 {
     // Kept as read, even off the globe ("1e999" is inf): the screens treat
     // such a store as one without a position.
-    return CommUtils::doubleValue(object.value(QLatin1String(key)));
+    return JsonValues::doubleValue(object.value(QLatin1String(key)));
 }
 
 QList<Base_0ne_Model> StoreFields::telephones(const QJsonObject &object)

@@ -1,13 +1,13 @@
 #include "stores/StoreMapScreen.h"
 
-#include "app/ModelManager.h"
+#include "stores/KnownPosition.h"
 #include "platform/AlertView.h"
 #include "platform/LocationProvider.h"
 #include "platform/UrlOpener.h"
 #include "service/NetURL.h"
 #include "stores/MapIcons.h"
 #include "stores/MapView.h"
-#include "util/CommUtils.h"
+#include "util/Notices.h"
 #include "widgets/Palette.h"
 
 #include <QPushButton>
@@ -114,7 +114,7 @@ void StoreMapScreen::myPositionCentre()
     const QGeoCoordinate user = m_mapView->userLocation();
     if (isZero(user.latitude()) && isZero(user.longitude())) {
         m_waitingPosition = true;
-        CommUtils::showMessageWithStr(QString::fromUtf8(kLocating));
+        Notices::show(QString::fromUtf8(kLocating));
         return;
     }
     m_mapView->setRegion(user, userSpan(), userSpan(), true);
@@ -141,7 +141,7 @@ void StoreMapScreen::directions()
     }
     m_waitingDirections = true;
     m_mapView->setUserTracking(true);
-    CommUtils::showMessageWithStr(QString::fromUtf8(kLocating));
+    Notices::show(QString::fromUtf8(kLocating));
 }
 
 void StoreMapScreen::mapViewDidUpdateUserLocation(const QGeoCoordinate &location)
@@ -149,10 +149,9 @@ void StoreMapScreen::mapViewDidUpdateUserLocation(const QGeoCoordinate &location
     m_mapView->setUserLocationTitle(QStringLiteral("当前位置"));
     m_userLatitude = location.latitude();
     m_userLongitude = location.longitude();
-    if (ModelManager *store = ModelManager::sharedInstance()) {
-        store->setLat(m_userLatitude);
-        store->setLng(m_userLongitude);
-    }
+    KnownPosition *position = KnownPosition::sharedInstance();
+    position->setLat(m_userLatitude);
+    position->setLng(m_userLongitude);
     if (m_waitingDirections) {
         m_waitingDirections = false;
         m_mapView->setUserTracking(false);
@@ -166,7 +165,7 @@ void StoreMapScreen::mapViewDidUpdateUserLocation(const QGeoCoordinate &location
 
 void StoreMapScreen::mapViewDidFailToLocateUser(const QString &)
 {
-    CommUtils::showMessageWithStr(QString::fromUtf8(kLocateFailed));
+    Notices::show(QString::fromUtf8(kLocateFailed));
 }
 
 void StoreMapScreen::mapViewDidSelectAnnotation(MapAnnotation *annotation)

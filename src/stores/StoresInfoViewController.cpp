@@ -1,8 +1,8 @@
 #include "stores/StoresInfoViewController.h"
 
-#include "accounts/UserModel.h"
+#include "stores/StoreLists.h"
+#include "service/UserModel.h"
 #include "app/KVConfig.h"
-#include "app/ModelManager.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "service/NetURL.h"
@@ -11,7 +11,7 @@
 #include "stores/StoreCell.h"
 #include "stores/StoreListModel.h"
 #include "stores/VantaMapViewController.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
@@ -116,8 +116,7 @@ void StoresInfoViewController::listArrived()
     // A failed load leaves the list empty, here and in the shared store.
     m_modelArray = m_failed ? QList<std::shared_ptr<CompanyModel>>() : m_model->stores();
     m_failed = false;
-    if (ModelManager *store = ModelManager::sharedInstance())
-        store->setCompanyArray(m_modelArray);
+    StoreLists::sharedInstance()->setCompanyArray(m_modelArray);
     m_emptyLabel->setVisible(m_modelArray.isEmpty());
     m_pull->stopLoading();
     m_storesTableView->reloadData();
@@ -173,8 +172,7 @@ void StoresInfoViewController::removeSelf()
         m_mapVC->deleteLater();
         m_mapVC = nullptr;
     }
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(0);
+    setContainerPanType(PanType::Both);
 }
 
 void StoresInfoViewController::btnIsPressend()

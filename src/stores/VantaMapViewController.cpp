@@ -1,11 +1,11 @@
 #include "stores/VantaMapViewController.h"
 
-#include "app/ModelManager.h"
+#include "stores/StoreLists.h"
 #include "app/RSwipeViewController.h"
 #include "stores/MapIcons.h"
 #include "stores/MapView.h"
 #include "stores/StoresInfoViewController.h"
-#include "util/CommUtils.h"
+#include "util/Notices.h"
 
 #include <QPushButton>
 
@@ -19,9 +19,7 @@ VantaMapViewController::VantaMapViewController(QWidget *parent)
     connect(m_listButton, &QPushButton::clicked, this, &VantaMapViewController::listPressed);
     addPositionButtons();
 
-    const QList<std::shared_ptr<CompanyModel>> stores = ModelManager::sharedInstance()
-        ? ModelManager::sharedInstance()->CompanyArray()
-        : QList<std::shared_ptr<CompanyModel>>();
+    const QList<std::shared_ptr<CompanyModel>> stores = StoreLists::sharedInstance()->CompanyArray();
     for (const std::shared_ptr<CompanyModel> &store : stores)
         addStore(store);
     // Each opening starts afresh on the nearest store (a store without a
@@ -55,8 +53,7 @@ StoresInfoViewController *VantaMapViewController::delegate() const
 void VantaMapViewController::viewDidLoad()
 {
     StoreMapScreen::viewDidLoad();
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(1);
+    setContainerPanType(PanType::LeftOnly);
     // The span fits the map's size once it has one.
     centreOnStore(kOpeningSpan, false);
 }
@@ -64,7 +61,7 @@ void VantaMapViewController::viewDidLoad()
 void VantaMapViewController::btnIsPressend()
 {
     if (RSwipeViewController *swipe = swipeViewController()) {
-        swipe->setPanType(1);
+        swipe->setPanType(PanType::LeftOnly);
         swipe->showLeftViewController();
     }
 }
@@ -77,8 +74,7 @@ void VantaMapViewController::listPressed()
 
 void VantaMapViewController::calloutAccessoryTapped(MapAnnotation *annotation)
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(1);
+    setContainerPanType(PanType::LeftOnly);
     for (const std::shared_ptr<CityAnnotation> &marker : Modelarray())
         if (marker.get() == annotation && m_delegate)
             m_delegate->selectShopWithModel(marker->comModel());
@@ -86,15 +82,13 @@ void VantaMapViewController::calloutAccessoryTapped(MapAnnotation *annotation)
 
 std::shared_ptr<CompanyModel> VantaMapViewController::directionsTarget()
 {
-    const QList<std::shared_ptr<CompanyModel>> stores = ModelManager::sharedInstance()
-        ? ModelManager::sharedInstance()->CompanyArray()
-        : QList<std::shared_ptr<CompanyModel>>();
+    const QList<std::shared_ptr<CompanyModel>> stores = StoreLists::sharedInstance()->CompanyArray();
     // The store picked, else the nearest; none for an empty list or when no
     // store has a position.
     const std::shared_ptr<CompanyModel> target =
         stores.isEmpty() ? nullptr : (companyModel() ? companyModel() : nearestPlaced(stores));
     if (!target) {
-        CommUtils::showMessageWithStr(QString::fromUtf8(kNoStoreNearby));
+        Notices::show(QString::fromUtf8(kNoStoreNearby));
         return nullptr;
     }
     return target;

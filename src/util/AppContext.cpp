@@ -1,7 +1,7 @@
 #include "util/AppContext.h"
 
 #include "platform/UrlOpener.h"
-#include "util/CommUtils.h"
+#include "util/Notices.h"
 
 namespace {
 AppContext *s_current = nullptr;
@@ -16,7 +16,7 @@ AppContext::AppContext()
 {
     s_current = this;
     // Addresses the system will not open are told in the notice view.
-    UrlOpener::setNoticeHandler([](const QString &text) { CommUtils::showMessageWithStr(text); });
+    UrlOpener::setNoticeHandler([](const QString &text) { Notices::show(text); });
 }
 
 AppContext::~AppContext()

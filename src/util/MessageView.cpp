@@ -1,7 +1,8 @@
 #include "util/MessageView.h"
 
 #include "platform/Durations.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
+#include "util/NoticeFrame.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -24,7 +25,7 @@ MessageView::MessageView(const QRect &frame, QWidget *parent)
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("MessageTitleLabel"));
-    m_titleLabel->setFont(CommUtils::systemFont(kFontPx));
+    m_titleLabel->setFont(AppFont::systemFont(kFontPx));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     // The label is exactly one line wide; a text with a line break shows two.
     m_titleLabel->setWordWrap(false);
@@ -41,7 +42,7 @@ MessageView::~MessageView() = default;
 
 void MessageView::setTitleStr(const QString &text)
 {
-    const int w = int(std::ceil(CommUtils::autoSizeString(text, CommUtils::systemFont(kFontPx))));
+    const int w = int(std::ceil(AppFont::autoSizeString(text, AppFont::systemFont(kFontPx))));
     m_backImage->setGeometry(0, 0, w + 2 * kTextInset, height());
     m_titleLabel->setGeometry(kTextInset, 0, w, height());
     m_titleLabel->setText(text);
@@ -49,6 +50,13 @@ void MessageView::setTitleStr(const QString &text)
     // Each notice schedules its own hiding; an earlier one may still hide a
     // later notice before its time.
     QTimer::singleShot(Durations::hold(kHideDelayMs), Qt::PreciseTimer, this, &MessageView::hiddSelf);
+}
+
+void MessageView::showNotice(const QString &text)
+{
+    setGeometry(NoticeFrame::forText(text));
+    setTitleStr(text);
+    fadeIn();
 }
 
 void MessageView::fadeIn()

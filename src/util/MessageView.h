@@ -27,6 +27,8 @@ public:
     // Every call schedules its own hiding.
     void setTitleStr(const QString &text);
     QString titleStr() const { return m_titleStr; }
+    // The notice for the text: placed for it (NoticeFrame), shown, faded in.
+    void showNotice(const QString &text);
     // Unhides the view and fades it in.
     void fadeIn();
     // Starts the fade-out and hides the view at once.

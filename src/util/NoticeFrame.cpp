@@ -1,12 +1,12 @@
 #include "util/NoticeFrame.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
+#include "platform/PhoneScreen.h"
 
 #include <cmath>
 
 QRect NoticeFrame::forText(const QString &text)
 {
-    const int w = int(std::ceil(CommUtils::autoSizeString(text, CommUtils::systemFont(CommUtils::kNoticeFontPx))));
-    return QRect((CommUtils::kScreenWidth - w - CommUtils::kNoticePadding) / 2, CommUtils::kNoticeY,
-                 w + CommUtils::kNoticePadding, CommUtils::kNoticeHeight);
+    const int w = int(std::ceil(AppFont::autoSizeString(text, AppFont::systemFont(kFontPx))));
+    return QRect((PhoneScreen::kWidth - w - kPadding) / 2, kY, w + kPadding, kHeight);
 }

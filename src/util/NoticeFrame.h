@@ -8,5 +8,10 @@
 class NoticeFrame
 {
 public:
+    static constexpr int kFontPx = 14;
+    static constexpr int kY = 385;
+    static constexpr int kHeight = 30;
+    static constexpr int kPadding = 20;
+
     static QRect forText(const QString &text);
 };

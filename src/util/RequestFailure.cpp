@@ -1,12 +1,12 @@
 #include "util/RequestFailure.h"
 
 #include "util/CheckNetwork.h"
-#include "util/CommUtils.h"
+#include "util/Notices.h"
 
 bool RequestFailure::report(Notice notice)
 {
     const bool online = CheckNetwork::isExistenceNetwork();
     if (online == (notice == Notice::WhenOnline))
-        CommUtils::showMessageWithStr(message());
+        Notices::show(message());
     return online;
 }

@@ -1,6 +1,6 @@
 #include "weather/CarLimitView.h"
 
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/Palette.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "weather/WeatherCell.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "weather/WeatherIcon.h"
 #include "widgets/Palette.h"
 
@@ -65,14 +65,14 @@ void WeatherCell::paintEvent(QPaintEvent *)
     const int w = width();
 
     // Heading: the day in the brand colour, its date and weekday in grey.
-    QFont dayFont = CommUtils::systemFont(kHeadingPx);
+    QFont dayFont = AppFont::systemFont(kHeadingPx);
     dayFont.setBold(true);
     p.setFont(dayFont);
     p.setPen(Palette::kBrand);
     const QRect heading(kInset, kHeadingTop, w - 2 * kInset, kHeadingHeight);
     p.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter, m_model.day());
     const int dayWidth = QFontMetrics(dayFont).horizontalAdvance(m_model.day());
-    p.setFont(CommUtils::systemFont(kDatePx));
+    p.setFont(AppFont::systemFont(kDatePx));
     p.setPen(Palette::kSecondaryText);
     const QString dateLine = QStringList{m_model.date(), m_model.week()}.join(QStringLiteral("  ")).trimmed();
     p.drawText(heading.adjusted(dayWidth + 10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, dateLine);
@@ -84,24 +84,24 @@ void WeatherCell::paintEvent(QPaintEvent *)
 
     // Weather and temperature on one line, the wind below.
     const int textWidth = w - kTextLeft - kInset;
-    QFont weatherFont = CommUtils::systemFont(kWeatherPx);
+    QFont weatherFont = AppFont::systemFont(kWeatherPx);
     p.setFont(weatherFont);
     p.setPen(Palette::kPrimaryText);
     const QString weather = QFontMetrics(weatherFont).elidedText(m_model.weather(), Qt::ElideRight, textWidth);
     p.drawText(QRect(kTextLeft, kIconTop - 6, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter, weather);
-    QFont temperatureFont = CommUtils::systemFont(kTemperaturePx);
+    QFont temperatureFont = AppFont::systemFont(kTemperaturePx);
     temperatureFont.setBold(true);
     p.setFont(temperatureFont);
     p.setPen(Palette::kBrand);
     p.drawText(QRect(kTextLeft, kIconTop + 16, textWidth, 26), Qt::AlignLeft | Qt::AlignVCenter, m_model.temperature());
-    QFont windFont = CommUtils::systemFont(kWindPx);
+    QFont windFont = AppFont::systemFont(kWindPx);
     p.setFont(windFont);
     p.setPen(Palette::kSecondaryText);
     const QString car = carText();
     int windWidth = textWidth;
     if (!car.isEmpty()) {
         // Today's advice: a green pill at the end of the wind's line.
-        QFont carFont = CommUtils::systemFont(kCarPx);
+        QFont carFont = AppFont::systemFont(kCarPx);
         const int pillWidth = QFontMetrics(carFont).horizontalAdvance(car) + 14;
         const QRectF pill(w - kInset - pillWidth, kIconTop + 45, pillWidth, 18);
         QPainterPath path;

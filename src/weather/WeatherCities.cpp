@@ -1,7 +1,7 @@
 #include "weather/WeatherCities.h"
 
 #include "platform/AppPaths.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -39,10 +39,10 @@ const QList<WeatherCities::Province> &WeatherCities::provinces()
 QHash<QString, QString> WeatherCities::parseCodes(const QByteArray &json)
 {
     QHash<QString, QString> table;
-    const QJsonObject object = CommUtils::parseJson(json).toObject();
+    const QJsonObject object = JsonValues::parseJson(json).toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString code = CommUtils::stringValue(it.value());
-        if (!CommUtils::isEmpty(code))
+        const QString code = JsonValues::stringValue(it.value());
+        if (!JsonValues::isEmpty(code))
             table.insert(it.key(), code);
     }
     return table;
@@ -51,7 +51,7 @@ QHash<QString, QString> WeatherCities::parseCodes(const QByteArray &json)
 QList<WeatherCities::Province> WeatherCities::parseProvinces(const QByteArray &json)
 {
     QList<Province> list;
-    const QJsonObject object = CommUtils::parseJson(json).toObject();
+    const QJsonObject object = JsonValues::parseJson(json).toObject();
     for (const QString &name : objectKeysInOrder(json)) {
         const QJsonValue cities = object.value(name);
         if (!cities.isArray())
@@ -68,7 +68,7 @@ QList<WeatherCities::Province> WeatherCities::parseProvinces(const QByteArray &j
 
 QStringList WeatherCities::objectKeysInOrder(const QByteArray &json)
 {
-    if (!CommUtils::parseJson(json).isObject())
+    if (!JsonValues::parseJson(json).isObject())
         return {};
     // The text is valid JSON here: walk it, and at depth 1 take each string
     // that a colon follows.

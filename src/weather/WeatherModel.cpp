@@ -1,6 +1,6 @@
 #include "weather/WeatherModel.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 #include "weather/WeatherDate.h"
 #include "weather/WeatherString.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 QString text(const QJsonObject &info, const QString &key)
 {
-    return CommUtils::stringValue(info.value(key));
+    return JsonValues::stringValue(info.value(key));
 }
 
 QString numbered(const char *key, int tag)
@@ -22,7 +22,7 @@ QString numbered(const char *key, int tag)
 
 std::optional<WeatherModel> WeatherModel::initWithDictionary(const QJsonValue &dictionary, int tag)
 {
-    if (dictionary.isUndefined() || dictionary.isNull() || CommUtils::isEmptyString(dictionary))
+    if (dictionary.isUndefined() || dictionary.isNull() || JsonValues::isEmptyString(dictionary))
         return std::nullopt;
     if (tag < kToday || tag > kLastDay)
         return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<WeatherModel> WeatherModel::initWithDictionary(const QJsonValue &d
         model.m_type = true;
     }
     const QString advice = text(info, QStringLiteral("index_xc"));
-    model.m_car = CommUtils::isEmpty(advice) ? QString() : advice + QStringLiteral("洗车");
+    model.m_car = JsonValues::isEmpty(advice) ? QString() : advice + QStringLiteral("洗车");
     model.m_wind = text(info, numbered("wind", tag));
     return model;
 }

@@ -1,6 +1,6 @@
 #include "widgets/EmptyListView.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -28,7 +28,7 @@ QLabel *EmptyListView::addLine(const QString &text)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(QStringLiteral("SecondaryText"));
-    label->setFont(CommUtils::systemFont(kTextPx));
+    label->setFont(AppFont::systemFont(kTextPx));
     label->setAlignment(Qt::AlignCenter);
     // Above the bottom space.
     m_layout->insertWidget(m_layout->count() - 1, label);

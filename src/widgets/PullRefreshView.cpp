@@ -1,7 +1,9 @@
 #include "widgets/PullRefreshView.h"
 
 #include "platform/Durations.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
+#include "platform/PhoneScreen.h"
+#include "util/DateText.h"
 #include "widgets/ActivityIndicatorView.h"
 #include "widgets/Palette.h"
 
@@ -69,16 +71,16 @@ PullRefreshView::PullRefreshView(QWidget *parent)
     setObjectName(QStringLiteral("PullRefreshView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_StyledBackground);
-    resize(parent ? parent->width() : CommUtils::kScreenWidth, kHeight);
+    resize(parent ? parent->width() : PhoneScreen::kWidth, kHeight);
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("PullRefreshStatus"));
-    m_statusLabel->setFont(CommUtils::systemFont(kStatusFontPx));
+    m_statusLabel->setFont(AppFont::systemFont(kStatusFontPx));
     m_statusLabel->setAlignment(Qt::AlignCenter);
 
     m_lastUpdatedLabel = new QLabel(this);
     m_lastUpdatedLabel->setObjectName(QStringLiteral("PullRefreshTime"));
-    m_lastUpdatedLabel->setFont(CommUtils::systemFont(kTimeFontPx));
+    m_lastUpdatedLabel->setFont(AppFont::systemFont(kTimeFontPx));
     m_lastUpdatedLabel->setAlignment(Qt::AlignCenter);
 
     m_arrow = new Arrow(this);
@@ -137,7 +139,7 @@ void PullRefreshView::setState(Direction direction, State state)
 void PullRefreshView::setLastUpdated(const QDateTime &when)
 {
     m_lastUpdatedLabel->setText(
-        QStringLiteral("上次更新: %1").arg(when.toString(QLatin1String(CommUtils::kDateFormat))));
+        QStringLiteral("上次更新: %1").arg(when.toString(QLatin1String(DateText::kDateFormat))));
     resizeEvent(nullptr);
 }
 

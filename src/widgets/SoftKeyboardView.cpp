@@ -1,6 +1,6 @@
 #include "widgets/SoftKeyboardView.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -232,7 +232,7 @@ void SoftKeyboardView::paintEvent(QPaintEvent *)
             paintDelete(p, key.rect);
         } else {
             const bool word = key.label.size() > 1;
-            p.setFont(CommUtils::systemFont(word ? 15 : (m_mode == Mode::NumberPad ? 22 : 18)));
+            p.setFont(AppFont::systemFont(word ? 15 : (m_mode == Mode::NumberPad ? 22 : 18)));
             p.setPen(kKeyText);
             p.drawText(key.rect, Qt::AlignCenter, key.label);
         }

@@ -1,6 +1,6 @@
 #include "widgets/WrappedTextView.h"
 
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/WrappedText.h"
 
 #include <QPainter>
@@ -21,5 +21,5 @@ void WrappedTextView::setText(const QString &text)
 void WrappedTextView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    WrappedText::draw(&p, QRectF(rect()), m_text, CommUtils::systemFont(m_fontPixelSize), m_color);
+    WrappedText::draw(&p, QRectF(rect()), m_text, AppFont::systemFont(m_fontPixelSize), m_color);
 }

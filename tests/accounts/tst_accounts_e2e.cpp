@@ -9,7 +9,7 @@
 
 #include "accounts/ResignViewController.h"
 #include "accounts/TelResginViewController.h"
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "accounts/VTSignInViewController.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
@@ -18,7 +18,7 @@
 #include "app/RSwipeViewController.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 #include "util/MessageView.h"
 #include "widgets/ExpandableTableView.h"
 
@@ -160,8 +160,8 @@ private Q_SLOTS:
         QTest::mouseClick(tel->registerButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_notices.shown(QStringLiteral("注册成功")), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(accountTitle(), kNick + QStringLiteral("(注销)"), kWaitMs);
-        QVERIFY(CommUtils::userModel()->hadRegist());
-        QCOMPARE(CommUtils::userModel()->userName(), kPhone);
+        QVERIFY(CurrentSession::userModel()->hadRegist());
+        QCOMPARE(CurrentSession::userModel()->userName(), kPhone);
 
         // Logging out from the menu: the confirmation, then the login screen.
         QTRY_VERIFY_WITH_TIMEOUT(!m_app->swipeViewController()->isSliding(), kWaitMs);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(confirm->message(), QStringLiteral("你确定要注销登录吗？"));
         confirm->clickButton(1);
         QTRY_COMPARE_WITH_TIMEOUT(accountTitle(), QStringLiteral("登录"), kWaitMs);
-        QVERIFY(!CommUtils::userModel()->hadRegist());
+        QVERIFY(!CurrentSession::userModel()->hadRegist());
         QTRY_VERIFY_WITH_TIMEOUT(top<VTSignInViewController>() && !m_app->swipeViewController()->isSliding(), kWaitMs);
 
         // Logging in again with the number and the password.
@@ -185,8 +185,8 @@ private Q_SLOTS:
         QTest::mouseClick(signIn->loginButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_notices.shown(QStringLiteral("登录成功")), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(accountTitle(), kNick + QStringLiteral("(注销)"), kWaitMs);
-        QCOMPARE(CommUtils::userModel()->userNick(), kNick);
-        QVERIFY(!CommUtils::userModel()->kvuser().isEmpty());
+        QCOMPARE(CurrentSession::userModel()->userNick(), kNick);
+        QVERIFY(!CurrentSession::userModel()->kvuser().isEmpty());
 
         // Nothing of the secrets in any file of the home or in the log.
         int files = 0;

@@ -2,7 +2,7 @@
 
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/FirstMenuModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "platform/AppPaths.h"

@@ -4,7 +4,7 @@
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/BaseViewController.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
@@ -29,13 +29,7 @@
 class MarkerScreen : public BaseViewController
 {
 public:
-    explicit MarkerScreen(const QString &marker)
-    {
-        setObjectName(marker);
-        if (ModelManager *store = ModelManager::sharedInstance())
-            typeRigtWhenBuilt = store->typeRigt();
-    }
-    int typeRigtWhenBuilt = -1;
+    explicit MarkerScreen(const QString &marker) { setObjectName(marker); }
 };
 
 // A fresh home, a stub content API, a menu of our own and module screens
@@ -138,6 +132,8 @@ public:
 
     UserModel *user() const { return delegate->userModel(); }
     ModelManager *store() const { return delegate->modelManager(); }
+    // The stand-in city pane, which the store and telephone rows hand their typeRigt.
+    RightViewController *cityPane() const { return qobject_cast<RightViewController *>(delegate->cityRightVc()); }
 
     std::unique_ptr<TestHome> home;
     QTemporaryDir resources;
@@ -184,7 +180,7 @@ private:
                                              return new MarkerScreen(marker);
                                          },
                                      .argument = row.argument,
-                                     .panType = row.panType,
+                                     .panType = PanType(row.panType),
                                      .pane = row.pane,
                                      .launchPane = row.launchPane,
                                      .typeRigt = row.typeRigt});

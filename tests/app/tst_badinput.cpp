@@ -7,10 +7,11 @@
 #include "app/FirstMenuModel.h"
 #include "app/ModelManager.h"
 #include "service/Base_0ne_Model.h"
+#include "calculator/CalculatorFactors.h"
 #include "calculator/CalculatorModel.h"
 #include "calculator/ScratchesModel.h"
 #include "platform/Plist.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -76,7 +77,7 @@ private slots:
         QFETCH(QString, file);
         QFile f(JsonCorpus::directory() + QLatin1Char('/') + file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QJsonValue root = CommUtils::parseJson(f.readAll());
+        const QJsonValue root = JsonValues::parseJson(f.readAll());
 
         for (const QJsonValue &v : probes(root)) {
             const bool object = v.isObject();
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(store.MenuArray().isEmpty()); // no corpus file has the menu's nested shape
         QVERIFY(!store.startModel());
         // Nor a whole factor document.
-        QVERIFY(!store.calcuatorModel());
+        QVERIFY(!CalculatorFactors::sharedInstance()->calcuatorModel());
     }
 };
 LUMENAR_TEST(RecordCorpusTest)

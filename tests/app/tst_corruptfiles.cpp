@@ -3,11 +3,12 @@
 
 #include "app/KVConfig.h"
 #include "content/ReruRightViewController.h"
+#include "calculator/CalculatorFactors.h"
 #include "calculator/CalculatorModel.h"
 #include "platform/Plist.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -190,9 +191,9 @@ private slots:
         }
         // The shipped factors.
         const auto shipped = CalculatorModel::initWithDictionary(
-            CommUtils::parseJson(readBytes(AppPaths::resourcePath(QStringLiteral("calculator.dat")))));
-        QVERIFY(shipped && f.store()->calcuatorModel());
-        QCOMPARE(f.store()->calcuatorModel()->compulsory(), shipped->compulsory());
+            JsonValues::parseJson(readBytes(AppPaths::resourcePath(QStringLiteral("calculator.dat")))));
+        QVERIFY(shipped && CalculatorFactors::sharedInstance()->calcuatorModel());
+        QCOMPARE(CalculatorFactors::sharedInstance()->calcuatorModel()->compulsory(), shipped->compulsory());
         // The shipped settings.
         QString shippedName;
         const auto config = Plist::readFile(AppPaths::resourcePath(QStringLiteral("config.plist")));
@@ -278,8 +279,8 @@ private slots:
         QVERIFY(Defaults::synchronize());
         Defaults::reset();
 
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^setting CONTENT_ORIGIN: the stored value .*not usable")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^setting CONTENT_ORIGIN: the stored value .*not usable")));
         f.launch();
         QCOMPARE(Defaults::string(QStringLiteral("CONTENT_ORIGIN")), origin);
         // The enterprise profile asked for at launch came from the server.
@@ -311,9 +312,9 @@ private slots:
         const QString documents = AppPaths::documentsDir();
         const QStringList stale{session + QStringLiteral(".a1b2c3"), session + QStringLiteral(".Qz05xk"),
                                 settings + QStringLiteral(".k3j4h5")};
-        const QStringList others{session + QStringLiteral(".bak"), session + QStringLiteral(".a1b2c3d"),
-                                 settings + QStringLiteral(".k3j4"), documents + QStringLiteral("/menulist.json.a1b2c3"),
-                                 documents + QStringLiteral("/notes.txt")};
+        const QStringList others{
+            session + QStringLiteral(".bak"), session + QStringLiteral(".a1b2c3d"), settings + QStringLiteral(".k3j4"),
+            documents + QStringLiteral("/menulist.json.a1b2c3"), documents + QStringLiteral("/notes.txt")};
         for (const QString &path : stale + others) {
             writeBytes(path, "<?xml");
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));

@@ -6,10 +6,14 @@
 #include "app/CodeName.h"
 #include "app/FirstMenuModel.h"
 #include "app/ModelManager.h"
+#include "calculator/CalculatorChoices.h"
+#include "calculator/CalculatorFactors.h"
 #include "calculator/CalculatorModel.h"
+#include "stores/KnownPosition.h"
+#include "stores/StoreLists.h"
 #include "app/ModuleCode.h"
 #include "platform/Plist.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +24,13 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The factors the latest store read (the calculator's launch state).
+const std::shared_ptr<const CalculatorModel> &factors()
+{
+    return CalculatorFactors::sharedInstance()->calcuatorModel();
+}
+
 // A menu file of the shipped shape around the given entries.
 QByteArray menuFile(const QByteArray &entries)
 {
@@ -28,7 +39,7 @@ QByteArray menuFile(const QByteArray &entries)
 
 QJsonValue json(const QByteArray &text)
 {
-    return CommUtils::parseJson(text);
+    return JsonValues::parseJson(text);
 }
 
 QByteArray shippedFactors()
@@ -271,12 +282,16 @@ private slots:
 
         // A copy that already matches the resource is left as it is (no new
         // file written and flushed), unless its permissions have changed.
-        struct stat made {};
+        struct stat made
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(copy).constData(), &made), 0);
         {
             ModelManager again;
         }
-        struct stat kept {};
+        struct stat kept
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(copy).constData(), &kept), 0);
         QCOMPARE(kept.st_ino, made.st_ino);
         QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner));
@@ -462,26 +477,43 @@ private slots:
     void init() { m_fx = std::make_unique<ModelFixture>(); }
     void cleanup() { m_fx.reset(); }
 
+    // A new store is a new launch: its own values and the modules' state
+    // made with it all start afresh.
     void initialValues()
     {
+        {
+            // Values a launch leaves behind do not reach the next one.
+            ModelManager earlier;
+            earlier.setTypeTlogin(1);
+            CalculatorChoices::sharedInstance()->setTypeTreparation(5);
+            CalculatorChoices::sharedInstance()->setPersonPrice(80);
+            KnownPosition::sharedInstance()->setLat(39.9);
+            StoreLists::sharedInstance()->setCurrentShopname(QStringLiteral("101"));
+        }
         ModelManager store;
-        QCOMPARE(store.typeTreparation(), 2);
-        QCOMPARE(store.typeTbodyScratches(), 2);
-        QCOMPARE(store.typeTplaceOfOrigin(), 1);
-        QCOMPARE(store.personPrice(), 50);
-        for (int v : {store.typeTlossCategory(), store.typeTnatureCategory(), store.typeTnondeductibleCategory(),
-                      store.typeTliabilityCategory(), store.typeTpilferCategory(), store.typeTperforyear(),
-                      store.typeTfirstPeyFor(), store.typeTlogin(), store.typeRigt()})
-            QCOMPARE(v, 0);
-        QCOMPARE(store.lat(), 0.0);
-        QCOMPARE(store.lng(), 0.0);
+        QCOMPARE(store.typeTlogin(), 0);
         QVERIFY(!store.companyDic().has_value());
-        QVERIFY(!store.currentShop());
-        QVERIFY(store.currentShopname().isNull());
-        QVERIFY(store.CompanyArray().isEmpty());
-        QVERIFY(store.cityArray().isEmpty());
-        QVERIFY(store.calcuatorModel());
         QVERIFY(store.startModel().has_value());
+
+        const CalculatorChoices &choices = *CalculatorChoices::sharedInstance();
+        QCOMPARE(choices.typeTreparation(), 2);
+        QCOMPARE(choices.typeTbodyScratches(), 2);
+        QCOMPARE(choices.typeTplaceOfOrigin(), 1);
+        QCOMPARE(choices.personPrice(), 50);
+        for (int v : {choices.typeTlossCategory(), choices.typeTnatureCategory(), choices.typeTnondeductibleCategory(),
+                      choices.typeTliabilityCategory(), choices.typeTpilferCategory(), choices.typeTperforyear(),
+                      choices.typeTfirstPeyFor()})
+            QCOMPARE(v, 0);
+        QVERIFY(factors());
+
+        const KnownPosition &position = *KnownPosition::sharedInstance();
+        QCOMPARE(position.lat(), 0.0);
+        QCOMPARE(position.lng(), 0.0);
+        const StoreLists &lists = *StoreLists::sharedInstance();
+        QVERIFY(!lists.currentShop());
+        QVERIFY(lists.currentShopname().isNull());
+        QVERIFY(lists.CompanyArray().isEmpty());
+        QVERIFY(lists.cityArray().isEmpty());
     }
 
     void sharedInstance()
@@ -496,7 +528,7 @@ private slots:
         ModelManager *made = ModelManager::sharedInstance();
         QVERIFY(made);
         QCOMPARE(ModelManager::sharedInstance(), made);
-        QCOMPARE(made->typeTreparation(), 2);
+        QCOMPARE(made->typeTlogin(), 0);
     }
 
     void delegateOwnsTheStartUpStore()
@@ -517,22 +549,22 @@ private slots:
         m_fx->writeResource(QStringLiteral("calculator.dat"), first);
         {
             ModelManager store; // first launch: copied, then read
-            QVERIFY(store.calcuatorModel());
-            QCOMPARE(store.calcuatorModel()->compulsory(), 951.0f);
+            QVERIFY(factors());
+            QCOMPARE(factors()->compulsory(), 951.0f);
             QCOMPARE(ModelFixture::read(copy), first);
         }
         // A later launch keeps and reads the copy, whatever the resource now says.
         m_fx->writeResource(QStringLiteral("calculator.dat"), factorsWithCompulsory(1100));
         {
             ModelManager store;
-            QVERIFY(store.calcuatorModel());
-            QCOMPARE(store.calcuatorModel()->compulsory(), 951.0f);
+            QVERIFY(factors());
+            QCOMPARE(factors()->compulsory(), 951.0f);
         }
         const QByteArray edited = factorsWithCompulsory(800);
         ModelFixture::write(copy, edited);
         ModelManager store;
-        QVERIFY(store.calcuatorModel());
-        QCOMPARE(store.calcuatorModel()->compulsory(), 800.0f);
+        QVERIFY(factors());
+        QCOMPARE(factors()->compulsory(), 800.0f);
         QCOMPARE(ModelFixture::read(copy), edited);
     }
 
@@ -564,7 +596,7 @@ private slots:
             ModelFixture::write(m_fx->documentPath(QStringLiteral("calculator.dat")), copy);
 
         ModelManager store;
-        QVERIFY(!store.calcuatorModel());
+        QVERIFY(!factors());
         // The menu still loads.
         QVERIFY(store.startModel().has_value());
     }
@@ -592,7 +624,7 @@ private slots:
         QFETCH(QByteArray, copy);
         const QString path = m_fx->documentPath(QStringLiteral("calculator.dat"));
         const QByteArray shipped = ModelFixture::read(m_fx->resourcePath(QStringLiteral("calculator.dat")));
-        const auto expected = CalculatorModel::initWithDictionary(CommUtils::parseJson(shipped));
+        const auto expected = CalculatorModel::initWithDictionary(JsonValues::parseJson(shipped));
         QVERIFY(expected && expected->compulsory() > 0);
         if (copy.isNull())
             QVERIFY(QDir().mkpath(path));
@@ -600,8 +632,8 @@ private slots:
             ModelFixture::write(path, copy);
 
         ModelManager store;
-        QVERIFY(store.calcuatorModel());
-        QCOMPARE(factorTexts(*store.calcuatorModel()), factorTexts(*expected));
+        QVERIFY(factors());
+        QCOMPARE(factorTexts(*factors()), factorTexts(*expected));
         if (copy.isNull())
             QVERIFY(QFileInfo(path).isDir());
         else

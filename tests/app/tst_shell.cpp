@@ -10,7 +10,7 @@
 #include "platform/Analytics.h"
 #include "platform/NotificationCenter.h"
 #include "service/HttpRequest.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 #include "util/MessageView.h"
 #include "util/WaitingView.h"
 #include "widgets/ExpandableTableView.h"
@@ -47,7 +47,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("centre");
         QTest::addColumn<int>("panType");
         QTest::addColumn<QString>("rightPane");
-        QTest::addColumn<int>("typeRigtWhenBuilt");
+        QTest::addColumn<int>("cityTypeRigt"); // the city pane's after launch; -1: not checked
 
         auto e = [](const char *code, int type = 1) { return ShellFixture::entry(QLatin1String(code), type); };
         QTest::newRow("100 offer") << e("100") << "code100:" << 1 << "none" << 0;
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QString, centre);
         QFETCH(int, panType);
         QFETCH(QString, rightPane);
-        QFETCH(int, typeRigtWhenBuilt);
+        QFETCH(int, cityTypeRigt);
 
         ShellFixture f;
         f.writeMenu({first, ShellFixture::entry(QStringLiteral("100"), 1)});
@@ -85,11 +85,11 @@ private Q_SLOTS:
         QCOMPARE(f.centre(), centre);
         RSwipeViewController *c = f.delegate->swipeViewController();
         QVERIFY(c);
-        QCOMPARE(c->panType(), panType);
+        QCOMPARE(c->panType(), PanType(panType));
         QCOMPARE(paneName(c->rightViewController()), rightPane);
         QCOMPARE(c->leftViewController(), static_cast<ViewController *>(f.delegate->leftController()));
-        if (typeRigtWhenBuilt >= 0)
-            QCOMPARE(f.centreScreen()->typeRigtWhenBuilt, typeRigtWhenBuilt);
+        if (cityTypeRigt >= 0)
+            QCOMPARE(f.cityPane()->typeRigt(), cityTypeRigt);
         // Either way the waiting view is gone and the notice view is ready.
         QVERIFY(!f.delegate->waitView());
         QVERIFY(f.delegate->messageView());
@@ -117,8 +117,8 @@ private Q_SLOTS:
         QCOMPARE(f.centre(), QStringLiteral("NoModule"));
         RSwipeViewController *c = f.delegate->swipeViewController();
         QCOMPARE(f.delegate->window()->rootViewController(), static_cast<QWidget *>(c));
-        QCOMPARE(c->panType(), 1);
-        QCOMPARE(f.store()->typeRigt(), 0);
+        QCOMPARE(c->panType(), PanType::LeftOnly);
+        QCOMPARE(f.cityPane()->typeRigt(), 0);
         QCOMPARE(f.delegate->leftController()->categoryTableView()->selectedSection(), -1);
         QTRY_VERIFY_WITH_TIMEOUT(!c->isSliding(), 5000);
         auto *nav = qobject_cast<NavigationController *>(c->rootViewController());
@@ -134,14 +134,14 @@ private Q_SLOTS:
         ShellFixture f;
         ModuleScreens::addRoute({.code = 502,
                                  .screen = [](const QString &, const QString &) { return nullptr; },
-                                 .panType = 0,
+                                 .panType = PanType::Both,
                                  .pane = ModuleScreens::Pane::Cities,
                                  .launchPane = ModuleScreens::Pane::Cities,
                                  .typeRigt = 1});
         f.writeMenu({ShellFixture::entry(QStringLiteral("502"), 1)});
         f.launch();
         QCOMPARE(f.centre(), QStringLiteral("NoModule"));
-        QCOMPARE(f.store()->typeRigt(), 0);
+        QCOMPARE(f.cityPane()->typeRigt(), 0);
     }
 
     void firstModuleWaitsThenSlides()
@@ -528,11 +528,12 @@ private Q_SLOTS:
         menu()->didSelectRow(section, row);
         QCOMPARE(f->centre(), centre);
         RSwipeViewController *c = f->delegate->swipeViewController();
-        QCOMPARE(c->panType(), panType);
+        QCOMPARE(c->panType(), PanType(panType));
         QCOMPARE(paneName(c->rightViewController()), rightPane);
     }
 
-    void typeRigtIsSetBeforeTheScreen_data()
+    // The row that puts the city pane in hands it its typeRigt.
+    void rowHandsTypeRigtToThePane_data()
     {
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("typeRigt");
@@ -540,13 +541,14 @@ private Q_SLOTS:
         QTest::newRow("stores") << 11 << 1;
     }
 
-    void typeRigtIsSetBeforeTheScreen()
+    void rowHandsTypeRigtToThePane()
     {
         QFETCH(int, section);
         QFETCH(int, typeRigt);
-        f->store()->setTypeRigt(typeRigt == 0 ? 1 : 0);
+        f->cityPane()->setTypeRigt(typeRigt == 0 ? 1 : 0);
         menu()->didSelectRow(section, 0);
-        QCOMPARE(f->centreScreen()->typeRigtWhenBuilt, typeRigt);
+        QCOMPARE(f->delegate->swipeViewController()->rightViewController(), f->cityPane());
+        QCOMPARE(f->cityPane()->typeRigt(), typeRigt);
     }
 
     // A choice that opens nothing keeps the centre, its pane, typeRigt and
@@ -573,8 +575,8 @@ private Q_SLOTS:
         QFETCH(QString, centre);
         RSwipeViewController *c = f->delegate->swipeViewController();
         ExpandableTableView *table = menu()->categoryTableView();
-        f->store()->setTypeRigt(1);
-        const int panType = c->panType();
+        f->cityPane()->setTypeRigt(1);
+        const PanType panType = c->panType();
         ViewController *pane = c->rightViewController();
 
         if (row > 0)
@@ -589,9 +591,9 @@ private Q_SLOTS:
         QCOMPARE(table->selectedSection(), lit.section);
         QCOMPARE(table->selectedRow(), lit.row);
         if (!opens) {
-            QCOMPARE(c->panType(), panType);
+            QCOMPARE(c->panType(), PanType(panType));
             QCOMPARE(c->rightViewController(), pane);
-            QCOMPARE(f->store()->typeRigt(), 1);
+            QCOMPARE(f->cityPane()->typeRigt(), 1);
         }
     }
 
@@ -635,7 +637,7 @@ private Q_SLOTS:
         f->store()->setTypeTlogin(1);
         menu()->didSelectRow(1, 2);
         QCOMPARE(f->centre(), QStringLiteral("signin"));
-        QCOMPARE(f->delegate->swipeViewController()->panType(), 1);
+        QCOMPARE(f->delegate->swipeViewController()->panType(), PanType::LeftOnly);
         QCOMPARE(f->store()->typeTlogin(), 0);
         QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
@@ -743,7 +745,7 @@ private Q_SLOTS:
         menu()->setVipType(1);
         menu()->didSelectRow(18, 0);
         QCOMPARE(f->centre(), QStringLiteral("vipcard:名600"));
-        QCOMPARE(f->delegate->swipeViewController()->panType(), 1);
+        QCOMPARE(f->delegate->swipeViewController()->panType(), PanType::LeftOnly);
     }
 
     void otherVipTypesDoNothing()
@@ -875,7 +877,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QList<VTSiteCategoryModel> top;
         QList<QList<VTSiteCategoryModel>> children;
-        ReruRightViewController::buildTree(CommUtils::parseJson(categories).toArray(), top, children);
+        ReruRightViewController::buildTree(JsonValues::parseJson(categories).toArray(), top, children);
         QStringList parts;
         QCOMPARE(children.size(), top.size());
         for (int i = 0; i < top.size(); ++i) {
@@ -953,7 +955,7 @@ private Q_SLOTS:
         pane->didSelectRow(section, row);
         QCOMPARE(f.centre(), centre);
         c = f.delegate->swipeViewController();
-        QCOMPARE(c->panType(), 0);
+        QCOMPARE(c->panType(), PanType::Both);
         // The right pane chose it: the new centre slides in from the left.
         QCOMPARE(c->centreX(), -RSwipeViewController::kPaneOffset);
         QTRY_COMPARE_WITH_TIMEOUT(c->centreX(), 0, 2000);

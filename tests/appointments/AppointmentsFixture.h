@@ -7,9 +7,10 @@
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
+#include "stores/StoreLists.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 #include "platform/Defaults.h"
@@ -120,6 +121,8 @@ public:
 
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ModelManager> store;
+    // The stores' launch state the store made.
+    StoreLists *lists() const { return StoreLists::sharedInstance(); }
     StubServer stub;
     LumenarAppDelegate delegate;
     std::unique_ptr<QWidget> window;

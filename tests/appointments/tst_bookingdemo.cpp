@@ -12,7 +12,7 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -25,7 +25,6 @@
 #include "platform/ActionSheet.h"
 #include "platform/Defaults.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
 #include "util/MessageView.h"
 #include "app/OutViewController.h"
 #include "appointments/DatePickerPanel.h"

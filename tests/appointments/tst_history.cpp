@@ -10,7 +10,8 @@
 #include "appointments/AdvisorHistoryModel.h"
 #include "appointments/AdvisorHistoryViewController.h"
 #include "appointments/HistoryCell.h"
-#include "util/CommUtils.h"
+#include "service/HttpRequest.h"
+#include "service/JsonValues.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,7 +50,7 @@ QByteArray page(int first, int count)
 
 QJsonValue parse(const QByteArray &body)
 {
-    return CommUtils::parseJson(body);
+    return JsonValues::parseJson(body);
 }
 
 } // namespace
@@ -237,6 +239,32 @@ private Q_SLOTS:
         pullDown();
         QTRY_COMPARE_WITH_TIMEOUT(screen->count(), 3, kWaitMs);
         QVERIFY(!screen->emptyView()->isVisible());
+    }
+
+    // Leaving the screen while a page loads: the load is cancelled and
+    // nothing of it reaches the screen (a failure reaching it would show the
+    // offline notice).
+    void destroyedWhileLoading_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("page on its way") << 200;
+        QTest::newRow("failure on its way") << 500;
+    }
+    void destroyedWhileLoading()
+    {
+        QFETCH(int, status);
+        f->route(QStringLiteral("page=1"), page(1, 10), 400, status);
+        open();
+        QTRY_COMPARE_WITH_TIMEOUT(f->requestsFor(QStringLiteral("page=1")), 1, kWaitMs);
+        QPointer<HttpRequest> request = screen->questionRequest();
+        QVERIFY(request);
+        f->home->setNetworkUp(false);
+        QPointer<AdvisorHistoryViewController> gone = screen;
+        nav.reset();
+        QVERIFY(!gone);
+        QTest::qWait(600);
+        QVERIFY(!request || request->isCancelled());
+        QCOMPARE(f->notices.texts(), QStringList());
     }
 
     void failuresKeepWhatIsShown()

@@ -10,9 +10,10 @@
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
+#include "calculator/CalculatorChoices.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "calculator/CalcTableView.h"
@@ -131,7 +132,7 @@ struct Choices
     bool nonDeductible() const { return !(excluded & 8); }
     bool liability() const { return !(excluded & 16); }
 
-    void apply(ModelManager *s) const
+    void apply(CalculatorChoices *s) const
     {
         s->setTypeTreparation(third);
         s->setTypeTplaceOfOrigin(glass);
@@ -264,7 +265,7 @@ public:
         nav = new NavigationController(calc);
         nav->setNavigationBarHidden(true);
         container->setRootViewController(nav);
-        container->setPanType(1);
+        container->setPanType(PanType::LeftOnly);
         container->activateWindow();
         if (!QTest::qWaitForWindowActive(container.get()))
             qWarning("calculator window not active");
@@ -332,6 +333,8 @@ public:
     StubServer server;
     std::unique_ptr<LumenarAppDelegate> delegate;
     std::unique_ptr<ModelManager> store;
+    // The calculator's launch state the store made.
+    CalculatorChoices *choices() const { return CalculatorChoices::sharedInstance(); }
     std::unique_ptr<RSwipeViewController> container;
     NavigationController *nav = nullptr;
     VTCalculatorViewController *calc = nullptr;

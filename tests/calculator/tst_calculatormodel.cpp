@@ -4,7 +4,7 @@
 #include "service/Base_0ne_Model.h"
 #include "calculator/CalculatorModel.h"
 #include "calculator/ScratchesModel.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -13,7 +13,7 @@
 namespace {
 QJsonValue json(const QByteArray &text)
 {
-    return CommUtils::parseJson(text);
+    return JsonValues::parseJson(text);
 }
 
 std::optional<CalculatorModel> factors(const QByteArray &text)
@@ -212,22 +212,25 @@ private slots:
         QTest::addColumn<QByteArray>("document");
         const QJsonValue removed(QJsonValue::Undefined);
         QTest::newRow("shipped") << shippedDocument();
-        QTest::newRow("numbers instead of texts")
-            << shippedWith({{"compulsory", 950}, {"loss", 0.0109}, {"third/0/price", 673},
-                            {"glass_breakage/1/rate", 0.0025}, {"scratches/3/interval/2/price", 1780},
-                            {"loan/4/month_rate", 0.004}});
+        QTest::newRow("numbers instead of texts") << shippedWith({{"compulsory", 950},
+                                                                  {"loss", 0.0109},
+                                                                  {"third/0/price", 673},
+                                                                  {"glass_breakage/1/rate", 0.0025},
+                                                                  {"scratches/3/interval/2/price", 1780},
+                                                                  {"loan/4/month_rate", 0.004}});
         QTest::newRow("zero factors") << shippedWith({{"vehicle", "0"}, {"iability", 0}, {"loan/0/month_rate", "0"}});
         QTest::newRow("texts with a leading number") << shippedWith({{"license", "500元"}, {"loss", " 0.0109%"}});
         QTest::newRow("a number as the cover label") << shippedWith({{"third/0/base", 5}});
-        QTest::newRow("keys no calculation reads absent")
-            << shippedWith({{"person", removed}, {"glass_breakage/0/type", removed}, {"loan/1/year", removed},
-                            {"scratches/0/interval/1/type", removed}});
-        QTest::newRow("entries past the choices") << DamagedFactors::edited(
-            shippedDocument(), QStringLiteral("third"), [](const QJsonValue &third) {
-                QJsonArray longer = third.toArray();
-                longer.append(QStringLiteral("not read"));
-                return QJsonValue(longer);
-            });
+        QTest::newRow("keys no calculation reads absent") << shippedWith({{"person", removed},
+                                                                          {"glass_breakage/0/type", removed},
+                                                                          {"loan/1/year", removed},
+                                                                          {"scratches/0/interval/1/type", removed}});
+        QTest::newRow("entries past the choices")
+            << DamagedFactors::edited(shippedDocument(), QStringLiteral("third"), [](const QJsonValue &third) {
+                   QJsonArray longer = third.toArray();
+                   longer.append(QStringLiteral("not read"));
+                   return QJsonValue(longer);
+               });
     }
 
     void usableDocuments()
@@ -316,7 +319,7 @@ private slots:
     {
         QFile f(QStringLiteral(":/resources/calculator.dat"));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const auto model = CalculatorModel::initWithDictionary(CommUtils::parseJson(f.readAll()));
+        const auto model = CalculatorModel::initWithDictionary(JsonValues::parseJson(f.readAll()));
         QVERIFY(model);
 
         QCOMPARE(model->compulsory(), 950.0f);
@@ -354,7 +357,7 @@ private slots:
         QCOMPARE(model->loan().size(), 5);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(model->loan().at(i).rate(), QStringLiteral("%1年").arg(i + 1));
-            const float month = CommUtils::floatValue(QJsonValue(model->loan().at(i).type()));
+            const float month = JsonValues::floatValue(QJsonValue(model->loan().at(i).type()));
             QVERIFY2(month > 0.002f && month < 0.005f, qPrintable(model->loan().at(i).type())); // about 2.4%..6% a year
         }
     }

@@ -16,7 +16,8 @@
 #include "consult/ConsultInputBar.h"
 #include "consult/Vt_Answer_ViewController.h"
 #include "platform/NotificationCenter.h"
-#include "util/CommUtils.h"
+#include "service/HttpRequest.h"
+#include "service/CommUtils.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/PullRefreshView.h"
@@ -579,6 +580,32 @@ private Q_SLOTS:
         QCOMPARE(answer->answerLabel()->geometry(), QRect(20, 36, 280, a));
         QVERIFY(answer->referLabel()->geometry().top() >= answer->answerLabel()->geometry().bottom());
         QVERIFY(answer->referLabel()->geometry().bottom() < answer->height());
+    }
+
+    // Closing the thread while its first page loads: the load is cancelled
+    // and nothing of it reaches the screen (a failure reaching it would show
+    // the offline notice).
+    void destroyedWhileLoading_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("page on its way") << 200;
+        QTest::newRow("failure on its way") << 500;
+    }
+    void destroyedWhileLoading()
+    {
+        QFETCH(int, status);
+        f->stub.route(QString::fromLatin1(ConsultFixture::kApi), kInfo,
+                      ConsultFixture::json(ConsultFixture::thread(QStringLiteral("7"), 1, 3), 400, status));
+        open();
+        QTRY_COMPARE_WITH_TIMEOUT(f->requestsFor(kInfo), 1, kWaitMs);
+        QPointer<HttpRequest> request = thread->questionRequest();
+        QVERIFY(request);
+        f->home->setNetworkUp(false);
+        nav->popViewControllerAnimated(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!thread, kWaitMs);
+        QTest::qWait(600);
+        QVERIFY(!request || request->isCancelled());
+        QCOMPARE(f->notices.texts(), QStringList());
     }
 
     // Closing the thread while a reply is on its way: no callback arrives.

@@ -13,7 +13,7 @@
 #include "consult/VTQuestionCell.h"
 #include "consult/VT_ReAdvisory_ViewController.h"
 #include "consult/Vt_Answer_ViewController.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/ScrollTableView.h"
 #include "widgets/SoftKeyboardView.h"

@@ -7,7 +7,7 @@
 #include "consult/AnswerDetail.h"
 #include "consult/QuestionDetail.h"
 #include "consult/QuestionInfoModel.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,7 +18,7 @@ namespace {
 
 QJsonValue parse(const char *json)
 {
-    return CommUtils::parseJson(QByteArray(json));
+    return JsonValues::parseJson(QByteArray(json));
 }
 
 } // namespace
@@ -82,7 +82,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(int, expected);
-        const QJsonValue value = CommUtils::parseJson(json);
+        const QJsonValue value = JsonValues::parseJson(json);
         const auto q = QuestionDetail::initWithDictionary(value);
         const auto info = QuestionInfoModel::initWithDictionary(value);
         const auto a = AnswerDetail::initWithDictionary(value);
@@ -123,7 +123,7 @@ private Q_SLOTS:
     void otherValuesGiveEmptyRecords()
     {
         QFETCH(QByteArray, json);
-        const QJsonValue value = CommUtils::parseJson(json);
+        const QJsonValue value = JsonValues::parseJson(json);
         const auto q = QuestionDetail::initWithDictionary(value);
         QVERIFY(q);
         QVERIFY(q->Id().isNull());
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(int, answers);
-        const auto info = QuestionInfoModel::initWithDictionary(CommUtils::parseJson(json));
+        const auto info = QuestionInfoModel::initWithDictionary(JsonValues::parseJson(json));
         QVERIFY(info);
         QCOMPARE(int(info->answerlist().size()), answers);
         for (int i = 0; i + 1 < answers; ++i) {
@@ -201,9 +201,9 @@ private Q_SLOTS:
         QVERIFY(corpus.size() > 100);
         int records = 0;
         for (const auto &[name, body] : corpus) {
-            const QJsonValue root = CommUtils::parseJson(body);
+            const QJsonValue root = JsonValues::parseJson(body);
             const QByteArray wrapped = "{\"status\":1,\"value\":" + body + "}";
-            const QJsonValue value = CommUtils::parseJson(wrapped).toObject().value(QLatin1String("value"));
+            const QJsonValue value = JsonValues::parseJson(wrapped).toObject().value(QLatin1String("value"));
             for (const QJsonValue &v : {root, value}) {
                 records += QuestionDetail::initWithDictionary(v) ? 1 : 0;
                 records += AnswerDetail::initWithDictionary(v) ? 1 : 0;

@@ -5,7 +5,7 @@
 
 #include "consult/AnswerThreadModel.h"
 #include "consult/QuestionListModel.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QFile>
 #include <QTest>
@@ -17,7 +17,7 @@ QJsonValue canned(const QString &name)
     QFile file(QStringLiteral(LUMENAR_SOURCE_DIR "/tests/data/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing canned answer %s", qPrintable(name));
-    return CommUtils::parseJson(file.readAll());
+    return JsonValues::parseJson(file.readAll());
 }
 
 // "refresh:file" or "more:file", one answer after the other.

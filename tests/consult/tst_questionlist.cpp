@@ -13,7 +13,7 @@
 #include "consult/VTQuestionCell.h"
 #include "consult/VT_ReAdvisory_ViewController.h"
 #include "consult/Vt_Answer_ViewController.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
@@ -577,7 +577,7 @@ private Q_SLOTS:
         QCOMPARE(bar->geometry(), QRect(0, foot, 320, ConsultInputBar::kHeight));
         QCOMPARE(list->tableView()->geometry().bottom() + 1, foot);
         QVERIFY(!list->keyboardView()->isVisible());
-        swipe->setPanType(3);
+        swipe->setPanType(PanType::None);
 
         list->showKeyboard();
         QCOMPARE(list->keybordHeight(), float(SoftKeyboardView::kHeight));
@@ -609,7 +609,7 @@ private Q_SLOTS:
         QCOMPARE(list->keybordHeight(), 0.0f);
         QVERIFY(!list->keyboardView()->isVisible());
         QCOMPARE(bar->geometry().bottom() + 1, contentHeight());
-        QCOMPARE(swipe->panType(), 1);
+        QCOMPARE(swipe->panType(), PanType::LeftOnly);
         // The list ends where the (grown) bar begins.
         QCOMPARE(list->tableView()->geometry().bottom() + 1, bar->y());
     }

@@ -7,13 +7,12 @@
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Defaults.h"
-#include "util/CommUtils.h"
 #include "util/MessageView.h"
 
 #include <QFile>
@@ -59,7 +58,7 @@ public:
 
     // The screen inside a stack inside the container, on screen.
     template <typename Screen>
-    Screen *show(Screen *screen, int panType = 1)
+    Screen *show(Screen *screen, PanType panType = PanType::LeftOnly)
     {
         nav = new NavigationController(screen);
         swipe = new RSwipeViewController(nav, window.get());

@@ -6,6 +6,7 @@
 #include "contact/InsureTelListModel.h"
 #include "contact/TelListModel.h"
 #include "contact/helpModel.h"
+#include "service/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -64,7 +65,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         TelListModel model;
         model.receive(PagedListModel::Load::Refresh, ContactFixture::cannedJson(QStringLiteral("store_list.json")));
-        model.receive(PagedListModel::Load::Refresh, CommUtils::parseJson(body));
+        model.receive(PagedListModel::Load::Refresh, JsonValues::parseJson(body));
         QCOMPARE(model.count(), count);
     }
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
         // Missing keys and entries that are no object show empty texts.
         QCOMPARE(InsureTelListModel::text(*model.at(2), "telephone"), QString());
         QCOMPARE(InsureTelListModel::text(*model.at(3), "unit"), QString());
-        model.receive(PagedListModel::Load::Refresh, CommUtils::parseJson(R"({"status":1,"value":"95518"})"));
+        model.receive(PagedListModel::Load::Refresh, JsonValues::parseJson(R"({"status":1,"value":"95518"})"));
         QCOMPARE(model.count(), 0);
     }
 
@@ -99,7 +100,7 @@ private Q_SLOTS:
         model.receive(PagedListModel::Load::Refresh,
                       ContactFixture::cannedJson(QStringLiteral("insurance_phone.json")));
         QSignalSpy changed(&model, &PagedListModel::entriesChanged);
-        model.receive(PagedListModel::Load::Refresh, CommUtils::parseJson(body));
+        model.receive(PagedListModel::Load::Refresh, JsonValues::parseJson(body));
         QCOMPARE(model.count(), 4);
         QCOMPARE(InsureTelListModel::text(*model.at(1), "telephone"), QStringLiteral("95511"));
         QCOMPARE(changed.count(), 0);
@@ -144,7 +145,7 @@ private Q_SLOTS:
     void tipsRefused()
     {
         QFETCH(QByteArray, body);
-        QVERIFY(helpModel::listFromResponse(CommUtils::parseJson(body), QStringLiteral("1")).isEmpty());
+        QVERIFY(helpModel::listFromResponse(JsonValues::parseJson(body), QStringLiteral("1")).isEmpty());
     }
 
     void recordsRefuseNothing()

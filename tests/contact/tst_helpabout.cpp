@@ -7,6 +7,7 @@
 
 #include "contact/AboutUsViewController.h"
 #include "contact/HelpViewController.h"
+#include "platform/AppFont.h"
 #include "platform/UrlOpener.h"
 #include "widgets/ExpandableTableView.h"
 #include "widgets/WrappedText.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(!help->modelArray().at(0).open());
 
         const helpModel &second = help->modelArray().at(1);
-        const int expected = qCeil(WrappedText::height(second.desc(), CommUtils::systemFont(16), 300)) + 20;
+        const int expected = qCeil(WrappedText::height(second.desc(), AppFont::systemFont(16), 300)) + 20;
         QCOMPARE(HelpViewController::bodyHeight(second), expected);
         QVERIFY(expected > 16 * 2);
         QTRY_COMPARE_WITH_TIMEOUT(table->rowWidget(1, 1)->height(), expected, kWaitMs);
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QFETCH(int, maxWidth);
         QFETCH(int, pixelSize);
         const QString enterprise = name(cjk, narrow);
-        const int width = QFontMetrics(CommUtils::systemFont(18)).horizontalAdvance(enterprise);
+        const int width = QFontMetrics(AppFont::systemFont(18)).horizontalAdvance(enterprise);
         QVERIFY2(width >= minWidth && width <= maxWidth, qPrintable(QString::number(width)));
         QCOMPARE(AboutUsViewController::nameFontSize(enterprise), pixelSize);
 

@@ -9,6 +9,7 @@
 #include "contact/IntroductionViewController.h"
 #include "contact/VTInsureTelViewController.h"
 #include "platform/ActionSheet.h"
+#include "platform/AppFont.h"
 #include "platform/UrlOpener.h"
 #include "widgets/ActivityIndicatorView.h"
 #include "widgets/ScrollTableView.h"
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(name.width(), 280);
         QCOMPARE(text.width(), 280);
         QCOMPARE(text.top(), name.bottom() + 1 + 15);
-        const QFontMetrics small(CommUtils::systemFont(12));
+        const QFontMetrics small(AppFont::systemFont(12));
         QVERIFY(text.height() >= small.horizontalAdvance(about) / 280 * small.lineSpacing());
         QVERIFY(intro->scrollContent()->height() > text.bottom());
         QVERIFY(intro->scrollContent()->height() > intro->inIntrodectScrollView()->viewport()->height());

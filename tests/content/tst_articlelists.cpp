@@ -5,7 +5,7 @@
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
@@ -18,6 +18,8 @@
 #include "widgets/PullRefreshView.h"
 #include "widgets/ScrollTableView.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <memory>
@@ -387,6 +389,58 @@ private Q_SLOTS:
         list.reset();
         QTest::qWait(500);
         QVERIFY(!request || request->isCancelled());
+    }
+
+    // Rows far off screen give up their decoded thumbnails and fetch them
+    // again when they come back; their rows keep their height meanwhile.
+    void farRowsReleaseThumbnails()
+    {
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        StubServer::Reply thumbnail;
+        QBuffer buffer(&thumbnail.body);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        thumbnail.header("Content-Type", "image/png").header("Cache-Control", "no-store");
+        f->stub.route(QStringLiteral("/thumb.png"), thumbnail);
+        QJsonArray entries;
+        for (int n = 1; n <= 60; ++n)
+            entries.append(QJsonObject{
+                {QStringLiteral("id"), QString::number(n)},
+                {QStringLiteral("title"), QStringLiteral("文章%1").arg(n)},
+                {QStringLiteral("summary"), QStringLiteral("第%1篇的摘要").arg(n)},
+                {QStringLiteral("image_url"), f->stub.url(QStringLiteral("/thumb.png?n=%1").arg(n)).toString()}});
+        f->stub.route(kApi, QStringLiteral("start=0&"),
+                      ContentFixture::json(
+                          EnvelopeText::make(1, QString(), QJsonObject{{QStringLiteral("articlelist"), entries}})));
+        auto list = openNewest();
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 60, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(list->modelAt(0)->imageWidth() > 0 && list->modelAt(59)->imageWidth() > 0, kWaitMs);
+        QVERIFY(!list->modelAt(0)->image().isNull());
+        // The last row is far below the screen: laid out for its picture, not holding it.
+        QVERIFY(list->modelAt(59)->image().isNull());
+        ScrollTableView *table = list->tableView();
+        const int height = table->rowHeight(0);
+        const auto fetches = [this](int n) {
+            int count = 0;
+            for (const StubServer::Request &r : f->stub.requests())
+                count += r.target.endsWith("/thumb.png?n=" + QByteArray::number(n)) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(fetches(1), 1);
+
+        table->setContentOffsetY(table->maxOffsetY());
+        QVERIFY(list->modelAt(0)->image().isNull());
+        QVERIFY(list->modelAt(0)->isImageReleased());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->modelAt(59)->image().isNull(), kWaitMs);
+        QCOMPARE(table->rowHeight(0), height);
+
+        table->setContentOffsetY(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->modelAt(0)->image().isNull(), kWaitMs);
+        QCOMPARE(fetches(1), 2);
+        QVERIFY(!list->modelAt(0)->isImageReleased());
+        QCOMPARE(table->rowHeight(0), height);
+        QVERIFY(list->modelAt(59)->image().isNull());
     }
 };
 

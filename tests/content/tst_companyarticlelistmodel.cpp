@@ -5,7 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include "content/CompanyArticleListModel.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,7 +20,7 @@ QJsonValue canned(const QString &name)
     QFile file(QStringLiteral(LUMENAR_SOURCE_DIR "/tests/data/content/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing canned answer %s", qPrintable(name));
-    return CommUtils::parseJson(file.readAll());
+    return JsonValues::parseJson(file.readAll());
 }
 
 QStringList ids(const CompanyArticleListModel &model)

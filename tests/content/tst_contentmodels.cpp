@@ -10,7 +10,7 @@
 #include "content/VTArticleModel.h"
 #include "content/VTSiteCategoryModel.h"
 #include "service/HttpRequest.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QBuffer>
 #include <QImage>

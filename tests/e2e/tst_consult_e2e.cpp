@@ -24,7 +24,7 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
+#include "util/DateText.h"
 #include "util/MessageView.h"
 #include "widgets/ExpandableTableView.h"
 #include "widgets/GrowingTextView.h"
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(QSet<QString>(referers.begin(), referers.end()).size() >= 3);
         QStringList relative;
         for (const QString &t : times)
-            relative << CommUtils::intervalSinceNow(t);
+            relative << DateText::intervalSinceNow(t);
         QVERIFY(relative.first().endsWith(QStringLiteral("分钟前")));
         QVERIFY(relative.filter(QStringLiteral("小时前")).size() >= 2);
         QVERIFY(relative.filter(QStringLiteral("天前")).size() >= 5);

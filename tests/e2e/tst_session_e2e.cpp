@@ -8,7 +8,7 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "accounts/VTSignInViewController.h"
 #include "app/KVConfig.h"
 #include "app/LumenarAppDelegate.h"
@@ -21,7 +21,7 @@
 #include "platform/AlertView.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 #include "util/MessageView.h"
 #include "widgets/ExpandableTableView.h"
 
@@ -126,8 +126,8 @@ class TestSessionE2E : public QObject
         } else {
             // Logged out the entry asks for a login; the address is the one
             // the screens send, through the same request conduct.
-            auto *status = new HttpRequest(
-                NetURL::VantaGetVIPStatusWithId(KVConfig::getVantaID(), QStringLiteral("10001")), this);
+            auto *status =
+                new HttpRequest(NetURL::VantaGetVIPStatusWithId(KVConfig::getVantaID(), QStringLiteral("10001")), this);
             status->startAsynchronous();
         }
         QTRY_VERIFY_WITH_TIMEOUT(!loggedFor(QStringLiteral("a=get_member_info"), from).isEmpty(), kWaitMs);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTest::mouseClick(signIn->loginButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_notices.shown(QStringLiteral("登录成功")), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(accountTitle(), kNick + QStringLiteral("(注销)"), kWaitMs);
-        const QString token = CommUtils::userModel()->kvuser();
+        const QString token = CurrentSession::userModel()->kvuser();
         QVERIFY(!token.isEmpty());
 
         const qsizetype loggedInFrom = loggedRequests().size();
@@ -192,7 +192,7 @@ private Q_SLOTS:
             }
         }
         // The platform took the token: the session is still there.
-        QVERIFY(CommUtils::userModel()->hadRegist());
+        QVERIFY(CurrentSession::userModel()->hadRegist());
         // The log never holds the token itself.
         QVERIFY(!QString::fromUtf8(m_platform->errorOutput()).contains(token));
 
@@ -201,8 +201,8 @@ private Q_SLOTS:
         tapEntry(QStringLiteral("700"));
         QTRY_COMPARE_WITH_TIMEOUT(AlertView::visibleAlerts().size(), 1, kWaitMs);
         AlertView::visibleAlerts().first()->clickButton(1);
-        QTRY_COMPARE_WITH_TIMEOUT(accountTitle(), CommUtils::userModel()->Login_Name(), kWaitMs);
-        QVERIFY(!CommUtils::userModel()->hadRegist());
+        QTRY_COMPARE_WITH_TIMEOUT(accountTitle(), CurrentSession::userModel()->Login_Name(), kWaitMs);
+        QVERIFY(!CurrentSession::userModel()->hadRegist());
 
         const qsizetype loggedOutFrom = loggedRequests().size();
         openMembershipAndHistory(false, loggedOutFrom);

@@ -5,11 +5,12 @@
 // token, with a token that ran out or ended with a new password, the answer
 // is HTTP 401 with the envelope's status 0 and "请先登录", and the database is
 // byte for byte the same. The catalogue's URLs and signatures are unchanged.
+#include "support/DemoDatabase.h"
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "platform/Defaults.h"
 #include "service/NetURL.h"
@@ -125,8 +126,7 @@ class TestUserScopedRoutes : public QObject
     {
         bool done = false;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("age"));
-            db.setDatabaseName(dbPath());
+            QSqlDatabase db = DemoDatabase::add(QStringLiteral("age"), dbPath());
             if (db.open()) {
                 QSqlQuery query(db);
                 query.prepare(QStringLiteral("UPDATE sessions SET last_used_at = last_used_at - ?, created_at ="
@@ -144,37 +144,7 @@ class TestUserScopedRoutes : public QObject
     }
 
     // Every row of every table, in a stable order.
-    QStringList snapshot()
-    {
-        QStringList rows;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("snapshot"));
-            db.setDatabaseName(dbPath());
-            if (db.open()) {
-                QSqlQuery tables(db);
-                tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-                QStringList names;
-                while (tables.next())
-                    names << tables.value(0).toString();
-                for (const QString &name : names) {
-                    QSqlQuery query(db);
-                    query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(name));
-                    QStringList lines;
-                    while (query.next()) {
-                        QStringList values;
-                        for (int i = 0; i < query.record().count(); ++i)
-                            values << query.value(i).toString();
-                        lines << name + QLatin1Char('|') + values.join(QLatin1Char('|'));
-                    }
-                    lines.sort();
-                    rows += lines;
-                }
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("snapshot"));
-        return rows;
-    }
+    QStringList snapshot() { return DemoDatabase::rows(dbPath()); }
 
     // The operation's URL, for user 10001 on the test device.
     static QUrl urlOf(Operation operation)
@@ -366,8 +336,7 @@ private Q_SLOTS:
                      .size(),
                  2);
         m_app->userModel()->setUserId(QString());
-        QCOMPARE(
-            get(NetURL::GetAdvisorHistoryWithPage(1)).envelope.value(QStringLiteral("value")).toArray().size(), 0);
+        QCOMPARE(get(NetURL::GetAdvisorHistoryWithPage(1)).envelope.value(QStringLiteral("value")).toArray().size(), 0);
         Defaults::setValue(QStringLiteral("DEVICE_ID"), QString::fromLatin1(TestHome::kDeviceId));
         m_app->userModel()->setUserId(kUser);
     }

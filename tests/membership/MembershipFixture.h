@@ -6,7 +6,7 @@
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
 #include "app/NavigationController.h"

@@ -10,7 +10,7 @@
 #include "membership/VIPCardViewController.h"
 #include "membership/VIPInfoViewController.h"
 #include "membership/VTVIPViewController.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -187,7 +187,7 @@ private Q_SLOTS:
         f.logIn();
         member(f.user(), cardName, QString(), QString());
         VIPCardView *card = open(f)->cardView();
-        QFont font = CommUtils::systemFont(VIPCardView::kCardNamePx);
+        QFont font = AppFont::systemFont(VIPCardView::kCardNamePx);
         font.setBold(true);
         const qreal natural = QFontMetricsF(font).horizontalAdvance(card->cardName());
         QCOMPARE(natural > VIPCardView::kCardNameMaxWidth, capped);

@@ -5,7 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include "app/VIPStatusFields.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -16,7 +16,7 @@ class TestVIPStatusFields : public QObject
 
     static QJsonValue valueOf(const QString &file)
     {
-        return CommUtils::parseJson(MembershipFixture::canned(file)).toObject().value(QLatin1String("value"));
+        return JsonValues::parseJson(MembershipFixture::canned(file)).toObject().value(QLatin1String("value"));
     }
 
 private Q_SLOTS:
@@ -72,7 +72,7 @@ private Q_SLOTS:
         UserModel *u = f.user();
         u->setVIPstatus(QStringLiteral("2"));
         u->setVIPname(QStringLiteral("王小鹿"));
-        QVERIFY(!VIPStatusFields::copy(CommUtils::parseJson(body).toObject().value(QLatin1String("value")), u));
+        QVERIFY(!VIPStatusFields::copy(JsonValues::parseJson(body).toObject().value(QLatin1String("value")), u));
         QCOMPARE(u->VIPstatus(), QStringLiteral("2"));
         QCOMPARE(u->VIPname(), QStringLiteral("王小鹿"));
     }

@@ -6,7 +6,7 @@
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
 #include "app/NavigationController.h"
@@ -18,7 +18,7 @@
 #include "promotions/OldOfferViewController.h"
 #include "promotions/OldPromotionModel.h"
 #include "promotions/PromotionModel.h"
-#include "util/CommUtils.h"
+#include "util/DateText.h"
 #include "util/RequestFailure.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/PullRefreshView.h"
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(cell->titleLabel()->text(), QStringLiteral("周末试驾"));
         QCOMPARE(cell->contentText(), QStringLiteral("预约试驾送好礼。"));
         QCOMPARE(cell->viewsLabel()->text(), QStringLiteral("浏览:98"));
-        QCOMPARE(cell->timeLabel()->text(), CommUtils::timeChangetoStr(QDateTime::fromSecsSinceEpoch(1733800000)));
+        QCOMPARE(cell->timeLabel()->text(), DateText::timeChangetoStr(QDateTime::fromSecsSinceEpoch(1733800000)));
         QVERIFY(!cell->pictureView()->isVisibleTo(cell));
     }
 
@@ -205,8 +205,9 @@ private Q_SLOTS:
         for (int i = 0; i < records; ++i)
             offers.append(PromotionFixture::offer(QString::number(100 + i), 2));
         f->stub.route(kApi, QStringLiteral("&page=1&"), PromotionFixture::json(PromotionFixture::page(offers)));
-        f->stub.route(kApi, QStringLiteral("&page=2&"),
-                      PromotionFixture::json(PromotionFixture::page({PromotionFixture::offer(QStringLiteral("9"), 2)})));
+        f->stub.route(
+            kApi, QStringLiteral("&page=2&"),
+            PromotionFixture::json(PromotionFixture::page({PromotionFixture::offer(QStringLiteral("9"), 2)})));
         Shown shown(new OfferViewController(QStringLiteral("优惠活动")));
         OfferListViewController *list = shown.list;
         QTRY_VERIFY_WITH_TIMEOUT(list->model()->hasAnswered() && !list->model()->isLoading(), kWaitMs);
@@ -332,7 +333,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("notice");
         for (bool past : {false, true}) {
             const char *list = past ? "past, " : "current, ";
-            QTest::addRow("%shttp link", list) << past << 1 << "http://offers.example.cn/a?x=1" << true << true << false;
+            QTest::addRow("%shttp link", list)
+                << past << 1 << "http://offers.example.cn/a?x=1" << true << true << false;
             QTest::addRow("%shttps link", list) << past << 1 << "https://offers.example.cn/b" << true << true << false;
             QTest::addRow("%stel link", list) << past << 1 << "tel:4008201024" << true << true << false;
             QTest::addRow("%smailto link", list) << past << 1 << "mailto:offers@example.cn" << true << true << false;
@@ -410,9 +412,9 @@ private Q_SLOTS:
             QVERIFY(reader);
             QCOMPARE(reader->style(), style);
             QTRY_VERIFY_WITH_TIMEOUT(!navigation->isTransitioning(), kWaitMs);
-            container.setPanType(0);
+            container.setPanType(PanType::Both);
             reader->backBtn()->click();
-            QCOMPARE(container.panType(), 1);
+            QCOMPARE(container.panType(), PanType::LeftOnly);
             QTRY_COMPARE_WITH_TIMEOUT(navigation->topViewController(), static_cast<ViewController *>(list), kWaitMs);
         };
         backFromReader(offers, 1);
@@ -428,9 +430,9 @@ private Q_SLOTS:
             return;
 
         QTRY_VERIFY_WITH_TIMEOUT(!navigation->isTransitioning(), kWaitMs);
-        container.setPanType(0);
+        container.setPanType(PanType::Both);
         past->right_Button()->click();
-        QCOMPARE(container.panType(), 1);
+        QCOMPARE(container.panType(), PanType::LeftOnly);
         QTRY_COMPARE_WITH_TIMEOUT(navigation->topViewController(), static_cast<ViewController *>(offers), kWaitMs);
         QCOMPARE(navigation->count(), 1);
 
@@ -446,7 +448,7 @@ private Q_SLOTS:
     {
         const ModuleScreens::Route *route = ModuleScreens::route(ModuleCode::Offer);
         QVERIFY(route);
-        QCOMPARE(route->panType, 1);
+        QCOMPARE(route->panType, PanType::LeftOnly);
         QCOMPARE(route->pane, ModuleScreens::Pane::None);
         QVERIFY(route->launchPane.has_value());
         QCOMPARE(*route->launchPane, ModuleScreens::Pane::None);

@@ -7,7 +7,7 @@
 #include "promotions/OldPromotionModel.h"
 #include "promotions/PromotionModel.h"
 #include "service/HttpRequest.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "widgets/WrappedText.h"
 
 #include <QSignalSpy>

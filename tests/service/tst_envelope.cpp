@@ -2,7 +2,7 @@
 #include "service/ResponseEnvelope.h"
 #include "support/JsonCorpus.h"
 #include "support/TestRegistry.h"
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, msg);
         QFETCH(bool, hasMessage);
         QFETCH(QString, value);
-        const ResponseEnvelope envelope(CommUtils::parseJson(body));
+        const ResponseEnvelope envelope(JsonValues::parseJson(body));
         QCOMPARE(envelope.isValid(), valid);
         QCOMPARE(envelope.status(), status);
         QCOMPARE(envelope.succeeded(), status == ResponseEnvelope::kStatusSuccess);
@@ -102,13 +102,13 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         for (const auto &[name, bytes] : corpus) {
-            const QJsonValue parsed = CommUtils::parseJson(bytes);
+            const QJsonValue parsed = JsonValues::parseJson(bytes);
             const ResponseEnvelope envelope(parsed);
             // Touch everything a screen would read.
             (void)envelope.status();
             (void)envelope.msg();
             (void)envelope.hasMessage();
-            (void)CommUtils::hasEntries(envelope.value());
+            (void)JsonValues::hasEntries(envelope.value());
             (void)LogMask::maskedText(parsed);
             if (envelope.isValid())
                 QVERIFY(parsed.isObject());

@@ -1,4 +1,4 @@
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "platform/Defaults.h"
 #include "service/NetURL.h"
@@ -49,7 +49,7 @@ class NetURLTest : public QObject
 private:
     std::unique_ptr<TestHome> m_home;
 
-    // A session whose user is "u-9001", reachable through CommUtils::userModel().
+    // A session whose user is "u-9001", installed as the current session by the delegate.
     static std::unique_ptr<LumenarAppDelegate> loggedInDelegate()
     {
         auto delegate = std::make_unique<LumenarAppDelegate>();

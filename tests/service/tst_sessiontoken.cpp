@@ -3,7 +3,7 @@
 // same either way; nothing sent with the token and no personal answer kept
 // in the response cache; a token the platform refuses on a request of the
 // user's own ends the session.
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
@@ -334,8 +334,8 @@ private Q_SLOTS:
             << "member status without a user id" << 401 << loginFirst << true;
         QTest::newRow("401 on an article list") << "content list" << 401 << loginFirst << false;
         QTest::newRow("status 0 with 请先登录 on an article list") << "content list" << 200 << loginFirst << false;
-        QTest::newRow("status 0, another message") << "member status" << 200
-                                                   << QByteArray(R"({"status":0,"msg":"用户不存在"})") << false;
+        QTest::newRow("status 0, another message")
+            << "member status" << 200 << QByteArray(R"({"status":0,"msg":"用户不存在"})") << false;
         QTest::newRow("403") << "member status" << 403 << loginFirst << false;
         QTest::newRow("500") << "booking history" << 500 << loginFirst << false;
     }

@@ -7,13 +7,15 @@
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
 #include "platform/AlertView.h"
 #include "platform/Defaults.h"
 #include "platform/UrlOpener.h"
+#include "stores/KnownPosition.h"
 #include "stores/LocationEngine.h"
+#include "stores/StoreLists.h"
 #include "util/MessageView.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -62,7 +64,9 @@ public:
     }
 
     UserModel *user() const { return delegate.userModel(); }
-    ModelManager *store() const { return delegate.modelManager(); }
+    // The launch state the store made for the stores module.
+    StoreLists *lists() const { return StoreLists::sharedInstance(); }
+    KnownPosition *position() const { return KnownPosition::sharedInstance(); }
     static LocationEngine *engine() { return LocationEngine::getInstance(); }
 
     // The device at a position (a fix of the engine; the user keeps a city,

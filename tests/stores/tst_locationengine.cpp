@@ -5,7 +5,7 @@
 
 #include "platform/Geocoder.h"
 #include "platform/LocationProvider.h"
-#include "util/CommUtils.h"
+#include "util/DevicePosition.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,8 +26,8 @@ private Q_SLOTS:
         QTRY_COMPARE(updates.size(), 1);
         QVERIFY(engine->isAvailable());
         QCOMPARE(engine->currentLocation(), QGeoCoordinate(31.2304, 121.4737));
-        QCOMPARE(f.store()->lat(), 31.2304);
-        QCOMPARE(f.store()->lng(), 121.4737);
+        QCOMPARE(f.position()->lat(), 31.2304);
+        QCOMPARE(f.position()->lng(), 121.4737);
         // Updates stop after the fix: later positions are the maps' own.
         QVERIFY(!engine->isLocating());
         LocationProvider::instance().start();
@@ -46,13 +46,13 @@ private Q_SLOTS:
         QTRY_COMPARE(failures.size(), 1);
         QVERIFY(!engine->isAvailable());
         QCOMPARE(engine->currentLocation(), QGeoCoordinate(0, 0));
-        QCOMPARE(f.store()->lat(), 39.9);
-        QCOMPARE(f.store()->lng(), 116.4);
-        QCOMPARE(CommUtils::distanceFrom(116.5, 39.9), 0.0);
+        QCOMPARE(f.position()->lat(), 39.9);
+        QCOMPARE(f.position()->lng(), 116.4);
+        QCOMPARE(DevicePosition::distanceFrom(116.5, 39.9), 0.0);
         // The next fix makes distances known again.
         f.placeDevice(39.9, 116.4);
         QVERIFY(engine->isAvailable());
-        QVERIFY(CommUtils::distanceFrom(116.5, 39.9) > 8000);
+        QVERIFY(DevicePosition::distanceFrom(116.5, 39.9) > 8000);
     }
 
     void cityFromTheFirstFix()
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(engine->geocoder());
         QTRY_COMPARE(f.user()->cityName(), QStringLiteral("北京"));
         QCOMPARE(engine->address(), QStringLiteral("北京"));
-        QCOMPARE(CommUtils::currentLocationName(), QStringLiteral("北京"));
+        QCOMPARE(DevicePosition::currentLocationName(), QStringLiteral("北京"));
         // Saved with the session.
         UserModel reread;
         QCOMPARE(reread.cityName(), QStringLiteral("北京"));

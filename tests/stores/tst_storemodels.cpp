@@ -9,7 +9,7 @@
 #include "stores/CompanyModel.h"
 #include "stores/ShopDetailModel.h"
 #include "stores/StoreDistance.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -136,8 +136,8 @@ private Q_SLOTS:
                                      {QStringLiteral("latitude"), near.latitude()},
                                      {QStringLiteral("longitude"), near.longitude()}};
         // Before the first fix the device is at (0, 0): farther than 5,000 km.
-        f.store()->setLat(0);
-        f.store()->setLng(0);
+        f.position()->setLat(0);
+        f.position()->setLng(0);
         QCOMPARE(CompanyModel::initWithDictory(dictionary)->distance(), 0.0);
 
         f.placeDevice(kDeviceLat, kDeviceLng);
@@ -197,8 +197,8 @@ private Q_SLOTS:
         StoresFixture f;
         f.placeDevice(lat1, lng1);
         QVERIFY(qAbs(CommUtils::distanceFrom(lng2, lat2) - metres) < tolerance);
-        QCOMPARE(f.store()->lat(), lat1);
-        QCOMPARE(f.store()->lng(), lng1);
+        QCOMPARE(f.position()->lat(), lat1);
+        QCOMPARE(f.position()->lng(), lng1);
     }
 
     void distanceSortTies_data()

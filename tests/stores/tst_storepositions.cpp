@@ -18,7 +18,7 @@
 #include "stores/StoreDistance.h"
 #include "stores/StoresInfoViewController.h"
 #include "stores/VantaMapViewController.h"
-#include "util/CommUtils.h"
+#include "util/DevicePosition.h"
 #include "widgets/ScrollTableView.h"
 
 #include <QJsonArray>
@@ -138,7 +138,7 @@ private Q_SLOTS:
         // No position, no distance: "距离未知".
         if (!placed)
             QCOMPARE(store->distance(), 0.0);
-        QVERIFY(std::isfinite(CommUtils::distanceFrom(lng, lat)));
+        QVERIFY(std::isfinite(DevicePosition::distanceFrom(lng, lat)));
 
         // Never the nearest: it follows the stores with a position, whatever their distance.
         QList<std::shared_ptr<CompanyModel>> list{storeAt(QStringLiteral("1"), 39.91, 116.37),
@@ -157,7 +157,8 @@ private Q_SLOTS:
 
         // The map: a pin only for a position; the store map centres on the
         // nearest placed store, the single-store map on nothing.
-        f.store()->setCompanyArray({std::make_shared<CompanyModel>(*store), storeAt(QStringLiteral("1"), 39.91, 116.37)});
+        f.lists()->setCompanyArray(
+            {std::make_shared<CompanyModel>(*store), storeAt(QStringLiteral("1"), 39.91, 116.37)});
         VantaMapViewController map;
         map.resize(320, 460);
         QCOMPARE(map.mapView()->annotations().size(), placed ? 2 : 1);
@@ -250,7 +251,7 @@ private Q_SLOTS:
         UrlOpener::clearOpened();
 
         // With that store alone the map has nothing to centre on or lead to.
-        f.store()->setCompanyArray({list->modelArray().at(row)});
+        f.lists()->setCompanyArray({list->modelArray().at(row)});
         {
             VantaMapViewController alone(list);
             alone.setGeometry(list->rect());
@@ -398,7 +399,7 @@ class TestMapLocatesWhenAsked : public QObject
     // The map screen of a kind, open over an empty screen.
     static StoreMapScreen *openMap(StoresFixture &f, const QString &kind)
     {
-        f.store()->setCompanyArray({storeAt(QStringLiteral("1"), 39.91, 116.37)});
+        f.lists()->setCompanyArray({storeAt(QStringLiteral("1"), 39.91, 116.37)});
         StoreMapScreen *screen = nullptr;
         if (kind == QLatin1String("store map")) {
             screen = new VantaMapViewController;
@@ -429,7 +430,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         for (const QString &kind : {QStringLiteral("store map"), QStringLiteral("single-store map")}) {
             QTest::addRow("%s, location off", qPrintable(kind)) << kind << QStringLiteral("off");
-            QTest::addRow("%s, a position elsewhere", qPrintable(kind)) << kind << QStringLiteral("fixed:31.2304,121.4737");
+            QTest::addRow("%s, a position elsewhere", qPrintable(kind))
+                << kind << QStringLiteral("fixed:31.2304,121.4737");
             QTest::addRow("%s, a failing source", qPrintable(kind)) << kind << QStringLiteral("fixed:north,east");
         }
     }
@@ -445,8 +447,8 @@ private Q_SLOTS:
         StoreMapScreen *map = openMap(f, kind);
         QVERIFY(sourceIdle());
         // The shared position is the engine's fix, untouched; nothing is said.
-        QCOMPARE(f.store()->lat(), 39.9087);
-        QCOMPARE(f.store()->lng(), 116.3975);
+        QCOMPARE(f.position()->lat(), 39.9087);
+        QCOMPARE(f.position()->lng(), 116.3975);
         QVERIFY(!f.notices.shown(QStringLiteral("获得当前位置失败")));
         QVERIFY(f.notices.texts().isEmpty());
         QVERIFY(AlertView::visibleAlerts().isEmpty());

@@ -8,7 +8,7 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
@@ -234,7 +234,7 @@ private Q_SLOTS:
         for (const auto &store : second->modelArray())
             QCOMPARE(store->cityName(), QStringLiteral("上海"));
         QCOMPARE(m_app->userModel()->cityName(), QStringLiteral("上海"));
-        QCOMPARE(m_app->swipeViewController()->panType(), 0);
+        QCOMPARE(m_app->swipeViewController()->panType(), PanType::Both);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "support/TestRegistry.h"
 
 #include "app/LumenarAppDelegate.h"
-#include "util/CommUtils.h"
+#include "service/CommUtils.h"
 #include "util/MessageView.h"
 
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "app/LumenarAppDelegate.h"
 #include "platform/Defaults.h"
 #include "weather/WeatherViewController.h"

@@ -15,7 +15,6 @@
 #include "app/RSwipeViewController.h"
 #include "platform/Defaults.h"
 #include "service/NetURL.h"
-#include "util/CommUtils.h"
 #include "weather/CarLimitView.h"
 #include "weather/WeatherCell.h"
 #include "weather/WeatherCities.h"
@@ -246,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(beijing->city(), QStringLiteral("北京"));
         QCOMPARE(beijing->titleText(), QStringLiteral("天气限行"));
         RSwipeViewController *container = m_app->swipeViewController();
-        QCOMPARE(container->panType(), 0);
+        QCOMPARE(container->panType(), PanType::Both);
         QCOMPARE(container->rightViewController(), m_app->weatherRightVc());
         checkRows(beijing, QStringLiteral("北京"));
         if (QTest::currentTestFailed())
@@ -271,7 +270,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!screen->carLimitView());
-        QCOMPARE(container->panType(), 0);
+        QCOMPARE(container->panType(), PanType::Both);
         QTRY_VERIFY_WITH_TIMEOUT(!container->isSliding(), kWaitMs);
         shot(QStringLiteral("e2e-qingdao"));
     }

@@ -4,7 +4,7 @@
 // and what a malformed date of today leaves the later days.
 #include "support/TestRegistry.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
 #include "weather/WeatherDate.h"
 #include "weather/WeatherModel.h"
 #include "weather/WeatherString.h"
@@ -24,7 +24,7 @@ QJsonValue weatherInfo(const QString &file)
     QFile f(QStringLiteral(LUMENAR_TEST_DATA_DIR "/weather/") + file);
     if (!f.open(QIODevice::ReadOnly))
         return QJsonValue(QJsonValue::Undefined);
-    return CommUtils::parseJson(f.readAll()).toObject().value(QLatin1String("weatherinfo"));
+    return JsonValues::parseJson(f.readAll()).toObject().value(QLatin1String("weatherinfo"));
 }
 
 // Runs the rest of a test with the device in another time zone.

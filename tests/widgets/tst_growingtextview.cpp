@@ -5,7 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include "app/LumenarAppDelegate.h"
-#include "util/CommUtils.h"
+#include "platform/AppFont.h"
 #include "widgets/GrowingTextView.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ private Q_SLOTS:
         window = std::make_unique<QWidget>();
         window->resize(320, 480);
         view = new GrowingTextView(window.get());
-        view->setFont(CommUtils::systemFont(kFontPx));
+        view->setFont(AppFont::systemFont(kFontPx));
         view->setGeometry(10, 10, kWidth, view->fittingHeight());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -1,6 +1,6 @@
 #include "tour/TourRunner.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "accounts/VTSignInViewController.h"
 #include "app/FirstMenuModel.h"
 #include "app/LumenarAppDelegate.h"
@@ -10,9 +10,9 @@
 #include "app/ReruLeft_ViewController.h"
 #include "app/RSwipeViewController.h"
 #include "app/NavigationController.h"
-#include "app/TourStops.h"
+#include "tour/TourStops.h"
 #include "platform/AlertView.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
 #include "widgets/ExpandableTableView.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ void TourRunner::planMenu()
             });
             add(0, [this, code, name] {
                 RSwipeViewController *c = m_app->swipeViewController();
-                if (c && c->panType() == 0 && c->rightViewController())
+                if (c && c->panType() == PanType::Both && c->rightViewController())
                     c->showRightViewController();
             });
             add(kStepMs, [this, code, name] {
@@ -206,7 +206,7 @@ void TourRunner::planSignedIn(const QString &account, const QString &password, c
         planStops(prefix);
     });
     add(0, [this] {
-        UserModel *user = CommUtils::userModel();
+        UserModel *user = CurrentSession::userModel();
         if (user && user->hadRegist())
             m_app->leftController()->gotoLoginWithName(QString());
     });

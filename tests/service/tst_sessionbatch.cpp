@@ -1,7 +1,7 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "platform/Plist.h"
 
 #include <QTest>

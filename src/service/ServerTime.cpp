@@ -1,6 +1,7 @@
-#include "util/ServerTime.h"
+#include "service/ServerTime.h"
 
-#include "util/CommUtils.h"
+#include "service/JsonValues.h"
+#include "util/DateText.h"
 
 #include <QDateTime>
 #include <QtMath>
@@ -11,9 +12,9 @@ QString ServerTime::text(const QJsonValue &value)
     // Beyond this the time is no date a list can show; such values are
     // clamped rather than overflowing the conversion.
     constexpr double kMaxSeconds = 253402300799.0; // 9999-12-31 23:59:59 UTC
-    double seconds = CommUtils::doubleValue(value);
+    double seconds = JsonValues::doubleValue(value);
     if (!std::isfinite(seconds))
         seconds = 0;
     seconds = qBound(-kMaxSeconds, seconds, kMaxSeconds);
-    return CommUtils::timeChangetoStr(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), Qt::UTC));
+    return DateText::timeChangetoStr(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(seconds * 1000.0)), Qt::UTC));
 }

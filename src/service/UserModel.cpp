@@ -1,7 +1,7 @@
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 
 #include "platform/Plist.h"
-#include "util/CommUtils.h"
+#include "platform/AppPaths.h"
 
 #include <QFileInfo>
 #include <QVariantMap>
@@ -90,7 +90,7 @@ QString UserModel::sessionFileName()
 
 QString UserModel::sessionFilePath()
 {
-    return CommUtils::filePath(sessionFileName());
+    return AppPaths::filePath(sessionFileName());
 }
 
 namespace {

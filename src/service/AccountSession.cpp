@@ -1,20 +1,22 @@
-#include "accounts/AccountSession.h"
+#include "service/AccountSession.h"
 
-#include "accounts/UserModel.h"
+#include "service/UserModel.h"
 #include "platform/NotificationCenter.h"
 #include "service/ResponseEnvelope.h"
-#include "util/CommUtils.h"
+#include "service/CurrentSession.h"
+#include "service/JsonValues.h"
+#include "util/Notices.h"
 #include "util/RequestFailure.h"
 
 #include <QJsonObject>
 
 void AccountSession::takeIdentifiers(const QJsonValue &value)
 {
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     if (!user)
         return;
     const QJsonObject v = value.toObject();
-    auto text = [&v](const char *key) { return CommUtils::stringValue(v.value(QLatin1String(key))); };
+    auto text = [&v](const char *key) { return JsonValues::stringValue(v.value(QLatin1String(key))); };
     user->setUserId(text("userId"));
     user->setUserIden(text("userIden"));
     user->setUserNick(text("userNick"));
@@ -24,8 +26,8 @@ void AccountSession::takeIdentifiers(const QJsonValue &value)
 bool AccountSession::hasIdentifiers(const QJsonValue &value)
 {
     const QJsonObject v = value.toObject();
-    return value.isObject() && !CommUtils::stringValue(v.value(QLatin1String("userId"))).isEmpty() &&
-        !CommUtils::stringValue(v.value(QLatin1String("kvuser"))).isEmpty();
+    return value.isObject() && !JsonValues::stringValue(v.value(QLatin1String("userId"))).isEmpty() &&
+        !JsonValues::stringValue(v.value(QLatin1String("kvuser"))).isEmpty();
 }
 
 void AccountSession::loginAnswered(const QJsonValue &root, const QString &account, const QString &password)
@@ -38,7 +40,7 @@ void AccountSession::loginAnswered(const QJsonValue &root, const QString &accoun
         return;
     }
     if (envelope.hasMessage())
-        CommUtils::showMessageWithStr(envelope.msg());
+        Notices::show(envelope.msg());
     switch (envelope.status()) {
     case ResponseEnvelope::kStatusSuccess: loginAccepted(envelope.value(), account, password); break;
     case 0: loginRefused(); break;
@@ -48,7 +50,7 @@ void AccountSession::loginAnswered(const QJsonValue &root, const QString &accoun
 
 void AccountSession::loginAccepted(const QJsonValue &value, const QString &account, const QString &password)
 {
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     if (!user || !hasIdentifiers(value))
         return;
     takeIdentifiers(value);
@@ -56,13 +58,13 @@ void AccountSession::loginAccepted(const QJsonValue &value, const QString &accou
     user->setUserName(account);
     user->setPassWord(password);
     user->saveData();
-    CommUtils::showMessageWithStr(QStringLiteral("登录成功"));
+    Notices::show(QStringLiteral("登录成功"));
     NotificationCenter::instance().post(QString::fromLatin1(kLoginSuccess), nullptr);
 }
 
 void AccountSession::loginRefused()
 {
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     if (!user)
         return;
     user->setHadRegist(false);
@@ -78,7 +80,7 @@ void AccountSession::loginFailed()
 
 void AccountSession::logOut()
 {
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     if (!user)
         return;
     user->initData();
@@ -87,10 +89,10 @@ void AccountSession::logOut()
 
 void AccountSession::registered(const QJsonValue &value, const QString &account)
 {
-    UserModel *user = CommUtils::userModel();
+    UserModel *user = CurrentSession::userModel();
     if (!user || !hasIdentifiers(value))
         return;
-    CommUtils::showMessageWithStr(QStringLiteral("注册成功"));
+    Notices::show(QStringLiteral("注册成功"));
     takeIdentifiers(value);
     user->setHadRegist(true);
     user->setUserName(account);
@@ -108,7 +110,7 @@ void AccountSession::registrationAnswered(const QJsonValue &root, const QString 
         return;
     }
     if (envelope.hasMessage())
-        CommUtils::showMessageWithStr(envelope.msg());
+        Notices::show(envelope.msg());
     if (envelope.status() != ResponseEnvelope::kStatusSuccess)
         return;
     registered(envelope.value(), account);

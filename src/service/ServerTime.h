@@ -8,7 +8,7 @@
 class ServerTime
 {
 public:
-    // CommUtils::timeChangetoStr of that time; values beyond year 9999 are
+    // DateText::timeChangetoStr of that time; values beyond year 9999 are
     // clamped, anything unreadable counts as 0.
     static QString text(const QJsonValue &seconds);
 };
