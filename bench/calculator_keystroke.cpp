@@ -14,6 +14,8 @@
 
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
+#include "calculator/CalculatorChoices.h"
+#include "calculator/CalculatorFactors.h"
 #include "app/NavigationController.h"
 #include "app/RSwipeViewController.h"
 #include "calculator/CarCostCalculation.h"
@@ -69,9 +71,9 @@ bool measureMode(VTCalculatorViewController *calc, bool loan, int keystrokes)
 
 void measureFormulas()
 {
-    const std::shared_ptr<const CalculatorModel> &factors = ModelManager::sharedInstance()->calcuatorModel();
+    const std::shared_ptr<const CalculatorModel> &factors = CalculatorFactors::sharedInstance()->calcuatorModel();
     const CarCostCalculation calc(factors ? std::optional<CalculatorModel>(*factors) : std::nullopt,
-                                  CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
+                                  CalculatorChoices::sharedInstance()->choices());
     constexpr int kRounds = 20000;
     float sink = 0;
     BenchFigures::Samples run;

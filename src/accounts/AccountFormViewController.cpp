@@ -1,7 +1,6 @@
 #include "accounts/AccountFormViewController.h"
 
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
 #include "platform/Durations.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/FlickScroll.h"
@@ -193,7 +192,7 @@ void AccountFormViewController::fieldBegan(QLineEdit *field)
     layoutKeyboard();
     m_keyboard->show();
     m_keyboard->raise();
-    setPanType(kPanKeyboard);
+    setContainerPanType(kPanKeyboard);
     if (field != m_emailField)
         hidePrompt();
     if (m_scroll)
@@ -207,17 +206,11 @@ void AccountFormViewController::keyboardWentDown()
     m_editing = nullptr;
     m_keyboard->hide();
     m_keyboard->setTarget(nullptr);
-    setPanType(kPanNormal);
+    setContainerPanType(kPanNormal);
     if (m_scroll)
         m_scroll->setGeometry(0, 0, contentView()->width(), contentView()->height());
     else
         liftTo(0);
-}
-
-void AccountFormViewController::setPanType(int panType)
-{
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(panType);
 }
 
 void AccountFormViewController::liftTo(int offset)
@@ -327,7 +320,7 @@ void AccountFormViewController::viewWillAppear()
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true);
     m_watchText = true;
-    setPanType(isKeyboardShown() ? kPanKeyboard : kPanNormal);
+    setContainerPanType(isKeyboardShown() ? kPanKeyboard : kPanNormal);
 }
 
 void AccountFormViewController::viewWillDisappear()

@@ -32,8 +32,8 @@ public:
 
     static constexpr int kRowHeight = 36;
     static constexpr int kLiftMs = 200;
-    static constexpr int kPanKeyboard = 3;
-    static constexpr int kPanNormal = 1;
+    static constexpr PanType kPanKeyboard = PanType::None;
+    static constexpr PanType kPanNormal = PanType::LeftOnly;
     static constexpr int kPromptWidth = 190;
     static constexpr int kPromptRowHeight = 36;
     static constexpr int kPromptMaxHeight = 180;
@@ -93,7 +93,6 @@ protected:
 private:
     void fieldBegan(QLineEdit *field);
     void keyboardWentDown();
-    void setPanType(int panType);
     void liftTo(int offset);
     void layoutKeyboard();
     void placePrompt();

@@ -3,7 +3,6 @@
 #include "accounts/TelResginViewController.h"
 #include "accounts/VTLoginViewViewController.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
 
@@ -62,8 +61,7 @@ QPushButton *ResignViewController::choice(const QString &title, const QString &l
 void ResignViewController::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(1);
+    setContainerPanType(PanType::LeftOnly);
 }
 
 void ResignViewController::telBtnPressed()

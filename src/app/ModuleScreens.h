@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PanType.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -44,13 +46,15 @@ public:
         int code = 0;
         ScreenFactory screen;
         QString argument; // e.g. the weather screen's city
-        int panType = 1;  // 0: both side panes, 1: the left pane only
+        PanType panType = PanType::LeftOnly;
         Pane pane = Pane::None;
         // Start-up builds the module as the first one only when this is set;
         // a few modules get the category pane at start-up but keep the
         // current pane when chosen from the menu.
         std::optional<Pane> launchPane;
-        int typeRigt = -1; // stored in the shared store before the screen is made; -1: left alone
+        // Handed to the right pane when the row puts it in (which list a city
+        // choice there refreshes); -1: the pane keeps the one it has.
+        int typeRigt = -1;
     };
 
     // Adds a row, replacing any row of the same code.

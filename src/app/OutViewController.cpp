@@ -1,9 +1,8 @@
 #include "app/OutViewController.h"
 
-#include "app/ModelManager.h"
 #include "platform/NotificationCenter.h"
-#include "widgets/FlickScroll.h"
 #include "widgets/Palette.h"
+#include "widgets/FlickScroll.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -83,30 +82,17 @@ void OutViewController::setTitleStr(const QString &title)
     markCurrentRow();
 }
 
-OutViewController::Choice OutViewController::choiceFor(const QString &title)
+void OutViewController::setChoice(const OutViewChoice &choice)
 {
-    static const char *const insurance = "refshInsurance";
-    static const char *const calculator = "refshcalulatore";
-    if (title == QString::fromUtf8(kThirdTitle))
-        return {&ModelManager::typeTreparation, &ModelManager::setTypeTreparation, insurance};
-    if (title == QString::fromUtf8(kGlassTitle))
-        return {&ModelManager::typeTplaceOfOrigin, &ModelManager::setTypeTplaceOfOrigin, insurance};
-    if (title == QString::fromUtf8(kScratchTitle))
-        return {&ModelManager::typeTbodyScratches, &ModelManager::setTypeTbodyScratches, insurance};
-    if (title == QString::fromUtf8(kFirstPayTitle))
-        return {&ModelManager::typeTfirstPeyFor, &ModelManager::setTypeTfirstPeyFor, calculator};
-    if (title == QString::fromUtf8(kYearTitle))
-        return {&ModelManager::typeTperforyear, &ModelManager::setTypeTperforyear, calculator};
-    return {};
+    m_choice = choice;
+    markCurrentRow();
 }
 
 int OutViewController::currentRow() const
 {
-    const Choice choice = choiceFor(m_titleStr);
-    const ModelManager *store = ModelManager::sharedInstance();
-    if (!choice.get || !store)
+    if (!m_choice || !m_choice.current)
         return -1;
-    const int row = (store->*choice.get)();
+    const int row = m_choice.current();
     return row >= 0 && row < m_rows.size() ? row : -1;
 }
 
@@ -126,13 +112,15 @@ QPushButton *OutViewController::rowButton(int row) const
 }
 
 OutViewController *OutViewController::replaceOver(QWidget *host, QPointer<OutViewController> &current,
-                                                  const QString &title, const QStringList &texts)
+                                                  const QString &title, const QStringList &texts,
+                                                  const OutViewChoice &choice)
 {
     if (current)
         delete current.data();
     auto *popup = new OutViewController;
     popup->setModelArray(texts);
     popup->setTitleStr(title);
+    popup->setChoice(choice);
     current = popup;
     popup->showOver(host);
     return popup;
@@ -207,10 +195,9 @@ void OutViewController::selectRow(int row)
     if (m_removed || row < 0 || row >= m_modelArray.size())
         return;
     QPointer<OutViewController> self(this);
-    const Choice choice = choiceFor(m_titleStr);
-    if (choice.set) {
-        (ModelManager::sharedInstance()->*choice.set)(row);
-        NotificationCenter::instance().post(QString::fromLatin1(choice.notification), this);
+    if (m_choice) {
+        m_choice.choose(row);
+        NotificationCenter::instance().post(m_choice.notification, this);
     } else if (m_titleStr == QString::fromUtf8(kBookingTitle)) {
         if (OutViewSelectDelegate *delegate = selectDelegate())
             delegate->dismissedWithIndexRow(row);

@@ -1,22 +1,21 @@
 #pragma once
 
 #include "app/ViewController.h"
+#include "app/OutViewChoice.h"
 #include "app/OutViewSelectDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <type_traits>
 
-class ModelManager;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 
 // The option list popup: the screen dims, a panel shows titleStr above a
-// list of the modelArray texts. Choosing row i acts by the title (it sets
-// one of the calculator choices of the shared store and posts
-// "refshInsurance" or "refshcalulatore", or, for "预约项目", hands i to the
-// select delegate), then the popup removes itself. A tap outside the list
+// list of the modelArray texts. Choosing row i sets the choice the list was
+// given (and posts its notification), or, for "预约项目", hands i to the
+// select delegate; then the popup removes itself. A tap outside the list
 // removes it without a choice.
 //
 // The select delegate is a QObject implementing OutViewSelectDelegate; it is
@@ -30,7 +29,7 @@ public:
     static constexpr int kRowHeight = 44;
     static constexpr int kScreenMargin = 30; // least room kept around the panel
 
-    // The titles the popup knows.
+    // The titles of the lists.
     static constexpr const char *kThirdTitle = "第三方责任险基数";
     static constexpr const char *kGlassTitle = "玻璃破碎险基数";
     static constexpr const char *kScratchTitle = "车身划痕险基数";
@@ -66,7 +65,9 @@ public:
     // A new list with that title and those rows over host, in place of the
     // one current held (which goes); current then holds the new one.
     static OutViewController *replaceOver(QWidget *host, QPointer<OutViewController> &current, const QString &title,
-                                          const QStringList &texts);
+                                          const QStringList &texts, const OutViewChoice &choice = {});
+    const OutViewChoice &choice() const { return m_choice; }
+    void setChoice(const OutViewChoice &choice);
     // Row i chosen (what a tap on it does).
     void selectRow(int row);
     // Removed without a choice (what a tap outside the list does).
@@ -75,8 +76,8 @@ public:
     QWidget *panel() const { return m_panel; }
     QPushButton *rowButton(int row) const;
     int rowCount() const { return int(m_rows.size()); }
-    // The row of the store's current value for this list (marked), or -1
-    // for a list that sets no store value.
+    // The row of the choice's current value (marked), or -1 for a list
+    // that sets no choice.
     int currentRow() const;
 
 Q_SIGNALS:
@@ -89,15 +90,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    // The store value a list sets, found by its title.
-    struct Choice
-    {
-        int (ModelManager::*get)() const = nullptr;
-        void (ModelManager::*set)(int) = nullptr;
-        const char *notification = nullptr;
-    };
-    static Choice choiceFor(const QString &title);
-
     void rebuildRows();
     void markCurrentRow();
     void layoutPanel();
@@ -105,6 +97,7 @@ private:
 
     QStringList m_modelArray;
     QString m_titleStr;
+    OutViewChoice m_choice;
     // The object watches for the delegate's destruction.
     QPointer<QObject> m_delegateObject;
     OutViewSelectDelegate *m_selectDelegate = nullptr;

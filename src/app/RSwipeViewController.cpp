@@ -102,7 +102,7 @@ RSwipeViewController::RSwipeViewController(ViewController *rootViewController, Q
         installRoot(rootViewController);
         rootViewController->endAppearanceTransition();
     }
-    _panType = 1;
+    _panType = PanType::LeftOnly;
 }
 
 RSwipeViewController::~RSwipeViewController()
@@ -452,10 +452,10 @@ void RSwipeViewController::pan(PanState state, qreal translation, qreal velocity
         const qreal d = t - _startPoint.x() + _transformTx;
         qreal x = 0;
         switch (_panType) {
-        case 0: x = std::clamp<qreal>(d, -kPaneOffset, kPaneOffset); break;
-        case 1: x = std::min<qreal>(std::max<qreal>(d, 0), kPaneOffset); break;
-        case 2: x = std::max<qreal>(std::min<qreal>(d, 0), -kPaneOffset); break;
-        case 3: x = 0; break;
+        case PanType::Both: x = std::clamp<qreal>(d, -kPaneOffset, kPaneOffset); break;
+        case PanType::LeftOnly: x = std::min<qreal>(std::max<qreal>(d, 0), kPaneOffset); break;
+        case PanType::RightOnly: x = std::max<qreal>(std::min<qreal>(d, 0), -kPaneOffset); break;
+        case PanType::None: x = 0; break;
         default: return;
         }
         const int cx = int(std::lround(x));
@@ -490,7 +490,7 @@ void RSwipeViewController::finishedAnimation()
     QWidget *willShow = nullptr;
     bool known = true;
     switch (_panType) {
-    case 0:
+    case PanType::Both:
         if (right && pos == PositionCentre) {
             target = kPaneOffset, after = PositionLeftOpen, willShow = m_left;
         } else if (right && pos == PositionRightOpen) {
@@ -503,7 +503,7 @@ void RSwipeViewController::finishedAnimation()
             known = false;
         }
         break;
-    case 1:
+    case PanType::LeftOnly:
         if (pos == PositionCentre || pos == PositionLeftOpen) {
             if (right)
                 target = kPaneOffset, after = PositionLeftOpen, willShow = m_left;
@@ -513,13 +513,13 @@ void RSwipeViewController::finishedAnimation()
             known = false;
         }
         break;
-    case 2:
+    case PanType::RightOnly:
         if (right)
             willShow = m_root;
         else
             target = -kPaneOffset, after = PositionRightOpen, willShow = m_right;
         break;
-    case 3: willShow = m_root; break;
+    case PanType::None: willShow = m_root; break;
     default: known = false;
     }
     if (!known)

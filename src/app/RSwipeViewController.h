@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PanType.h"
 #include "app/ViewController.h"
 
 #include <QPointF>
@@ -13,7 +14,7 @@ class RSwipeViewControllerDelegate;
 // a left and a right pane. Dragging the centre sideways, or the centre's menu
 // and right buttons, uncover a pane by 220 points; the centre then settles at
 // -220 (right pane open), 0 or +220 (left pane open). The pan type decides
-// which panes may be uncovered: 0 both, 1 left only, 2 right only, 3 none.
+// which panes may be uncovered.
 //
 // The container owns its centre. The panes are long-lived objects of their
 // owner: the container shows and hides them but never deletes them (they are
@@ -64,8 +65,8 @@ public:
     RSwipeViewControllerDelegate *delegate() const;
     void setDelegate(RSwipeViewControllerDelegate *delegate);
 
-    int panType() const { return _panType; }
-    void setPanType(int panType) { _panType = panType; }
+    PanType panType() const { return _panType; }
+    void setPanType(PanType panType) { _panType = panType; }
 
     // The menu button: opens the left pane, or closes it when open.
     void showLeftViewController();
@@ -134,7 +135,7 @@ private:
     RSwipeViewControllerDelegate *m_delegate = nullptr;
     bool m_delegateIsObject = false;
 
-    int _panType = 1;
+    PanType _panType = PanType::LeftOnly;
     int _currentPotion = PositionCentre;
     int _panDirection = DirectionLeft;
     bool m_showLeft = false;

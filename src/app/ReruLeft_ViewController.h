@@ -49,26 +49,10 @@ public:
     // tableView:didSelectRowAtIndexPath:
     void didSelectRow(int section, int row);
 
-    void gotoOfferWithName(const QString &name);
-    void gotoArticlViewWithName(const QString &name);
     void gotoMapViewWuthName(const QString &name);
-    void gotoReAdvisoryWithName(const QString &name);
-    void gotoWantAdvisorWithName(const QString &name);
-    void gotoTelListWithName(const QString &name);
-    void gotoIntroducWithName(const QString &name);
-    void gotoStoresInfoWithName(const QString &name);
-    void gotoCertificationWithName(const QString &name);
     void gotoVipWithName(const QString &name);
     void gotoLoginWithName(const QString &name);
-    void gotoFeedWithName(const QString &name);
-    void gotoAboutWithName(const QString &name);
-    void gotoWeatherCarWithName(const QString &name);
-    void gotoCalculatorWithName(const QString &name);
-    void gotoInsureTelWithName(const QString &name);
-    void gotoWebWithModelId(const QString &articleId, const QString &name);
-    void gotoCategoryWithModelId(const QString &categoryId, const QString &name);
     void gotoViewControllerWithModel(const ChildrenModel &entry);
-    void gotoFirstMenuWithCode(int code, const QString &name);
     void gotoFirstMolde(const FirstMenuModel &entry);
 
     void sendVIPTypeRequest();
@@ -104,9 +88,10 @@ private:
     bool openChild(const ChildrenModel &entry);
     // Replaces the container's centre with a new stack holding `screen`
     // (nothing when there is no screen) and sets the pan type.
-    bool showModule(ViewController *screen, int panType, int slideMode = 1);
-    // Sized to the pane frame and set as the container's right pane.
-    void setRightPane(ModuleScreens::Pane pane);
+    bool showModule(ViewController *screen, PanType panType, int slideMode = 1);
+    // Sized to the pane frame, given the row's typeRigt (-1: none) and set
+    // as the container's right pane.
+    void setRightPane(ModuleScreens::Pane pane, int typeRigt = -1);
     void showSignIn();
     void vipSteps(const QString &name, bool fromLogin);
     ModelManager *store() const;

@@ -17,3 +17,9 @@ QRect RightViewController::contentRect() const
     const int w = qMin(width(), int(RSwipeViewController::kPaneOffset));
     return QRect(width() - w, 0, w, height());
 }
+
+void RightViewController::giveTypeRigt(ViewController *pane, int typeRigt)
+{
+    if (auto *right = qobject_cast<RightViewController *>(pane); right && typeRigt >= 0)
+        right->setTypeRigt(typeRigt);
+}

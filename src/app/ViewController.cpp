@@ -76,6 +76,12 @@ RSwipeViewController *ViewController::swipeViewController() const
     return nullptr;
 }
 
+void ViewController::setContainerPanType(PanType panType) const
+{
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->setPanType(panType);
+}
+
 Qt::ScreenOrientations ViewController::supportedInterfaceOrientations() const
 {
     return Qt::PortraitOrientation;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PanType.h"
+
 #include <QWidget>
 
 class NavigationController;
@@ -35,6 +37,8 @@ public:
     // The nearest navigation stack / three-pane container holding this screen.
     NavigationController *navigationController() const;
     RSwipeViewController *swipeViewController() const;
+    // Sets the pan type of the container holding this screen, when there is one.
+    void setContainerPanType(PanType panType) const;
 
     // The app runs in portrait only.
     virtual Qt::ScreenOrientations supportedInterfaceOrientations() const;

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <optional>
 
-class ModelManager;
-
 // Every amount of the purchase calculator and its two breakdowns, in one
 // place, in single precision and in the order the figures have always been
 // summed (so that "%.0f" and "%.2f" round them the same way everywhere).
@@ -17,7 +15,7 @@ class ModelManager;
 class CarCostCalculation
 {
 public:
-    // The user's insurance and loan choices (kept by the shared store).
+    // The user's insurance and loan choices (CalculatorChoices keeps them).
     struct Choices
     {
         int typeTreparation = 2;    // third party: 0 none, 1..5 = 5万..100万
@@ -31,8 +29,6 @@ public:
         int personPrice = 50;     // passenger liability, yuan
         int typeTfirstPeyFor = 0; // 0..3 = 30%, 40%, 50%, 60%
         int typeTperforyear = 0;  // 0..4 = 1..5 years
-
-        static Choices fromStore(const ModelManager *store);
     };
 
     // The figures of a loan, from the price, taxes and insurance shown.

@@ -27,8 +27,8 @@ public:
     static constexpr int kRowCount = 10;
     static constexpr int kControlWidth = 72;
     static constexpr int kControlHeight = 28;
-    static constexpr int kPanTypeKeyboard = 3;
-    static constexpr int kPanTypeNormal = 1;
+    static constexpr PanType kPanTypeKeyboard = PanType::None;
+    static constexpr PanType kPanTypeNormal = PanType::LeftOnly;
 
     // Button tags.
     enum Tag {
@@ -88,7 +88,6 @@ private:
     void openOptionList(const QString &title, const QStringList &texts);
     void editingBegan();
     void editingEnded();
-    void setPanType(int panType);
 
     QString m_carPrice;
     std::optional<CalculatorModel> m_calculatorModel;

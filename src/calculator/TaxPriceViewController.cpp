@@ -1,6 +1,6 @@
 #include "calculator/TaxPriceViewController.h"
 
-#include "app/ModelManager.h"
+#include "calculator/CalculatorChoices.h"
 #include "calculator/CalcTableView.h"
 #include "calculator/CarCostCalculation.h"
 
@@ -55,8 +55,7 @@ void TaxPriceViewController::reloadData()
 {
     if (!m_tableView)
         return;
-    const CarCostCalculation calc(m_calculatorModel,
-                                  CarCostCalculation::Choices::fromStore(ModelManager::sharedInstance()));
+    const CarCostCalculation calc(m_calculatorModel, CalculatorChoices::sharedInstance()->choices());
     const float P = CarCostCalculation::numberOf(m_priceStr);
     const float amounts[kRowCount] = {calc.taxTotal(P), calc.purchaseTax(P), calc.license(), calc.vehicle(),
                                       calc.compulsory()};

@@ -33,8 +33,8 @@ public:
     static constexpr int kResultRowHeight = 40;
     static constexpr int kTableGap = 10;
     // Pan types of the container while the keyboard is up / down.
-    static constexpr int kPanTypeKeyboard = 3;
-    static constexpr int kPanTypeNormal = 1;
+    static constexpr PanType kPanTypeKeyboard = PanType::None;
+    static constexpr PanType kPanTypeNormal = PanType::LeftOnly;
 
     static constexpr const char *kDisclaimer = "计算结果仅供参考，实际应缴费以当地为准。";
 

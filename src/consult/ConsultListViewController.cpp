@@ -1,9 +1,9 @@
 #include "consult/ConsultListViewController.h"
 
-#include "app/RSwipeViewController.h"
 #include "consult/ConsultInputBar.h"
 #include "platform/Durations.h"
 #include "service/HttpRequest.h"
+#include "service/PagedListView.h"
 #include "util/RequestFailure.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
@@ -16,22 +16,23 @@
 ConsultListViewController::ConsultListViewController(QWidget *parent)
     : BaseViewController(parent)
 {
-    m_tableView = new ScrollTableView(contentView());
+    m_list = std::make_unique<PagedListView>(contentView());
+    m_tableView = m_list->table();
     m_tableView->setObjectName(QStringLiteral("ConsultTable"));
     m_tableView->installEventFilter(this);
 
-    m_pull = new PullRefreshController(m_tableView, this);
+    m_pull = m_list->pull();
     m_pull->setLoadMoreEnabled(true);
     m_pull->setEndsWhenContentFits(true);
     // Nothing more to load until the first page has come.
     m_pull->setHasMore(false);
-    connect(m_pull, &PullRefreshController::refreshRequested, this, [this] {
-        _isPull = true;
-        loadPage(PagedListModel::Load::Refresh);
-    });
-    connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] {
-        _isPull = true;
-        loadPage(PagedListModel::Load::More);
+    // A pull takes the request slot from a posting.
+    m_list->setBeforePull([this] { m_questionRequest.cancel(); });
+    m_list->setAfterReload([this] { listLoadEnded(); });
+    m_list->setFailureReport([this](HttpRequest *request) {
+        const bool online = RequestFailure::report();
+        const QString reported = request ? request->errorDescription() : QString();
+        m_loadFailure = online && !reported.isEmpty() ? reported : RequestFailure::message();
     });
     connect(m_tableView, &ScrollTableView::willBeginDragging, this, &ConsultListViewController::dismissKeyboard);
     connect(m_tableView, &ScrollTableView::didSelectRow, this, [this](int row) {
@@ -63,15 +64,13 @@ ConsultListViewController::ConsultListViewController(QWidget *parent)
 ConsultListViewController::~ConsultListViewController()
 {
     m_questionRequest.cancel();
-    if (m_model) {
-        m_model->disconnect(this);
-        m_model->abandon();
-    }
     // Signals of children being destroyed (focus leaving, a last scroll) must
     // not reach the half-destroyed screen.
     textField()->disconnect(this);
     m_tableView->disconnect(this);
     m_inputBar->disconnect(this);
+    // The list, its model and its load go before the rest of the screen.
+    m_list.reset();
     if (m_barReturn)
         m_barReturn->stop();
 }
@@ -101,17 +100,12 @@ int ConsultListViewController::currentPage() const
 void ConsultListViewController::setPagedModel(PagedListModel *model)
 {
     m_model = model;
-    connect(model, &PagedListModel::loadFailed, this, [this](PagedListModel::Load, HttpRequest *request) {
-        const bool online = RequestFailure::report();
-        const QString reported = request ? request->errorDescription() : QString();
-        m_loadFailure = online && !reported.isEmpty() ? reported : RequestFailure::message();
-    });
-    connect(model, &PagedListModel::entriesChanged, this, [this] { m_pull->setHasMore(m_model->hasMore()); });
-    connect(model, &PagedListModel::loadEnded, this, [this] {
-        endPull();
-        m_tableView->reloadData();
-        listLoadEnded();
-    });
+    m_list->setModel(model);
+}
+
+bool ConsultListViewController::isPull() const
+{
+    return m_list->isPull();
 }
 
 void ConsultListViewController::loadPage(PagedListModel::Load load)
@@ -214,8 +208,7 @@ void ConsultListViewController::keyboardWentDown()
     keyboardWillHide();
     if (!m_barReturn)
         placeInputBar();
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(kPanTypeAfterKeyboard);
+    setContainerPanType(kPanTypeAfterKeyboard);
 }
 
 int ConsultListViewController::barFootY() const
@@ -269,10 +262,7 @@ void ConsultListViewController::resizeEvent(QResizeEvent *event)
 
 void ConsultListViewController::endPull()
 {
-    if (!_isPull)
-        return;
-    m_pull->stopLoading();
-    _isPull = false;
+    m_list->endPull();
 }
 
 bool ConsultListViewController::eventFilter(QObject *watched, QEvent *event)

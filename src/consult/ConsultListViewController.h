@@ -6,9 +6,11 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <memory>
 
 class ConsultInputBar;
 class GrowingTextView;
+class PagedListView;
 class PullRefreshController;
 class QVariantAnimation;
 class ScrollTableView;
@@ -30,7 +32,7 @@ class ConsultListViewController : public BaseViewController
 public:
     static constexpr int kPageSize = 10;
     static constexpr int kTouchOutsideReturnMs = 10; // the bar back at the foot
-    static constexpr int kPanTypeAfterKeyboard = 1;
+    static constexpr PanType kPanTypeAfterKeyboard = PanType::LeftOnly;
 
     ~ConsultListViewController() override;
 
@@ -51,7 +53,7 @@ public:
 
     // The page being loaded, else the page of the entries shown.
     int currentPage() const;
-    bool isPull() const { return _isPull; }
+    bool isPull() const;
     int pullType() const;
     bool isHasMore() const;
     bool isLoading() const;
@@ -102,14 +104,13 @@ protected:
     // After a posting did not reload the list: a list that never had an
     // answer asks for its first page again, so it does not stay blank.
     void resumeIfUnanswered();
-    // Ends a pull-started load: the header animates back and _isPull clears.
+    // Ends a pull-started load: the header animates back.
     void endPull();
     // The content area below the bar's foot position, where the list lies.
     QRect listArea() const;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    bool _isPull = false;
     RequestSlot m_questionRequest;
 
 private:
@@ -121,6 +122,8 @@ private:
     void moveBarToFoot(int durationMs);
     int barFootY() const;
 
+    // The table, the gestures and the model, taken down first.
+    std::unique_ptr<PagedListView> m_list;
     PagedListModel *m_model = nullptr;
     QString m_loadFailure;
     ScrollTableView *m_tableView = nullptr;

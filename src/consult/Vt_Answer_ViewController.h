@@ -19,7 +19,6 @@ class Vt_Answer_ViewController : public ConsultListViewController
     Q_OBJECT
 public:
     static constexpr const char *kTitle = "讨论区";
-    static constexpr const char *kRefreshNotification = "REFSHANSWERLIST";
     static constexpr const char *kEmptyInputMessage = "请输入要提问的内容";
 
     // initWithId: stores the question identifier and asks for the thread at once.

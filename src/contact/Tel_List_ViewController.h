@@ -22,7 +22,6 @@ class Tel_List_ViewController : public BaseViewController, public HeadViewDelega
     Q_OBJECT
 public:
     static constexpr const char *kEmptyText = "您当前所在城市尚无分支机构\n请选择其他城市";
-    static constexpr const char *kCityNotification = "refshTelTabel";
     static constexpr int kCityButtonChars = 4;
     static constexpr int kCityButtonWidth = 70;
 

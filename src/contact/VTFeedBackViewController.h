@@ -23,8 +23,8 @@ public:
     static constexpr const char *kSubmitTitle = "提交反馈意见";
     static constexpr const char *kEmptyMessage = "请输入要反馈的内容";
     static constexpr const char *kSubmittedMessage = "提交成功！";
-    static constexpr int kPanTypeEditing = 3;
-    static constexpr int kPanTypeIdle = 1;
+    static constexpr PanType kPanTypeEditing = PanType::None;
+    static constexpr PanType kPanTypeIdle = PanType::LeftOnly;
 
     static QStringList ageBrackets();
     static QStringList sexes();

@@ -32,8 +32,8 @@ public:
     static constexpr const char *kNoPhone = "请输入手机号！";
     static constexpr int kKeyboardLift = 50;
     static constexpr int kKeyboardMoveMs = 200;
-    static constexpr int kPanTypeKeyboard = 3;
-    static constexpr int kPanTypeNormal = 1;
+    static constexpr PanType kPanTypeKeyboard = PanType::None;
+    static constexpr PanType kPanTypeNormal = PanType::LeftOnly;
 
     // initWithBool: fromAgainRealp skips the status query.
     explicit VTVIPViewController(bool fromAgainRealp, QWidget *parent = nullptr);

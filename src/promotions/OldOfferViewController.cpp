@@ -2,7 +2,6 @@
 
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
 #include "content/RWebViewController.h"
 #include "promotions/OldOfferCell.h"
 #include "promotions/OldPromotionModel.h"
@@ -29,8 +28,7 @@ OldPromotionModel *OldOfferViewController::modelAt(int row) const
 
 void OldOfferViewController::rightBtnPressed()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(kPanTypeBack);
+    setContainerPanType(kPanTypeBack);
     if (NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

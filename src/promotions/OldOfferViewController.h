@@ -13,7 +13,7 @@ class OldOfferViewController : public OfferListViewController
 public:
     static constexpr const char *kTitle = "往期优惠";
     static constexpr const char *kCurrentOffersButton = "最新优惠";
-    static constexpr int kPanTypeBack = 1;
+    static constexpr PanType kPanTypeBack = PanType::LeftOnly;
 
     // Page 1 is asked for when the screen loads.
     explicit OldOfferViewController(QWidget *parent = nullptr);

@@ -1,7 +1,6 @@
 #include "stores/ShopDetailViewController.h"
 
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
 #include "stores/CompanyDetailMapViewController.h"
 #include "stores/StoreDetailRow.h"
 
@@ -43,8 +42,7 @@ QString ShopDetailViewController::storeId() const
 
 void ShopDetailViewController::viewDidLoad()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(1);
+    setContainerPanType(PanType::LeftOnly);
     StoreDetailScreen::viewDidLoad();
 }
 
@@ -78,7 +76,6 @@ void ShopDetailViewController::bookingPressed()
 
 void ShopDetailViewController::backBtnPressed()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->setPanType(m_typeEntert == kFromList ? 0 : 3);
+    setContainerPanType(m_typeEntert == kFromList ? PanType::Both : PanType::None);
     StoreDetailScreen::backBtnPressed();
 }

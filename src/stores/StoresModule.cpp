@@ -1,17 +1,13 @@
 #include "stores/StoresModule.h"
 
+#include "app/ModelManager.h"
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
-#include "app/NavigationController.h"
-#include "app/TourStops.h"
 #include "stores/CityRightViewController.h"
-#include "stores/CompanyDetailMapViewController.h"
+#include "stores/KnownPosition.h"
 #include "stores/LocationEngine.h"
-#include "stores/MapView.h"
-#include "stores/ShopDetailViewController.h"
-#include "stores/StoreDetailRow.h"
+#include "stores/StoreLists.h"
 #include "stores/StoresInfoViewController.h"
-#include "stores/VantaMapViewController.h"
 
 #include <QCoreApplication>
 
@@ -23,40 +19,6 @@ void makeEngine()
     LocationEngine::getInstance();
 }
 
-QList<TourStop> storeStops()
-{
-    constexpr int slide = TourStops::kSlideMs;
-    return {
-        {QStringLiteral("map"), TourStops::kAnswerMs,
-         [](ViewController *top) {
-             if (auto *list = qobject_cast<StoresInfoViewController *>(top))
-                 list->mapBtnPressed();
-         }},
-        {QStringLiteral("map-pin"), slide,
-         [](ViewController *top) {
-             auto *list = qobject_cast<StoresInfoViewController *>(top);
-             VantaMapViewController *map = list ? list->mapVC() : nullptr;
-             if (map && !map->Modelarray().isEmpty())
-                 map->mapView()->selectAnnotation(map->Modelarray().constFirst().get());
-         }},
-        {QString(), slide,
-         [](ViewController *top) {
-             if (auto *list = qobject_cast<StoresInfoViewController *>(top)) {
-                 list->removeSelf();
-                 list->openStore(0);
-             }
-         }},
-        {QStringLiteral("detail"), TourStops::kAnswerMs, [](ViewController *) {}},
-        {QStringLiteral("detail-map"), TourStops::kAnswerMs,
-         [](ViewController *top) {
-             if (auto *detail = qobject_cast<ShopDetailViewController *>(top))
-                 Q_EMIT detail->row(0, 0)->clicked();
-         }},
-        {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
-        {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
-    };
-}
-
 } // namespace
 
 void StoresModule::registerModule()
@@ -66,10 +28,13 @@ void StoresModule::registerModule()
         engineHooked = true;
         qAddPreRoutine(&makeEngine);
     }
+    // Each launch starts with no lists, no chosen store and no position.
+    ModelManager::addModuleState([]() -> std::shared_ptr<void> { return std::make_shared<StoreLists>(); });
+    ModelManager::addModuleState([]() -> std::shared_ptr<void> { return std::make_shared<KnownPosition>(); });
     ModuleScreens::addRoute(
         {.code = ModuleCode::StoresInfo,
          .screen = [](const QString &name, const QString &) { return new StoresInfoViewController(name); },
-         .panType = 0,
+         .panType = PanType::Both,
          .pane = ModuleScreens::Pane::Cities,
          .launchPane = ModuleScreens::Pane::Cities,
          .typeRigt = 1});
@@ -77,5 +42,4 @@ void StoresModule::registerModule()
     // the shared city list filled for the screens that read it) once the
     // first frame is out.
     ModuleScreens::setFactory(ModuleScreens::Pane::Cities, [] { return new CityRightViewController; });
-    TourStops::add(StoresInfoViewController::staticMetaObject, storeStops());
 }

@@ -119,6 +119,6 @@ void WeatherRightViewController::chooseCity(const QString &city)
         return;
     auto *navigation = new NavigationController(new WeatherViewController(city));
     navigation->setNavigationBarHidden(true);
-    container->setPanType(0);
+    container->setPanType(PanType::Both);
     container->setRootViewController(navigation, 2);
 }

@@ -238,21 +238,20 @@ private Q_SLOTS:
                 << "old-token";
             QTest::addRow("%sno value", form)
                 << mobile << QByteArray(R"({"status":1,"msg":""})") << QStringList{} << false << "old-token";
-            QTest::addRow("%snumber value", form)
-                << mobile << QByteArray(R"({"status":1,"msg":"","value":501})") << QStringList{} << false
-                << "old-token";
+            QTest::addRow("%snumber value", form) << mobile << QByteArray(R"({"status":1,"msg":"","value":501})")
+                                                  << QStringList{} << false << "old-token";
             QTest::addRow("%sarray value", form)
                 << mobile << AccountsFixture::envelope(1, QString(), QJsonArray{AccountsFixture::account()})
                 << QStringList{} << false << "old-token";
             QTest::addRow("%sempty object value", form)
                 << mobile << AccountsFixture::envelope(1, QString(), QJsonObject()) << QStringList{} << false
                 << "old-token";
-            QTest::addRow("%sno token", form) << mobile << AccountsFixture::envelope(1, QString(), noToken)
-                                              << QStringList{} << false << "old-token";
+            QTest::addRow("%sno token", form)
+                << mobile << AccountsFixture::envelope(1, QString(), noToken) << QStringList{} << false << "old-token";
             QTest::addRow("%sempty token", form) << mobile << AccountsFixture::envelope(1, QString(), emptyToken)
                                                  << QStringList{} << false << "old-token";
-            QTest::addRow("%sno user id", form) << mobile << AccountsFixture::envelope(1, QString(), noUser)
-                                                << QStringList{} << false << "old-token";
+            QTest::addRow("%sno user id", form)
+                << mobile << AccountsFixture::envelope(1, QString(), noUser) << QStringList{} << false << "old-token";
             QTest::addRow("%snot json", form) << mobile << QByteArray("oops") << QStringList{} << false << "old-token";
         }
     }
@@ -432,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(screen->savedContent(),
                  (QStringList{QStringLiteral("lumen@sina.com"), QStringLiteral("lumen@sohu.com")}));
         QTRY_COMPARE_WITH_TIMEOUT(screen->liftOffset(), VTLoginViewViewController::kLift, kWaitMs);
-        QCOMPARE(f->swipe->panType(), 3);
+        QCOMPARE(f->swipe->panType(), PanType::None);
         screen->beginEditing(screen->loNicknameTextField());
         QVERIFY(!screen->isPromptShown());
         QTRY_COMPARE_WITH_TIMEOUT(screen->liftOffset(), VTLoginViewViewController::kNicknameLift, kWaitMs);
@@ -442,7 +441,7 @@ private Q_SLOTS:
         // Back first ends the editing, then goes back.
         screen->backBtnPressed();
         QVERIFY(!screen->isEditing());
-        QCOMPARE(f->swipe->panType(), 1);
+        QCOMPARE(f->swipe->panType(), PanType::LeftOnly);
         QCOMPARE(f->nav->count(), 2);
         QTest::mouseClick(screen->right_Button(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f->top<VTSignInViewController>(), kWaitMs);
@@ -455,7 +454,7 @@ private Q_SLOTS:
         auto *screen = openOnTop<TelResginViewController>();
         screen->beginEditing(screen->confirmField());
         QVERIFY(screen->isKeyboardShown());
-        QCOMPARE(f->swipe->panType(), 3);
+        QCOMPARE(f->swipe->panType(), PanType::None);
         QScrollArea *area = screen->scrollView();
         const QRect field(screen->confirmField()->mapTo(area->viewport(), QPoint(0, 0)),
                           screen->confirmField()->size());
@@ -470,7 +469,7 @@ private Q_SLOTS:
         QTest::mouseMove(form, QPoint(300, 40));
         QTest::mouseRelease(form, Qt::LeftButton, {}, QPoint(300, 40));
         QVERIFY(!screen->isEditing());
-        QCOMPARE(f->swipe->panType(), 1);
+        QCOMPARE(f->swipe->panType(), PanType::LeftOnly);
 
         QTest::mouseClick(screen->right_Button(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f->top<VTSignInViewController>(), kWaitMs);

@@ -314,18 +314,18 @@ private Q_SLOTS:
     // (pan type 3); the menu button first ends the editing, then opens the menu.
     void keyboardAndMenuButton()
     {
-        QCOMPARE(f->swipe->panType(), 1);
+        QCOMPARE(f->swipe->panType(), PanType::LeftOnly);
         screen->beginEditing(screen->siEmailTextField());
         QVERIFY(screen->isKeyboardShown());
         QTRY_COMPARE_WITH_TIMEOUT(screen->liftOffset(), VTSignInViewController::kLift, kWaitMs);
-        QCOMPARE(f->swipe->panType(), 3);
+        QCOMPARE(f->swipe->panType(), PanType::None);
         QCOMPARE(screen->keyboard()->target(), screen->siEmailTextField());
 
         screen->btnIsPressend();
         QVERIFY(!screen->isEditing());
         QVERIFY(!screen->isKeyboardShown());
         QTRY_COMPARE_WITH_TIMEOUT(screen->liftOffset(), 0, kWaitMs);
-        QCOMPARE(f->swipe->panType(), 1);
+        QCOMPARE(f->swipe->panType(), PanType::LeftOnly);
         QVERIFY(!f->swipe->showLeft());
         screen->btnIsPressend();
         QTRY_VERIFY_WITH_TIMEOUT(f->swipe->showLeft(), kWaitMs);

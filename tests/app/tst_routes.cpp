@@ -2,23 +2,17 @@
 
 #include "app/ModuleCode.h"
 #include "app/ModuleScreens.h"
-#include "app/TourStops.h"
-#include "calculator/VTCalculatorViewController.h"
-#include "consult/VT_ReAdvisory_ViewController.h"
-#include "content/Company_Article_ViewController.h"
-#include "content/VTCategoryListViewController.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(ModuleScreens::Pane)
-Q_DECLARE_METATYPE(const QMetaObject *)
 
 namespace {
 constexpr int kNotAtLaunch = -1;
 constexpr int kNoModuleCode = 4242; // no module registers it
 }
 
-// The module folders register their rows and tour stops before main(); the
+// The module folders register their rows before main(); the
 // rows carry the start-up and menu tables' pan types and panes.
 class ModuleRoutesTest : public QObject
 {
@@ -52,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(row);
         QVERIFY(row->screen);
         QCOMPARE(row->code, code);
-        QCOMPARE(row->panType, panType);
+        QCOMPARE(row->panType, PanType(panType));
         QCOMPARE(row->pane, pane);
         QCOMPARE(row->launchPane ? int(*row->launchPane) : kNotAtLaunch, launchPane);
         QCOMPARE(row->typeRigt, typeRigt);
@@ -61,41 +55,17 @@ private Q_SLOTS:
     // The reader and the category lists come with the content folder.
     void categoryListsAreRouted() { QVERIFY(ModuleScreens::hasCategoryList()); }
 
-    void tourStopsOfTheShippedScreens_data()
-    {
-        QTest::addColumn<const QMetaObject *>("screenClass");
-        QTest::addColumn<QString>("firstStop");
-        QTest::newRow("newest articles") << &Company_Article_ViewController::staticMetaObject << "next-page";
-        QTest::newRow("category list") << &VTCategoryListViewController::staticMetaObject << "next-page";
-        QTest::newRow("questions") << &VT_ReAdvisory_ViewController::staticMetaObject << "keyboard";
-        QTest::newRow("calculator") << &VTCalculatorViewController::staticMetaObject << "price";
-    }
-
-    void tourStopsOfTheShippedScreens()
-    {
-        QFETCH(const QMetaObject *, screenClass);
-        QFETCH(QString, firstStop);
-        const QList<TourStop> stops = TourStops::forScreen(*screenClass);
-        QVERIFY(stops.size() >= 2);
-        QCOMPARE(stops.first().name, firstStop);
-        // The last stop only goes back to the module's first screen.
-        QVERIFY(stops.last().name.isEmpty());
-        for (const TourStop &stop : stops)
-            QVERIFY(stop.act);
-    }
-
     // Tests replace rows; reset() brings back the ones the modules registered.
     void resetRestoresTheRegisteredRows()
     {
-        ModuleScreens::addRoute({.code = ModuleCode::Article, .panType = 1});
-        ModuleScreens::addRoute({.code = kNoModuleCode, .panType = 1});
+        ModuleScreens::addRoute({.code = ModuleCode::Article, .panType = PanType::LeftOnly});
+        ModuleScreens::addRoute({.code = kNoModuleCode, .panType = PanType::LeftOnly});
         ModuleScreens::setCategoryFactory(nullptr);
-        QCOMPARE(ModuleScreens::route(ModuleCode::Article)->panType, 1);
+        QCOMPARE(ModuleScreens::route(ModuleCode::Article)->panType, PanType::LeftOnly);
         ModuleScreens::reset();
-        QCOMPARE(ModuleScreens::route(ModuleCode::Article)->panType, 0);
+        QCOMPARE(ModuleScreens::route(ModuleCode::Article)->panType, PanType::Both);
         QVERIFY(!ModuleScreens::route(kNoModuleCode));
         QVERIFY(ModuleScreens::hasCategoryList());
-        QVERIFY(!TourStops::forScreen(VTCalculatorViewController::staticMetaObject).isEmpty());
     }
 };
 LUMENAR_TEST(ModuleRoutesTest)

@@ -112,14 +112,14 @@ private:
     // type 0, then applies the pan type.
     void startAt(int position, int panType)
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         if (position == RSwipeViewController::PositionLeftOpen)
             c->showLeftViewController();
         else if (position == RSwipeViewController::PositionRightOpen)
             c->showRightViewController();
         settle();
         QCOMPARE(c->currentPosition(), position);
-        c->setPanType(panType);
+        c->setPanType(PanType(panType));
         delegate->shown.clear();
     }
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
     void constructionState()
     {
-        QCOMPARE(c->panType(), 1);
+        QCOMPARE(c->panType(), PanType::LeftOnly);
         QCOMPARE(c->currentPosition(), 0);
         QCOMPARE(c->centreX(), 0);
         QVERIFY(!c->showLeft());
@@ -231,7 +231,7 @@ private Q_SLOTS:
     void delegateToldAtStartStateUpdatedAtEnd()
     {
         RealDurations real; // the timing itself is under test
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         QSignalSpy willShow(c.get(), &RSwipeViewController::willShowViewController);
         c->showLeftViewController();
         QCOMPARE(delegate->shown.size(), 1);
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QFETCH(int, panType);
         QFETCH(QList<int>, path);
         QFETCH(int, xDuringDrag);
-        c->setPanType(panType);
+        c->setPanType(PanType(panType));
         QWidget *root = c->rootViewController();
         QTest::mousePress(root, Qt::LeftButton, {}, toCentre(c.get(), QPoint(path.first(), 300)));
         for (int i = 1; i < path.size(); ++i)
@@ -284,7 +284,7 @@ private Q_SLOTS:
 
     void panTypeOneDraggingLeftKeepsCentreAndTellsTheDelegate()
     {
-        c->setPanType(1);
+        c->setPanType(PanType::LeftOnly);
         drag(c.get(), {250, 220, 190, 120});
         settle();
         QCOMPARE(c->centreX(), 0);
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, path);
         QFETCH(int, expectedX);
         QFETCH(int, expectedPosition);
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         drag(c.get(), path);
         settle();
         QCOMPARE(c->centreX(), expectedX);
@@ -323,7 +323,7 @@ private Q_SLOTS:
 
     void movesFurtherThan220FromTheFirstMoveAreIgnored()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         QWidget *root = c->rootViewController();
         auto at = [&](int x) { return toCentre(c.get(), QPoint(x, 300)); };
         QTest::mousePress(root, Qt::LeftButton, {}, at(300));
@@ -346,7 +346,7 @@ private Q_SLOTS:
 
     void dragWithoutMovesDoesNotDisturbTheNextDrag()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         // A drag whose first move lies far left of its start.
         drag(c.get(), {300, 285, 40});
         settle();
@@ -431,7 +431,7 @@ private Q_SLOTS:
 
     void mostlyVerticalMovementIsNoDrag()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         QWidget *root = c->rootViewController();
         QTest::mousePress(root, Qt::LeftButton, {}, QPoint(100, 100));
         QTest::mouseMove(root, QPoint(104, 130));
@@ -445,7 +445,7 @@ private Q_SLOTS:
 
     void touchDrag()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
         QWindow *window = c->windowHandle();
         QVERIFY(window);
@@ -461,7 +461,7 @@ private Q_SLOTS:
 
     void menuButtonOpensAndCloses()
     {
-        c->setPanType(1);
+        c->setPanType(PanType::LeftOnly);
         c->showLeftViewController();
         QCOMPARE(delegate->shown, QList<QWidget *>{left.get()});
         settle();
@@ -482,7 +482,7 @@ private Q_SLOTS:
 
     void rightButtonOpensAndClosesUnderPanTypeZero()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         c->showRightViewController();
         settle();
         QCOMPARE(c->centreX(), -220);
@@ -498,7 +498,7 @@ private Q_SLOTS:
 
     void rightButtonCannotUncoverUnderPanTypeOne()
     {
-        c->setPanType(1);
+        c->setPanType(PanType::LeftOnly);
         c->showRightViewController();
         QCOMPARE(delegate->shown, QList<QWidget *>{centre.data()});
         settle();
@@ -513,7 +513,7 @@ private Q_SLOTS:
 
     void buttonPressedDuringASettlingStartsFromItsEnd()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         c->showLeftViewController();
         QVERIFY(c->isSettling());
         c->showLeftViewController(); // the second press closes again
@@ -526,7 +526,7 @@ private Q_SLOTS:
 
     void setRootViewControllerResetsAndReleasesTheOldCentre()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         c->showLeftViewController();
         settle();
         QPointer<ProbeScreen> old = centre;
@@ -553,7 +553,7 @@ private Q_SLOTS:
 
     void settingTheSameCentreKeepsIt()
     {
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         c->showLeftViewController();
         settle();
         c->setRootViewController(centre, 1);
@@ -591,7 +591,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(int, startX);
         QFETCH(QString, beneath);
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         auto *fresh = new ProbeScreen(QStringLiteral("fresh"));
         QSignalSpy clicked(fresh->button, &QPushButton::clicked);
         QSignalSpy done(c.get(), &RSwipeViewController::slideFinished);
@@ -669,7 +669,7 @@ private Q_SLOTS:
     void panesAreNotDeletedByTheContainer()
     {
         auto other = std::make_unique<RightViewController>();
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         c->showRightViewController();
         settle();
         QPointer<RightViewController> first(right.get());
@@ -696,7 +696,7 @@ private Q_SLOTS:
     void missingPaneLeavesAnEmptyArea()
     {
         c->setLeftViewController(nullptr);
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         drag(c.get(), {100, 130, 160});
         settle();
         QCOMPARE(c->centreX(), 220);
@@ -718,7 +718,7 @@ private Q_SLOTS:
     {
         c->showShadow(false);
         QVERIFY(!c->isShadowShown());
-        c->setPanType(0);
+        c->setPanType(PanType::Both);
         QWidget *root = c->rootViewController();
         QTest::mousePress(root, Qt::LeftButton, {}, QPoint(100, 300));
         QTest::mouseMove(root, QPoint(130, 300));
@@ -966,7 +966,7 @@ private Q_SLOTS:
         RSwipeViewController container(new NavigationController(screen));
         auto right = std::make_unique<RightViewController>();
         container.setRightViewController(right.get());
-        container.setPanType(0);
+        container.setPanType(PanType::Both);
         container.show();
         screen->right_Button()->show();
         QSignalSpy willShow(&container, &RSwipeViewController::willShowViewController);

@@ -549,7 +549,7 @@ private Q_SLOTS:
             auto shop = std::make_shared<CompanyModel>();
             shop->setId(QStringLiteral("101"));
             shop->setAddress(QStringLiteral("杭州市西湖区文三路88号"));
-            f->store->setCompanyArray({other, shop});
+            f->lists()->setCompanyArray({other, shop});
         }
         f->route(QStringLiteral("a=get_shop_info"),
                  QByteArray(R"({"status":1,"msg":"","value":{"id":"101","address":"杭州市西湖区保俶路1号"}})"), 0,
@@ -658,10 +658,10 @@ private Q_SLOTS:
         // Cities without stores are left out; the first store of the first city.
         QCOMPARE(form->cityModelArray().size(), 2);
         QCOMPARE(form->cityModelArray().first()->cityname(), QStringLiteral("杭州"));
-        QCOMPARE(f->store->cityArray().size(), 2);
+        QCOMPARE(f->lists()->cityArray().size(), 2);
         QCOMPARE(form->currentModel()->shopid(), QStringLiteral("101"));
         QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车杭州西湖店"));
-        QCOMPARE(f->store->currentShopname(), QStringLiteral("101"));
+        QCOMPARE(f->lists()->currentShopname(), QStringLiteral("101"));
         QVERIFY(form->storeButton()->isVisible());
 
         // The picker sheet: another city, its first store, confirmed.
@@ -673,8 +673,8 @@ private Q_SLOTS:
         sheet->didSelectRow(1, 0);
         sheet->confirm();
         QCOMPARE(form->storeLabel()->text(), QStringLiteral("鹿鸣汽车宁波鄞州店"));
-        QCOMPARE(f->store->currentShopname(), QStringLiteral("201"));
-        QCOMPARE(f->store->currentShop()->shopid(), QStringLiteral("201"));
+        QCOMPARE(f->lists()->currentShopname(), QStringLiteral("201"));
+        QCOMPARE(f->lists()->currentShop()->shopid(), QStringLiteral("201"));
         // Cancelling changes nothing.
         QTest::mouseClick(form->storeButton(), Qt::LeftButton);
         QVERIFY(form->storeSheet());
@@ -708,14 +708,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, httpStatus);
-        f->store->setCurrentShopname(QStringLiteral("101"));
+        f->lists()->setCurrentShopname(QStringLiteral("101"));
         f->route(QStringLiteral("a=get_shop_city_list"), body, 0, httpStatus);
         WantAdvisorViewController *form = openModule();
         QVERIFY(waitForRequestSlot([form] { return form->cityRequest(); }, kWaitMs));
         QCOMPARE(form->storeLabel()->text(), QStringLiteral("暂无分店信息"));
         QVERIFY(!form->storeButton()->isVisible());
         // The store of an earlier list is not kept for the picker.
-        QCOMPARE(f->store->currentShopname(), QStringLiteral(""));
+        QCOMPARE(f->lists()->currentShopname(), QStringLiteral(""));
         // A booking still goes out, with an empty store id.
         fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
         const QByteArray target = submit(form);

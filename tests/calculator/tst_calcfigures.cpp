@@ -26,7 +26,7 @@ private:
         // A refresh that fails keeps the shipped factors.
         m_fixture = std::make_unique<Fixture>(shippedOnly ? Fixture::reply("gone", 500)
                                                           : Fixture::reply(envelope(testFactors())));
-        choices.apply(m_fixture->store.get());
+        choices.apply(m_fixture->choices());
         m_fixture->open();
         return *m_fixture;
     }
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(insurance->amountLabelAt(0)->text(), cRound(before.S, 0));
 
         QTest::mouseClick(insurance->buttonWithTag(1002), Qt::LeftButton);
-        QCOMPARE(fx.store->typeTlossCategory(), 1);
+        QCOMPARE(fx.choices()->typeTlossCategory(), 1);
         Choices without = start;
         without.excluded = 1;
         const Expected after(f, without, L, 0);
@@ -231,13 +231,13 @@ private slots:
 
         // Pressed again, it is back in.
         QTest::mouseClick(insurance->buttonWithTag(1002), Qt::LeftButton);
-        QCOMPARE(fx.store->typeTlossCategory(), 0);
+        QCOMPARE(fx.choices()->typeTlossCategory(), 0);
         QCOMPARE(insurance->amountLabelAt(2)->text(), yuan(f.loss * L));
 
         // A category other than 0 or 1 flips to included.
-        fx.store->setTypeTpilferCategory(7);
+        fx.choices()->setTypeTpilferCategory(7);
         QTest::mouseClick(insurance->buttonWithTag(1003), Qt::LeftButton);
-        QCOMPARE(fx.store->typeTpilferCategory(), 0);
+        QCOMPARE(fx.choices()->typeTpilferCategory(), 0);
     }
 
     // Third party "0": " 0" and the button title "0"; the rider counts only
@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(popup->titleStr(), QStringLiteral("第三方责任险基数"));
         QCOMPARE(popup->modelArray(), (QStringList{"0", "5万", "10万", "20万", "50万", "100万"}));
         QTest::mouseClick(popup->rowButton(0), Qt::LeftButton);
-        QCOMPARE(fx.store->typeTreparation(), 0);
+        QCOMPARE(fx.choices()->typeTreparation(), 0);
         QTRY_VERIFY(!popupOver(insurance));
 
         const float L = 180000.0f;
@@ -312,8 +312,8 @@ private slots:
 
         Choices chosen = start;
         (tag == 1004 ? chosen.glass : chosen.scratch) = row;
-        QCOMPARE(fx.store->typeTplaceOfOrigin(), chosen.glass);
-        QCOMPARE(fx.store->typeTbodyScratches(), chosen.scratch);
+        QCOMPARE(fx.choices()->typeTplaceOfOrigin(), chosen.glass);
+        QCOMPARE(fx.choices()->typeTbodyScratches(), chosen.scratch);
         checkInsuranceRows(insurance, chosen, 420000.0f, 2);
 
         // The calculator follows when the user leaves.
@@ -337,16 +337,16 @@ private slots:
         QLineEdit *field = insurance->personField();
         QTest::mouseClick(field, Qt::LeftButton);
         QVERIFY(insurance->isEditing());
-        QCOMPARE(fx.container->panType(), 3);
+        QCOMPARE(fx.container->panType(), PanType::None);
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("80"));
         // Still typing: nothing counted yet.
-        QCOMPARE(fx.store->personPrice(), 50);
+        QCOMPARE(fx.choices()->personPrice(), 50);
         // Leaving the field (a tap on a row's label) takes the amount.
         Fixture::tapRow(insurance->rowAt(0));
         QVERIFY(!insurance->isEditing());
-        QCOMPARE(fx.container->panType(), 1);
-        QCOMPARE(fx.store->personPrice(), 80);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
+        QCOMPARE(fx.choices()->personPrice(), 80);
         Choices eighty = start;
         eighty.person = 80;
         const Expected e(m_factors, eighty, 150000.0f, 0);
@@ -372,7 +372,7 @@ private slots:
         QTest::keyClicks(insurance->personField(), QStringLiteral("100"));
         QTest::mouseClick(insurance->backBtn(), Qt::LeftButton);
         QVERIFY(fx.waitBackAtCalculator());
-        QCOMPARE(fx.store->personPrice(), 100);
+        QCOMPARE(fx.choices()->personPrice(), 100);
         Choices hundred = start;
         hundred.person = 100;
         QCOMPARE(fx.insuranceLabel()->text(), yuan(Expected(m_factors, hundred, 150000.0f, 0).S));

@@ -131,7 +131,7 @@ private slots:
         longest.person = 99999;
         longest.ratio = 0;
         longest.years = 4;
-        longest.apply(fx.store.get());
+        longest.apply(fx.choices());
         fx.open();
         check(fx.calc, tag + QStringLiteral("-calculator-empty"));
 

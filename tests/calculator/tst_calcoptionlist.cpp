@@ -1,4 +1,5 @@
-// The option list popup on its own: each title sets its choice and posts its
+// The option list popup on its own, given the calculator's choice for its
+// title as the calculator screens give it: each title sets its choice and posts its
 // notification, "预约项目" hands the row to the select delegate, a tap outside
 // removes it unchosen.
 #include "support/TestHome.h"
@@ -7,6 +8,7 @@
 #include "app/LumenarAppDelegate.h"
 #include "app/ModelManager.h"
 #include "app/OutViewController.h"
+#include "calculator/CalculatorChoices.h"
 #include "platform/NotificationCenter.h"
 
 #include <QApplication>
@@ -25,7 +27,7 @@ public:
     void dismissedWithIndexRow(int row) override { rows.append(row); }
 };
 
-int choiceFor(const QString &title, const ModelManager &s)
+int choiceFor(const QString &title, const CalculatorChoices &s)
 {
     if (title == QStringLiteral("第三方责任险基数"))
         return s.typeTreparation();
@@ -40,7 +42,7 @@ int choiceFor(const QString &title, const ModelManager &s)
     return -1;
 }
 
-void setChoice(const QString &title, ModelManager &s, int value)
+void setChoice(const QString &title, CalculatorChoices &s, int value)
 {
     if (title == QStringLiteral("第三方责任险基数"))
         s.setTypeTreparation(value);
@@ -63,6 +65,7 @@ class CalcOptionListTest : public QObject
 private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ModelManager> m_store;
+    CalculatorChoices *chosen() const { return CalculatorChoices::sharedInstance(); }
     std::unique_ptr<QWidget> m_host;
     QStringList m_posted;
     QObject m_observer;
@@ -72,6 +75,8 @@ private:
         auto *popup = new OutViewController;
         popup->setModelArray(texts);
         popup->setTitleStr(title);
+        // As the calculator screens open their lists.
+        popup->setChoice(CalculatorChoices::listChoice(title));
         if (delegate)
             popup->setSelectDelegate(delegate);
         popup->showOver(m_host.get());
@@ -131,7 +136,7 @@ private slots:
             QCOMPARE(popup->rowButton(i)->text(), texts.at(i));
         QVERIFY(popup->rowButton(row)->isVisible());
         QTest::mouseClick(popup->rowButton(row), Qt::LeftButton);
-        QCOMPARE(choiceFor(title, *m_store), row);
+        QCOMPARE(choiceFor(title, *chosen()), row);
         QCOMPARE(m_posted, QStringList{notice});
         QVERIFY(!popup || !popup->isVisible());
         QTRY_VERIFY(!popup);
@@ -165,7 +170,7 @@ private slots:
         QFETCH(int, current);
         QFETCH(int, marked);
         if (current >= 0)
-            setChoice(title, *m_store, current);
+            setChoice(title, *chosen(), current);
         OutViewController *popup = show(title, texts);
         QCOMPARE(popup->currentRow(), marked);
         for (int i = 0; i < popup->rowCount(); ++i) {
@@ -221,7 +226,7 @@ private slots:
         QVERIFY(popup && popup->isVisible());
         QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(160, panel.bottom() + 20));
         QTRY_VERIFY(!popup);
-        QCOMPARE(m_store->typeTreparation(), 2);
+        QCOMPARE(chosen()->typeTreparation(), 2);
         QVERIFY(m_posted.isEmpty());
     }
 
@@ -233,8 +238,8 @@ private slots:
         QCOMPARE(form.rows, QList<int>{1});
         QVERIFY(m_posted.isEmpty());
         QTRY_VERIFY(!popup);
-        QCOMPARE(m_store->typeTreparation(), 2);
-        QCOMPARE(m_store->typeTfirstPeyFor(), 0);
+        QCOMPARE(chosen()->typeTreparation(), 2);
+        QCOMPARE(chosen()->typeTfirstPeyFor(), 0);
 
         // Without a delegate, or one that went away: the popup just closes.
         popup = show(QStringLiteral("预约项目"), {"保养"});
@@ -245,7 +250,7 @@ private slots:
         QTest::mouseClick(popup->rowButton(1), Qt::LeftButton);
         QTRY_VERIFY(!popup);
         QCOMPARE(form.rows, QList<int>{1});
-        QCOMPARE(m_store->typeTperforyear(), 1);
+        QCOMPARE(chosen()->typeTperforyear(), 1);
         auto gone = std::make_unique<BookingForm>();
         popup = show(QStringLiteral("预约项目"), {"保养"}, gone.get());
         gone.reset();
@@ -265,7 +270,7 @@ private slots:
         QVERIFY(panel.top() >= 0 && panel.bottom() < m_host->height());
         popup->selectRow(29);
         QVERIFY(m_posted.isEmpty());
-        QCOMPARE(m_store->typeTreparation(), 2);
+        QCOMPARE(chosen()->typeTreparation(), 2);
         QTRY_VERIFY(!popup);
     }
 };

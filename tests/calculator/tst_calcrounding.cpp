@@ -117,7 +117,7 @@ private slots:
     void tiesInLoan()
     {
         Fixture &fx = open(tieFactors());
-        fx.store->setTypeTfirstPeyFor(2);
+        fx.choices()->setTypeTfirstPeyFor(2);
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
         fx.typePrice(QStringLiteral("300001"));
         const QStringList results = fx.calc->resultTexts();
@@ -135,7 +135,7 @@ private slots:
     void shippedFactorsDownPaymentTie()
     {
         Fixture &fx = open(shippedFactors());
-        fx.store->setTypeTfirstPeyFor(2);
+        fx.choices()->setTypeTfirstPeyFor(2);
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
         fx.typePrice(QStringLiteral("300001"));
         QCOMPARE(CarCostCalculation::numberOf(fx.taxLabel()->text()) +

@@ -168,8 +168,8 @@ private slots:
     {
         static QStringList lines;
         lines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
                 static const QRegularExpression loanLine(
                     QStringLiteral("^(-?\\d+\\.\\d{6}-){3}-\\d+--(-?\\d+\\.\\d{6}-){2}-?\\d+\\.\\d{6}$"));
                 if (type == QtDebugMsg && loanLine.match(text).hasMatch())
@@ -179,7 +179,7 @@ private slots:
         Choices choices;
         choices.ratio = 1;
         choices.years = 2;
-        choices.apply(ModelManager::sharedInstance());
+        choices.apply(CalculatorChoices::sharedInstance());
 
         fx.typePrice(QStringLiteral("188000"));
         fx.container->grab();
@@ -267,7 +267,7 @@ private slots:
     void ratioChoiceReloads()
     {
         Fixture &fx = open();
-        fx.store->setTypeTfirstPeyFor(0);
+        fx.choices()->setTypeTfirstPeyFor(0);
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
         fx.typePrice(QStringLiteral("200000"));
         fx.endEditingByBackground();
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(fx.calc->OutViewVC(), popup);
         QTest::mouseClick(popup->rowButton(2), Qt::LeftButton);
         QCOMPARE(posted, 1);
-        QCOMPARE(fx.store->typeTfirstPeyFor(), 2);
+        QCOMPARE(fx.choices()->typeTfirstPeyFor(), 2);
         QCOMPARE(fx.calc->ratioLabel()->text(), QStringLiteral("50%"));
         QTRY_VERIFY(!popupOver(fx.calc));
 
@@ -308,11 +308,41 @@ private slots:
         QCOMPARE(popup->titleStr(), QStringLiteral("还贷年限"));
         QCOMPARE(popup->modelArray(), (QStringList{"1年", "2年", "3年", "4年", "5年"}));
         QTest::mouseClick(popup->rowButton(4), Qt::LeftButton);
-        QCOMPARE(fx.store->typeTperforyear(), 4);
+        QCOMPARE(fx.choices()->typeTperforyear(), 4);
         QCOMPARE(fx.calc->yearLabel()->text(), QStringLiteral("5年"));
         half.years = 4;
         const LoanFigures five(f, half, 200000.0f, shown(e.T), shown(e.S));
         QCOMPARE(fx.calc->resultTexts().at(3), cText("月供:", five.monthly, 0, "元"));
+    }
+
+    // The choices belong to the launch, not to the screen: the calculator
+    // opened again shows the ratio and term chosen before; a new launch
+    // starts from the first ones.
+    void choicesSurviveReopening()
+    {
+        Fixture &fx = open();
+        QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        Fixture::tapRow(fx.calc->inputRows().at(2));
+        QVERIFY(popupOver(fx.calc));
+        QTest::mouseClick(popupOver(fx.calc)->rowButton(2), Qt::LeftButton);
+        QTRY_VERIFY(!popupOver(fx.calc));
+        Fixture::tapRow(fx.calc->inputRows().at(3));
+        QVERIFY(popupOver(fx.calc));
+        QTest::mouseClick(popupOver(fx.calc)->rowButton(4), Qt::LeftButton);
+        QTRY_VERIFY(!popupOver(fx.calc));
+
+        QPointer<VTCalculatorViewController> first = fx.calc;
+        fx.open();
+        QVERIFY(!first);
+        QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        QCOMPARE(fx.calc->ratioLabel()->text(), QStringLiteral("50%"));
+        QCOMPARE(fx.calc->yearLabel()->text(), QStringLiteral("5年"));
+
+        fx.store = std::make_unique<ModelManager>();
+        fx.open();
+        QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
+        QCOMPARE(fx.calc->ratioLabel()->text(), QStringLiteral("30%"));
+        QCOMPARE(fx.calc->yearLabel()->text(), QStringLiteral("1年"));
     }
 
     // A new list replaces the one on screen; a tap outside closes it unchosen.
@@ -331,8 +361,8 @@ private slots:
 
         QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!second);
-        QCOMPARE(fx.store->typeTperforyear(), 0);
-        QCOMPARE(fx.store->typeTfirstPeyFor(), 0);
+        QCOMPARE(fx.choices()->typeTperforyear(), 0);
+        QCOMPARE(fx.choices()->typeTfirstPeyFor(), 0);
     }
 
     // The keyboard: pan type 3 while a price is typed, 1 afterwards; the
@@ -340,24 +370,24 @@ private slots:
     void keyboardAndTaps()
     {
         Fixture &fx = open();
-        QCOMPARE(fx.container->panType(), 1);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
         QTest::mouseClick(fx.field(), Qt::LeftButton);
         QCOMPARE(fx.calc->editingField(), fx.field());
-        QCOMPARE(fx.container->panType(), 3);
+        QCOMPARE(fx.container->panType(), PanType::None);
         QTest::keyClicks(fx.field(), QStringLiteral("150000"));
 
         // The tax row only ends the editing.
         Fixture::tapRow(fx.calc->inputRows().at(2));
         QVERIFY(!fx.calc->editingField());
-        QCOMPARE(fx.container->panType(), 1);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
         QCOMPARE(fx.nav->count(), 1);
 
         // The left button ends editing first, then opens the menu.
         QTest::mouseClick(fx.field(), Qt::LeftButton);
-        QCOMPARE(fx.container->panType(), 3);
+        QCOMPARE(fx.container->panType(), PanType::None);
         QTest::mouseClick(fx.calc->menuBtn(), Qt::LeftButton);
         QVERIFY(!fx.calc->editingField());
-        QCOMPARE(fx.container->panType(), 1);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
         QVERIFY(!fx.container->showLeft());
         QTest::mouseClick(fx.calc->menuBtn(), Qt::LeftButton);
         QTRY_VERIFY(fx.container->showLeft());
@@ -368,7 +398,7 @@ private slots:
         QTest::mouseClick(fx.field(), Qt::LeftButton);
         QTest::keyClick(fx.field(), Qt::Key_Return);
         QVERIFY(!fx.calc->editingField());
-        QCOMPARE(fx.container->panType(), 1);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
 
         // A tap on the background, and on a result row.
         QTest::mouseClick(fx.field(), Qt::LeftButton);
@@ -410,7 +440,7 @@ private slots:
         QVERIFY(!insurance->isEditing());
         QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(20, 60));
         QCOMPARE(table->bottomInset(), 0);
-        QCOMPARE(fx.store->personPrice(), 50);
+        QCOMPARE(fx.choices()->personPrice(), 50);
 
         QTest::mouseClick(insurance->personField(), Qt::LeftButton);
         QVERIFY(insurance->isEditing());
@@ -425,7 +455,7 @@ private slots:
         QTest::mouseClick(insurance->contentView(), Qt::LeftButton, {},
                           QPoint(10, insurance->contentView()->height() - 2));
         QVERIFY(!insurance->isEditing());
-        QCOMPARE(fx.container->panType(), 1);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
     }
 
     // Editing the passenger amount: the number pad comes up at the foot, the
@@ -481,7 +511,7 @@ private slots:
                           pad->keys().at(pad->keyIndex(QStringLiteral("完成"))).rect.center().toPoint());
         QVERIFY(!insurance->isEditing());
         QVERIFY(!pad->isVisible());
-        QCOMPARE(fx.store->personPrice(), 80);
+        QCOMPARE(fx.choices()->personPrice(), 80);
         QCOMPARE(table->bottomInset(), 0);
         QCOMPARE(top(total), 0);
         QCOMPARE(top(passenger), InsurancePriceViewController::PassengerRow * InsurancePriceViewController::kRowHeight);
@@ -509,7 +539,7 @@ private slots:
         tap(QStringLiteral("完成"));
         QVERIFY(!fx.calc->editingField());
         QVERIFY(!pad->isVisible());
-        QCOMPARE(fx.container->panType(), 1);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
 
         // In loan mode the pad types into the loan field.
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
@@ -528,7 +558,7 @@ private slots:
         QTest::keyClicks(fx.field(), QStringLiteral("77000"));
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);
         QVERIFY(!fx.calc->editingField());
-        QCOMPARE(fx.container->panType(), 1);
+        QCOMPARE(fx.container->panType(), PanType::LeftOnly);
         QCOMPARE(fx.calc->textField_TCredit()->text(), QStringLiteral("77000"));
     }
 
@@ -541,13 +571,13 @@ private slots:
         Choices c;
         const QString before = fx.insuranceLabel()->text();
         QCOMPARE(before, yuan(Expected(f, c, 150000.0f, 0).S));
-        fx.store->setPersonPrice(150);
+        fx.choices()->setPersonPrice(150);
         QCOMPARE(fx.insuranceLabel()->text(), before);
         NotificationCenter::instance().post(QStringLiteral("refshT_calu"));
         c.person = 150;
         QCOMPARE(fx.insuranceLabel()->text(), yuan(Expected(f, c, 150000.0f, 0).S));
 
-        fx.store->setTypeTreparation(0);
+        fx.choices()->setTypeTreparation(0);
         fx.calc->disappear();
         fx.calc->appear();
         c.third = 0;
@@ -695,8 +725,9 @@ private slots:
     // A monthly rate of 0 pays the principal back in equal parts.
     void zeroMonthRate()
     {
-        const QByteArray doc = DamagedFactors::edited(testFactors(), QStringLiteral("loan/0/month_rate"),
-                                                      [](const QJsonValue &) { return QJsonValue(QStringLiteral("0")); });
+        const QByteArray doc =
+            DamagedFactors::edited(testFactors(), QStringLiteral("loan/0/month_rate"),
+                                   [](const QJsonValue &) { return QJsonValue(QStringLiteral("0")); });
         Fixture &fx = open(Fixture::reply(envelope(doc)));
         QVERIFY(fx.calc->calculatorModel());
         QTest::mouseClick(fx.calc->TCreditBtn(), Qt::LeftButton);

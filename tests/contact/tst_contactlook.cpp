@@ -69,7 +69,7 @@ private Q_SLOTS:
     {
         f->user()->setCityName(QStringLiteral("杭州"));
         f->route(QStringLiteral("a=get_shop_list"), ContactFixture::canned(QStringLiteral("store_list.json")));
-        auto *list = f->show(new Tel_List_ViewController(QStringLiteral("服务热线")), 0);
+        auto *list = f->show(new Tel_List_ViewController(QStringLiteral("服务热线")), PanType::Both);
         QTRY_COMPARE_WITH_TIMEOUT(list->headViewArray().size(), 4, ContactFixture::kWaitMs);
         QTest::qWait(50);
         QCOMPARE(directoryFaults(list), QStringList());

@@ -177,19 +177,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f->swipe->showLeft() && !f->swipe->isSettling(), ContactFixture::kWaitMs);
         form->beginEditing();
         QVERIFY(form->isEditing());
-        QCOMPARE(f->swipe->panType(), 3);
+        QCOMPARE(f->swipe->panType(), PanType::None);
         QTRY_VERIFY_WITH_TIMEOUT(!f->swipe->showLeft() && !f->swipe->isSettling(), ContactFixture::kWaitMs);
         QCOMPARE(form->textView()->toPlainText(), QString());
         QCOMPARE(form->textView()->palette().color(QPalette::Text), QColor(0x22, 0x22, 0x22));
 
         QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(300, 400));
         QVERIFY(!form->isEditing());
-        QCOMPARE(f->swipe->panType(), 1);
+        QCOMPARE(f->swipe->panType(), PanType::LeftOnly);
 
         form->beginEditing();
         QTest::mouseClick(screen->menuBtn(), Qt::LeftButton);
         QVERIFY(!form->isEditing());
-        QCOMPARE(f->swipe->panType(), 1);
+        QCOMPARE(f->swipe->panType(), PanType::LeftOnly);
         QVERIFY(!f->swipe->showLeft());
         QTest::mouseClick(screen->menuBtn(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f->swipe->showLeft(), ContactFixture::kWaitMs);

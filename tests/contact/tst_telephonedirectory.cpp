@@ -66,7 +66,7 @@ class TestTelephoneDirectory : public QObject
     {
         f->user()->setCityName(city);
         f->route(kShopList, answer);
-        list = f->show(new Tel_List_ViewController(QStringLiteral("服务热线")), 0);
+        list = f->show(new Tel_List_ViewController(QStringLiteral("服务热线")), PanType::Both);
         QTRY_VERIFY_WITH_TIMEOUT(list->model()->hasAnswered() && !list->model()->isLoading(), kWaitMs);
     }
 

@@ -234,10 +234,10 @@ private Q_SLOTS:
         if (style != 3)
             navigation->pushViewController(reader, false);
         QCOMPARE(reader->titleText(), title);
-        QCOMPARE(container.panType(), 1); // the reader lets only the menu be dragged open
+        QCOMPARE(container.panType(), PanType::LeftOnly); // the reader lets only the menu be dragged open
         QCOMPARE(reader->backBtn()->isVisibleTo(reader), style != 3);
         QCOMPARE(reader->menuBtn()->isVisibleTo(reader), style == 3);
-        container.setPanType(3);
+        container.setPanType(PanType::None);
         if (style == 3) {
             reader->menuBtn()->click();
             QTRY_VERIFY_WITH_TIMEOUT(container.showLeft(), kWaitMs);
@@ -245,7 +245,7 @@ private Q_SLOTS:
         } else {
             QPointer<RWebViewController> guard = reader;
             reader->backBtn()->click();
-            QCOMPARE(container.panType(), panType);
+            QCOMPARE(container.panType(), PanType(panType));
             QTRY_COMPARE_WITH_TIMEOUT(navigation->count(), 1, kWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(!guard, kWaitMs);
         }

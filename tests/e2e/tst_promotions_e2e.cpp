@@ -278,7 +278,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(offers(), kWaitMs);
         OfferViewController *list = offers();
         QCOMPARE(list->titleText(), QStringLiteral("优惠活动"));
-        QCOMPARE(m_app->swipeViewController()->panType(), 1);
+        QCOMPARE(m_app->swipeViewController()->panType(), PanType::LeftOnly);
         QTRY_COMPARE_WITH_TIMEOUT(list->count(), 5, kWaitMs);
         QVERIFY(list->isHasMore());
         // The first offer's picture arrives, scaled into 290 x 100.
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(!past->isHasMore());
         QTest::mouseClick(past->right_Button(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(centre()->topViewController(), static_cast<ViewController *>(list), kWaitMs);
-        QCOMPARE(m_app->swipeViewController()->panType(), 1);
+        QCOMPARE(m_app->swipeViewController()->panType(), PanType::LeftOnly);
     }
 };
 

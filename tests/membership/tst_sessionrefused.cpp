@@ -108,7 +108,7 @@ private Q_SLOTS:
         }
         // As the menu's logout: the login title, the sign-in screen, its entry lit.
         QCOMPARE(accountTitle(), f->user()->Login_Name());
-        QCOMPARE(f->delegate->swipeViewController()->panType(), 1);
+        QCOMPARE(f->delegate->swipeViewController()->panType(), PanType::LeftOnly);
         QCOMPARE(f->store()->typeTlogin(), 0);
         QCOMPARE(menu()->currentIndexPath(), (ReruLeft_ViewController::IndexPath{kAccountSection, 0}));
         QCOMPARE(menu()->categoryTableView()->selectedSection(), kAccountSection);

@@ -268,14 +268,14 @@ private Q_SLOTS:
         f.answerStatus(MembershipFixture::canned(QStringLiteral("status_none.json")));
         VTVIPViewController *screen = openForm(f);
         QVERIFY(screen && screen->isFormShown());
-        QCOMPARE(f.container->panType(), 1);
+        QCOMPARE(f.container->panType(), PanType::LeftOnly);
         const QPoint titleAt = screen->titleBar()->pos();
 
         QTest::mouseClick(screen->vtNameTextField(), Qt::LeftButton);
         QVERIFY(screen->isKeyboardUp());
         QVERIFY(screen->keyboardView()->isVisible());
         QCOMPARE(screen->keyboardView()->mode(), SoftKeyboardView::Mode::Letters);
-        QCOMPARE(f.container->panType(), 3);
+        QCOMPARE(f.container->panType(), PanType::None);
         QTRY_COMPARE(screen->liftOffset(), 50);
         QCOMPARE(screen->titleBar()->pos(), titleAt - QPoint(0, 50));
         // The keyboard stays at the foot of the screen.
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(screen->keyboardView()->mode(), SoftKeyboardView::Mode::NumberPad);
         QTest::qWait(20);
         QVERIFY(screen->keyboardView()->isVisible());
-        QCOMPARE(f.container->panType(), 3);
+        QCOMPARE(f.container->panType(), PanType::None);
         QCOMPARE(screen->liftOffset(), 50);
         // The number pad types into the phone field.
         screen->keyboardView()->pressKey(screen->keyboardView()->keyIndex(QStringLiteral("1")));
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->formView(), Qt::LeftButton, {}, QPoint(10, 5));
         QTRY_VERIFY(!screen->keyboardView()->isVisible());
         QVERIFY(!screen->isKeyboardUp());
-        QCOMPARE(f.container->panType(), 1);
+        QCOMPARE(f.container->panType(), PanType::LeftOnly);
         QTRY_COMPARE(screen->liftOffset(), 0);
         QCOMPARE(screen->titleBar()->pos(), titleAt);
     }

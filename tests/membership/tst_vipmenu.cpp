@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(card);
         QCOMPARE(card->titleText(), QStringLiteral("会员中心"));
         QCOMPARE(card->cardView()->cardName(), QStringLiteral("移动通卡"));
-        QCOMPARE(f->delegate->swipeViewController()->panType(), 1);
+        QCOMPARE(f->delegate->swipeViewController()->panType(), PanType::LeftOnly);
     }
 
     // Types 2 and 3 ask for a login first; once logged in, the entry's flow
@@ -137,14 +137,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("4") << "4" << "VIPApplyViewController";
-        QTest::newRow("4.0") << "4.0" << "VIPApplyViewController";
-        QTest::newRow("4 and text") << "4份" << "VIPApplyViewController";
-        QTest::newRow("blank first") << " 4" << "VIPApplyViewController";
-        QTest::newRow("2") << "2" << "VIPInfoViewController";
-        QTest::newRow("2.0") << "2.0" << "VIPInfoViewController";
-        QTest::newRow("40") << "40" << "VIPInfoViewController";
-        QTest::newRow("empty") << "" << "VIPInfoViewController";
+        QTest::newRow("4") << "4"
+                           << "VIPApplyViewController";
+        QTest::newRow("4.0") << "4.0"
+                             << "VIPApplyViewController";
+        QTest::newRow("4 and text") << "4份"
+                                    << "VIPApplyViewController";
+        QTest::newRow("blank first") << " 4"
+                                     << "VIPApplyViewController";
+        QTest::newRow("2") << "2"
+                           << "VIPInfoViewController";
+        QTest::newRow("2.0") << "2.0"
+                             << "VIPInfoViewController";
+        QTest::newRow("40") << "40"
+                            << "VIPInfoViewController";
+        QTest::newRow("empty") << ""
+                               << "VIPInfoViewController";
     }
 
     void storedStatusPicksTheScreen()
@@ -155,7 +163,7 @@ private Q_SLOTS:
         f->user()->setVIPstatus(stored);
         menu()->loadModel();
         QTRY_COMPARE_WITH_TIMEOUT(centre() ? centre()->objectName() : QString(), screen, kWaitMs);
-        QCOMPARE(f->delegate->swipeViewController()->panType(), 1);
+        QCOMPARE(f->delegate->swipeViewController()->panType(), PanType::LeftOnly);
         std::unique_ptr<ViewController> byCode(ModuleScreens::create(ModuleCode::Vip, QString()));
         QVERIFY(byCode);
         QCOMPARE(byCode->objectName(), screen);

@@ -40,7 +40,7 @@ std::shared_ptr<CompanyModel> store(const QString &id, double lat, double lng)
 // Three stores of a city, nearest first, as the list leaves them.
 void fillStores(StoresFixture &f)
 {
-    f.store()->setCompanyArray({store(QStringLiteral("1"), 39.91, 116.37), store(QStringLiteral("2"), 39.91, 116.46),
+    f.lists()->setCompanyArray({store(QStringLiteral("1"), 39.91, 116.37), store(QStringLiteral("2"), 39.91, 116.46),
                                 store(QStringLiteral("3"), 40.00, 116.40)});
 }
 
@@ -106,10 +106,10 @@ private Q_SLOTS:
         QCOMPARE(s.map->Modelarray().size(), 3);
         QCOMPARE(s.map->mapView()->annotations().size(), 3);
         QCOMPARE(s.map->Modelarray().at(1)->title(), QStringLiteral("门店2"));
-        QVERIFY(s.map->Modelarray().at(1)->comModel() == f.store()->CompanyArray().at(1));
+        QVERIFY(s.map->Modelarray().at(1)->comModel() == f.lists()->CompanyArray().at(1));
         for (const auto &marker : s.map->Modelarray())
             QCOMPARE(s.map->mapView()->pinColor(marker.get()), MapIcons::kRed);
-        QVERIFY(s.map->companyModel() == f.store()->CompanyArray().first());
+        QVERIFY(s.map->companyModel() == f.lists()->CompanyArray().first());
         QVERIFY(qAbs(s.map->mapView()->centerCoordinate().latitude() - 39.91) < 1e-6);
         QVERIFY(qAbs(s.map->mapView()->centerCoordinate().longitude() - 116.37) < 1e-6);
         // About 0.1 degree across.
@@ -171,8 +171,8 @@ private Q_SLOTS:
         const QUrl page = UrlOpener::opened().first();
         QCOMPARE(page.path(), QStringLiteral("/maps"));
         QCOMPARE(directionsOf(page), QStringLiteral("39.908700,116.397500>39.910000,116.370000"));
-        QCOMPARE(f.store()->lat(), 39.9087);
-        QCOMPARE(f.store()->lng(), 116.3975);
+        QCOMPARE(f.position()->lat(), 39.9087);
+        QCOMPARE(f.position()->lng(), 116.3975);
         s.map->mapView()->updateUserLocation(QGeoCoordinate(39.95, 116.30));
         QCOMPARE(UrlOpener::opened().size(), 1);
 
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(!f.notices.shown(QStringLiteral("获得当前位置失败")));
 
         Defaults::setValue(QStringLiteral("LOCATION_SOURCE"), QStringLiteral("fixed:39.9,116.4"));
-        f.store()->setCompanyArray({});
+        f.lists()->setCompanyArray({});
         s.map->directions();
         QVERIFY(f.notices.shown(QStringLiteral("附近暂无连锁店")));
         QVERIFY(!s.map->isWaitingForDirections());

@@ -89,7 +89,7 @@ private Q_SLOTS:
         const QString query = QString::fromUtf8(f.stub.lastFor(QString::fromLatin1(StoresFixture::kApi)).target);
         QVERIFY2(query.contains(QStringLiteral("city_name=%E5%8C%97%E4%BA%AC")), qPrintable(query));
         QVERIFY(query.contains(QStringLiteral("vanta_id=1024")));
-        QVERIFY(f.store()->CompanyArray() == list->modelArray());
+        QVERIFY(f.lists()->CompanyArray() == list->modelArray());
         QVERIFY(list->emptyLabel()->isHidden());
         QCOMPARE(list->modelArray().at(1)->Id(), QStringLiteral("1103"));
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
                      JsonReply::make("{}", 0, 500));
         list->sendeRequsetComapny();
         QTRY_VERIFY_WITH_TIMEOUT(list->modelArray().isEmpty(), kWaitMs);
-        QVERIFY(f.store()->CompanyArray().isEmpty());
+        QVERIFY(f.lists()->CompanyArray().isEmpty());
         QVERIFY(!list->emptyLabel()->isHidden());
         QVERIFY(f.notices.shown(QStringLiteral("网络数据请求失败！")));
         list->mapBtnPressed();
@@ -174,11 +174,11 @@ private Q_SLOTS:
         pane.setGeometry(0, 0, 320, 460);
         pane.loadViewIfNeeded();
         QTRY_COMPARE_WITH_TIMEOUT(pane.modelArray().size(), 4, kWaitMs);
-        QVERIFY(f.store()->cityArray() == pane.modelArray());
+        QVERIFY(f.lists()->cityArray() == pane.modelArray());
         for (const auto &city : pane.modelArray())
             QVERIFY(!city->selectEd());
 
-        f.store()->setTypeRigt(0);
+        pane.setTypeRigt(0);
         QObject *posted = nullptr;
         QObject observer;
         NotificationCenter::instance().addObserver(&observer, QStringLiteral("refshTelTabel"),
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.stub.countFor(QString::fromLatin1(StoresFixture::kApi)), before + 1, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!pane.cityRequest() || pane.cityRequest()->isFinished(), kWaitMs);
         QCOMPARE(pane.modelArray().size(), 4);
-        QCOMPARE(f.store()->cityArray().size(), 4);
+        QCOMPARE(f.lists()->cityArray().size(), 4);
     }
 };
 
@@ -249,7 +249,7 @@ class TestCitySelectSheet : public QObject
         QList<std::shared_ptr<CityShopModel>> list = CityShopModel::citiesWithStores(cities);
         // A city without stores, as the pane's "全部".
         list.prepend(std::make_shared<CityShopModel>(CityShopModel::initWithAll()));
-        f.store()->setCityArray(list);
+        f.lists()->setCityArray(list);
     }
 
 private Q_SLOTS:
@@ -258,7 +258,7 @@ private Q_SLOTS:
         StoresFixture f;
         fillCities(f);
         // "1102" stands in two cities: the last one found wins.
-        f.store()->setCurrentShopname(QStringLiteral("1102"));
+        f.lists()->setCurrentShopname(QStringLiteral("1102"));
         SheetListener listener;
         auto *sheet = new CitySelectSheet(&listener);
         sheet->show();

@@ -46,7 +46,7 @@ private Q_SLOTS:
         nav->setNavigationBarHidden(true);
         m_container = std::make_unique<RSwipeViewController>(nav);
         m_container->resize(320, 460);
-        m_container->setPanType(0);
+        m_container->setPanType(PanType::Both);
         m_container->setRightViewController(m_pane.get());
         m_container->show();
         m_container->showRightViewController();
@@ -111,7 +111,7 @@ private Q_SLOTS:
         WeatherViewController *screen = centre();
         QVERIFY(screen && screen != before);
         QCOMPARE(screen->city(), QStringLiteral("青岛"));
-        QCOMPARE(m_container->panType(), 0);
+        QCOMPARE(m_container->panType(), PanType::Both);
         QVERIFY(!m_container->showRight());
         QVERIFY(WeatherFixture::settled(screen));
         QCOMPARE(screen->weatherArray().size(), 3);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The value an option list shows marked and sets when a row is chosen, and
+// the notification posted after the choice. A list without one sets nothing.
+struct OutViewChoice
+{
+    std::function<int()> current;
+    std::function<void(int row)> choose;
+    QString notification;
+
+    explicit operator bool() const { return bool(choose); }
+};
