@@ -3,6 +3,7 @@
 // migrated), session tokens kept only as digests, wrong logins and code
 // requests slowed per account and per account and client address with growing
 // waits that never lock the account's owner out, wrong codes that use a code up.
+#include "support/DemoDatabase.h"
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -84,8 +85,8 @@ class TestAccountRoutes : public QObject
         socket.connectToHost(QHostAddress::LocalHost, m_platform->port());
         if (!socket.waitForConnected(kWaitMs))
             return {};
-        socket.write("GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\nHost: " +
-                     m_platform->hostPort().toLatin1() + "\r\nConnection: close\r\n\r\n");
+        socket.write("GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                     " HTTP/1.1\r\nHost: " + m_platform->hostPort().toLatin1() + "\r\nConnection: close\r\n\r\n");
         QByteArray answer;
         while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kWaitMs))
             answer += socket.readAll();
@@ -111,8 +112,7 @@ class TestAccountRoutes : public QObject
     {
         bool done = false;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sql"));
-            db.setDatabaseName(dbPath());
+            QSqlDatabase db = DemoDatabase::add(QStringLiteral("sql"), dbPath());
             done = db.open() && QSqlQuery(db).exec(statement);
             db.close();
         }
@@ -130,8 +130,7 @@ class TestAccountRoutes : public QObject
     {
         QString record;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("record"));
-            db.setDatabaseName(dbPath());
+            QSqlDatabase db = DemoDatabase::add(QStringLiteral("record"), dbPath());
             if (db.open()) {
                 QSqlQuery query(db);
                 query.prepare(QStringLiteral("SELECT password_hash FROM users WHERE account = ?"));
@@ -157,9 +156,12 @@ class TestAccountRoutes : public QObject
     }
     static QString msg(const QJsonObject &body) { return body.value(QStringLiteral("msg")).toString(); }
 
-    // Every byte the platform keeps on disk (the database and its journals).
+    // Every byte the platform keeps on disk (the database and its journals);
+    // on PostgreSQL every row.
     QByteArray storedBytes() const
     {
+        if (DemoProcess::onPostgres())
+            return DemoDatabase::rows(dbPath()).join(QLatin1Char('\n')).toUtf8();
         QByteArray all;
         const QFileInfo db(dbPath());
         for (const QFileInfo &file : QDir(db.path()).entryInfoList({db.fileName() + QLatin1Char('*')}, QDir::Files)) {
@@ -201,8 +203,7 @@ private Q_SLOTS:
         for (const QString &secret : {password, md5(password), md5(kSeededPassword), kSeededPassword})
             QVERIFY2(!stored.contains(secret.toUtf8()), qPrintable(secret));
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-            db.setDatabaseName(dbPath());
+            QSqlDatabase db = DemoDatabase::add(QStringLiteral("check"), dbPath());
             QVERIFY(db.open());
             QSqlQuery query(db);
             QVERIFY(query.exec(QStringLiteral("SELECT password_hash FROM users WHERE account LIKE '%@example.cn'")));
@@ -223,9 +224,10 @@ private Q_SLOTS:
     // migrated when the platform starts: the digest goes, the login works.
     void oldDigestsAreMigrated()
     {
+        if (DemoProcess::onPostgres())
+            QSKIP("databases of the earlier layouts are SQLite files");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
-            db.setDatabaseName(dbPath());
+            QSqlDatabase db = DemoDatabase::add(QStringLiteral("old"), dbPath());
             QVERIFY(db.open());
             QSqlQuery query(db);
             QVERIFY(query.exec(QStringLiteral(
@@ -253,14 +255,16 @@ private Q_SLOTS:
     // token in clear is gone and logs in nothing.
     void pbkdf2RecordsAreReplacedAtLogin()
     {
+        if (DemoProcess::onPostgres())
+            QSKIP("databases of the earlier layouts are SQLite files");
         const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
         const QString digest = md5(QStringLiteral("kept-pass"));
-        const QString pbkdf2 = QStringLiteral("pbkdf2-sha256$10000$%1$%2")
-                                   .arg(QString::fromLatin1(salt.toHex()),
-                                        QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
-                                                                QCryptographicHash::Sha256, digest.toUtf8(), salt,
-                                                                10000, 32)
-                                                                .toHex()));
+        const QString pbkdf2 =
+            QStringLiteral("pbkdf2-sha256$10000$%1$%2")
+                .arg(QString::fromLatin1(salt.toHex()),
+                     QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, digest.toUtf8(),
+                                                                            salt, 10000, 32)
+                                             .toHex()));
         const QString clearToken = QStringLiteral("0123456789abcdef0123456789abcdef");
         QVERIFY(sql(QStringLiteral(
             "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL UNIQUE COLLATE NOCASE,"

@@ -51,7 +51,7 @@ StaffResult staff(const QString &db, const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral(LUMENAR_DEMO_BINARY),
-                  QStringList{QStringLiteral("vip"), QStringLiteral("--db"), db} + arguments);
+                  QStringList{QStringLiteral("vip"), QStringLiteral("--db"), DemoProcess::databaseFor(db)} + arguments);
     if (!process.waitForFinished(kWaitMs))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -110,9 +110,11 @@ private Q_SLOTS:
         Defaults::setValue(QStringLiteral("ACCOUNT_ORIGIN"), m_platform->origin());
         m_tokens.clear();
         for (const QString &account : {QStringLiteral("13800138000"), QStringLiteral("demo@luming-auto.example.cn")}) {
-            const QJsonObject user =
-                get(NetURL::VantaGetLoginWithEmail(account, QStringLiteral("demo123"))).value(QLatin1String("value")).toObject();
-            m_tokens.insert(user.value(QLatin1String("userId")).toString(), user.value(QLatin1String("kvuser")).toString());
+            const QJsonObject user = get(NetURL::VantaGetLoginWithEmail(account, QStringLiteral("demo123")))
+                                         .value(QLatin1String("value"))
+                                         .toObject();
+            m_tokens.insert(user.value(QLatin1String("userId")).toString(),
+                            user.value(QLatin1String("kvuser")).toString());
         }
         QCOMPARE(m_tokens.size(), 2);
     }
@@ -592,8 +594,8 @@ private Q_SLOTS:
         QVERIFY(!user->kvuser().isEmpty());
         user->setHadRegist(true);
         QNetworkAccessManager network;
-        QNetworkRequest application(NetURL::VIPApplicationWithId(1024, QStringLiteral("王小鹿"), QStringLiteral("10001"),
-                                                                 QStringLiteral("13800138000"), QString()));
+        QNetworkRequest application(NetURL::VIPApplicationWithId(
+            1024, QStringLiteral("王小鹿"), QStringLiteral("10001"), QStringLiteral("13800138000"), QString()));
         application.setRawHeader("Authorization", "Bearer " + user->kvuser().toLatin1());
         std::unique_ptr<QNetworkReply> applied(network.get(application));
         QSignalSpy done(applied.get(), &QNetworkReply::finished);

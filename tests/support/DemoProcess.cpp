@@ -2,7 +2,12 @@
 
 #include "platform/Defaults.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QTest>
 
 DemoProcess::~DemoProcess()
@@ -21,9 +26,46 @@ bool DemoProcess::start(const QString &db)
                   QStringLiteral("--db"), db});
 }
 
-bool DemoProcess::start(const QStringList &arguments)
+bool DemoProcess::onPostgres()
+{
+    return qEnvironmentVariable("LUMENAR_TEST_DB_ENGINE") == QLatin1String("postgresql");
+}
+
+QString DemoProcess::databaseFor(const QString &file)
+{
+    if (!onPostgres() || file.contains(QLatin1String("://")))
+        return file;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QUrl server(qEnvironmentVariable("LUMENAR_TEST_POSTGRES_URL"));
+    const QString name = QStringLiteral("lumenar_") +
+        QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
+    QUrl url = server;
+    url.setPath(QLatin1Char('/') + name);
+    if (!QFileInfo::exists(path)) {
+        // Names made from hex digits only: nothing to quote.
+        QProcess psql;
+        psql.start(QStringLiteral("psql"),
+                   {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                    QStringLiteral("-d"), server.toString(), QStringLiteral("-c"),
+                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name), QStringLiteral("-c"),
+                    QStringLiteral("CREATE DATABASE %1").arg(name)});
+        if (!psql.waitForFinished(kStartTimeoutMs) || psql.exitCode() != 0)
+            qWarning("cannot make the database %s: %s", qPrintable(name), psql.readAllStandardError().constData());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile marker(path);
+        if (marker.open(QIODevice::WriteOnly))
+            marker.write(url.toString().toUtf8() + '\n');
+    }
+    return url.toString();
+}
+
+bool DemoProcess::start(const QStringList &given)
 {
     stop();
+    QStringList arguments = given;
+    const qsizetype db = arguments.indexOf(QStringLiteral("--db"));
+    if (db >= 0 && db + 1 < arguments.size())
+        arguments[db + 1] = databaseFor(arguments.at(db + 1));
     m_output.clear();
     m_errors.clear();
     m_port = 0;

@@ -7,6 +7,11 @@
 
 // One run of the demo platform binary on a free port, ready once it printed
 // its "listening" line; stopped when destroyed.
+//
+// The engine under test: SQLite files as the tests name them, or, when
+// LUMENAR_TEST_DB_ENGINE=postgresql, one database of the server in
+// LUMENAR_TEST_POSTGRES_URL per file name. The file then holds the database's
+// URL: a missing file means a new, empty database, as it does for SQLite.
 class DemoProcess
 {
 public:
@@ -27,6 +32,12 @@ public:
     void pointClientHere() const;
 
     static QString sampleDataDir();
+
+    // True when the tests run on PostgreSQL.
+    static bool onPostgres();
+    // What --db gets for the state the tests keep in `file`: the file itself,
+    // or the URL of its PostgreSQL database (made empty when the file is missing).
+    static QString databaseFor(const QString &file);
 
     // What the platform wrote to its log (standard error) so far.
     QByteArray errorOutput();
