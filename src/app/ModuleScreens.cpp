@@ -1,7 +1,5 @@
 #include "app/ModuleScreens.h"
 
-#include "app/TourStops.h"
-
 #include <QHash>
 #include <QMap>
 
@@ -112,7 +110,6 @@ void ModuleScreens::reset()
     void (*registrar)() = table().registrar;
     table() = Table();
     table().registrar = registrar;
-    TourStops::clear();
     if (registrar)
         registrar();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers the booking module (code 402) and its tour stops.
+// Registers the booking module (code 402).
 class AppointmentsModule
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers this folder's route rows and tour stops (called once from the
+// Registers this folder's route rows (called once from the
 // build's list of module folders).
 class ContentModule
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers this folder's route row and tour stops (called once from the
+// Registers this folder's route row (called once from the
 // build's list of module folders).
 class PromotionsModule
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The stores module: its route row (code 502), the city pane, the location
-// engine's start and the tour stops of the store screens.
+// The stores module: its route row (code 502), the city pane and the location
+// engine's start.
 class StoresModule
 {
 public:

@@ -1,7 +1,6 @@
 #pragma once
 
-// The weather module: the forecast screen of code 1101 with the city pane,
-// and their tour stops.
+// The weather module: the forecast screen of code 1101 with the city pane.
 class WeatherModule
 {
 public:

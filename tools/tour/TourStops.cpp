@@ -1,4 +1,4 @@
-#include "app/TourStops.h"
+#include "tour/TourStops.h"
 
 #include "app/BaseViewController.h"
 #include "app/NavigationController.h"
@@ -15,6 +15,7 @@ QList<Entry> &entries()
     static QList<Entry> list;
     return list;
 }
+
 }
 
 void TourStops::add(const QMetaObject &screenClass, QList<TourStop> stops)
@@ -35,15 +36,16 @@ QList<TourStop> TourStops::forScreen(ViewController *screen)
 
 QList<TourStop> TourStops::forScreen(const QMetaObject &screenClass)
 {
+    // The module stops join on the first look-up, once the program runs.
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        registerModuleStops();
+    }
     for (const Entry &entry : entries())
         if (screenClass.inherits(entry.screenClass))
             return entry.stops;
     return {};
-}
-
-void TourStops::clear()
-{
-    entries().clear();
 }
 
 void TourStops::goBack(ViewController *top)

@@ -1,0 +1,8 @@
+#pragma once
+
+// The tour's extra pictures of the contact screens.
+class ContactTourStops
+{
+public:
+    static void registerStops();
+};
