@@ -1,6 +1,7 @@
 #include "platform/Analytics.h"
 
 #include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -61,7 +62,7 @@ void Analytics::record(const QString &kind, QJsonObject fields)
     fields.insert(QStringLiteral("channel"), g_channel);
     const QByteArray line = QJsonDocument(fields).toJson(QJsonDocument::Compact);
     if (g_log)
-        qDebug("analytics: %s", line.constData());
+        qCDebug(lcAnalytics, "analytics: %s", line.constData());
     QFile f(logPath());
     if (f.open(QIODevice::Append))
         f.write(line + '\n');

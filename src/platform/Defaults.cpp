@@ -1,6 +1,7 @@
 #include "platform/Defaults.h"
 
 #include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
 #include "platform/Plist.h"
 #include "platform/SettingRules.h"
 
@@ -40,8 +41,8 @@ void warnUnusable(QSet<QString> &warned, const QString &key, const QVariant &val
     if (warned.contains(key))
         return;
     warned.insert(key);
-    qWarning("setting %s: the %s value (%s) is not usable; %s", qPrintable(key), whose,
-             value.metaType().name() ? value.metaType().name() : "nothing", instead);
+    qCWarning(lcFiles, "setting %s: the %s value (%s) is not usable; %s", qPrintable(key), whose,
+              value.metaType().name() ? value.metaType().name() : "nothing", instead);
 }
 }
 

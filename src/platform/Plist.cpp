@@ -1,6 +1,7 @@
 #include "platform/Plist.h"
 
 #include "platform/FileContent.h"
+#include "platform/LogCategories.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -326,8 +327,7 @@ bool Plist::writeFile(const QString &path, const QByteArray &xml, bool ownerOnly
 {
     const QFileDevice::Permissions ownerOnlyPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     // The settings and the session are saved unchanged at every launch.
-    if (FileContent::holds(path, xml,
-                           ownerOnly ? std::optional(ownerOnlyPermissions) : std::nullopt))
+    if (FileContent::holds(path, xml, ownerOnly ? std::optional(ownerOnlyPermissions) : std::nullopt))
         return true;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -349,15 +349,15 @@ int Plist::removeStaleTemporaries(const QString &path)
     QDir dir = file.absoluteDir();
     int removed = 0;
     // The name filter only narrows the listing; the expression decides.
-    const QStringList candidates = dir.entryList({name + QStringLiteral(".??????")},
-                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList candidates =
+        dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &candidate : candidates) {
         if (!temporary.match(candidate).hasMatch())
             continue;
         if (dir.remove(candidate))
             ++removed;
         else
-            qWarning("cannot remove a stale temporary: %s", qPrintable(dir.filePath(candidate)));
+            qCWarning(lcFiles, "cannot remove a stale temporary: %s", qPrintable(dir.filePath(candidate)));
     }
     return removed;
 }

@@ -1,6 +1,7 @@
 #include "platform/UrlOpener.h"
 
-#include <QDebug>
+#include "platform/LogCategories.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 
@@ -29,7 +30,7 @@ bool handOn(const QUrl &url)
 
 void refused(const QUrl &url)
 {
-    qWarning().noquote() << "address not opened:" << url.toDisplayString().left(200);
+    qCWarning(lcLinks).noquote() << "address not opened:" << url.toDisplayString().left(200);
     if (g_notice)
         g_notice(QString::fromUtf8(UrlOpener::kRefusedNotice));
 }

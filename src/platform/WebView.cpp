@@ -1,7 +1,8 @@
 #include "platform/WebView.h"
 
+#include "platform/LogCategories.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -38,13 +39,13 @@ LumenarWebViewCreate resolveCreate()
         // The module stays loaded for the rest of the run.
         lib->setLoadHints(QLibrary::PreventUnloadHint);
         if (!lib->load()) {
-            qWarning().noquote() << "web view module" << candidate << "failed to load:" << lib->errorString();
+            qCWarning(lcWeb).noquote() << "web view module" << candidate << "failed to load:" << lib->errorString();
             delete lib;
             continue;
         }
         create = reinterpret_cast<LumenarWebViewCreate>(lib->resolve(WebView::kCreateSymbol));
         if (!create) {
-            qWarning().noquote() << "web view module" << candidate << "has no" << WebView::kCreateSymbol;
+            qCWarning(lcWeb).noquote() << "web view module" << candidate << "has no" << WebView::kCreateSymbol;
             lib->unload();
             delete lib;
             continue;
@@ -52,7 +53,7 @@ LumenarWebViewCreate resolveCreate()
         library() = lib;
         return create;
     }
-    qWarning().noquote() << "no web view module found among" << candidates;
+    qCWarning(lcWeb).noquote() << "no web view module found among" << candidates;
     return nullptr;
 }
 

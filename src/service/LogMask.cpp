@@ -1,6 +1,7 @@
 #include "service/LogMask.h"
 
-#include <QDebug>
+#include "platform/LogCategories.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,10 +107,10 @@ QString LogMask::maskedText(const QJsonValue &value)
 
 void LogMask::logRequestUrl(const QUrl &url)
 {
-    qDebug().noquote() << QStringLiteral("requesturl = %1").arg(maskedUrl(url));
+    qCDebug(lcHttp).noquote() << QStringLiteral("requesturl = %1").arg(maskedUrl(url));
 }
 
 void LogMask::logDictionary(const QJsonValue &value)
 {
-    qDebug().noquote() << QStringLiteral("dictionary = %1").arg(maskedText(value));
+    qCDebug(lcHttp).noquote() << QStringLiteral("dictionary = %1").arg(maskedText(value));
 }

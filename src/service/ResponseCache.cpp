@@ -1,5 +1,6 @@
 #include "service/ResponseCache.h"
 
+#include "platform/LogCategories.h"
 #include "service/LogMask.h"
 #include "service/NetURL.h"
 
@@ -151,7 +152,7 @@ std::optional<ResponseCache::Entry> ResponseCache::storedEntry(const QUrl &url)
     const bool intact = device && length.isValid() && length.toLongLong() == body.size() &&
         attributes.value(kDigestAttribute).toByteArray() == digestOf(body);
     if (!intact) {
-        qWarning("dropping a damaged cache entry: %s", qPrintable(LogMask::maskedUrl(url)));
+        qCWarning(lcCache, "dropping a damaged cache entry: %s", qPrintable(LogMask::maskedUrl(url)));
         remove(url);
         return std::nullopt;
     }

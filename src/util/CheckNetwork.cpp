@@ -1,16 +1,15 @@
 #include "util/CheckNetwork.h"
 
 #include "platform/AlertView.h"
+#include "platform/LogCategories.h"
 #include "platform/Reachability.h"
-
-#include <QDebug>
 
 bool CheckNetwork::isExistenceNetwork()
 {
     const QString name = QString::fromLatin1(__func__);
-    qDebug().noquote() << QStringLiteral("Func Name:%1").arg(name);
-    qDebug().noquote() << QStringLiteral("Func Name:%1").arg(name);
-    qDebug().noquote() << QStringLiteral("-------------");
+    qCDebug(lcNetwork).noquote() << QStringLiteral("Func Name:%1").arg(name);
+    qCDebug(lcNetwork).noquote() << QStringLiteral("Func Name:%1").arg(name);
+    qCDebug(lcNetwork).noquote() << QStringLiteral("-------------");
     if (Reachability::isReachable())
         return true;
     const QString title = QStringLiteral("哎呀！");
