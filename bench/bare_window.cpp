@@ -72,8 +72,8 @@ class Bare : public QWidget
 {
 public:
     Bare(bool text, QList<Entry> page)
-        : m_text(text)
-        , m_page(std::move(page))
+        : m_text(text),
+          m_page(std::move(page))
     {
     }
 

@@ -190,7 +190,8 @@ int main(int argc, char **argv)
                 rss(client) - rss(page));
     bool webEngine = false;
     for (const auto &[name, list] : launches)
-        webEngine = webEngine || std::any_of(list->cbegin(), list->cend(), [](const Run &r) { return r.webEngineLoaded; });
+        webEngine =
+            webEngine || std::any_of(list->cbegin(), list->cend(), [](const Run &r) { return r.webEngineLoaded; });
     std::printf("QtWebEngine mapped at launch: %s\n", webEngine ? "YES" : "no");
 
     for (const auto &[name, list] : launches) {

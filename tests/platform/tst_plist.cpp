@@ -177,11 +177,15 @@ private Q_SLOTS:
         QVERIFY(Plist::writeFile(file, Plist::toXml(Plist::OrderedDict{{QStringLiteral("a"), 1}}), ownerOnly));
         if (openToOthers)
             QVERIFY(QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther));
-        struct stat before {};
+        struct stat before
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
 
         QVERIFY(Plist::writeFile(file, second, ownerOnly));
-        struct stat after {};
+        struct stat after
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
         QCOMPARE(after.st_ino != before.st_ino, replaced);
         QFile read(file);
@@ -258,18 +262,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind"); // "file", "folder" or "link"
         QTest::addColumn<bool>("removed");
-        QTest::newRow("lower case and digits") << "qyvt_kor_vel.dat.a1b2c3" << "file" << true;
-        QTest::newRow("upper case") << "qyvt_kor_vel.dat.QxZ09a" << "file" << true;
-        QTest::newRow("the file itself") << "qyvt_kor_vel.dat" << "file" << false;
-        QTest::newRow("five characters") << "qyvt_kor_vel.dat.abcde" << "file" << false;
-        QTest::newRow("seven characters") << "qyvt_kor_vel.dat.abcdefg" << "file" << false;
-        QTest::newRow("a dash") << "qyvt_kor_vel.dat.ab-def" << "file" << false;
-        QTest::newRow("another suffix after") << "qyvt_kor_vel.dat.abcdef.bak" << "file" << false;
-        QTest::newRow("another name before") << "xqyvt_kor_vel.dat.abcdef" << "file" << false;
-        QTest::newRow("another file's temporary") << "menulist.json.abcdef" << "file" << false;
-        QTest::newRow("no dot") << "qyvt_kor_vel.databcdef" << "file" << false;
-        QTest::newRow("a folder of that name") << "qyvt_kor_vel.dat.abcdef" << "folder" << false;
-        QTest::newRow("a link of that name") << "qyvt_kor_vel.dat.abcdef" << "link" << false;
+        QTest::newRow("lower case and digits") << "qyvt_kor_vel.dat.a1b2c3"
+                                               << "file" << true;
+        QTest::newRow("upper case") << "qyvt_kor_vel.dat.QxZ09a"
+                                    << "file" << true;
+        QTest::newRow("the file itself") << "qyvt_kor_vel.dat"
+                                         << "file" << false;
+        QTest::newRow("five characters") << "qyvt_kor_vel.dat.abcde"
+                                         << "file" << false;
+        QTest::newRow("seven characters") << "qyvt_kor_vel.dat.abcdefg"
+                                          << "file" << false;
+        QTest::newRow("a dash") << "qyvt_kor_vel.dat.ab-def"
+                                << "file" << false;
+        QTest::newRow("another suffix after") << "qyvt_kor_vel.dat.abcdef.bak"
+                                              << "file" << false;
+        QTest::newRow("another name before") << "xqyvt_kor_vel.dat.abcdef"
+                                             << "file" << false;
+        QTest::newRow("another file's temporary") << "menulist.json.abcdef"
+                                                  << "file" << false;
+        QTest::newRow("no dot") << "qyvt_kor_vel.databcdef"
+                                << "file" << false;
+        QTest::newRow("a folder of that name") << "qyvt_kor_vel.dat.abcdef"
+                                               << "folder" << false;
+        QTest::newRow("a link of that name") << "qyvt_kor_vel.dat.abcdef"
+                                             << "link" << false;
     }
 
     void staleTemporaries()

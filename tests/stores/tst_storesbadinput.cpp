@@ -113,8 +113,8 @@ private Q_SLOTS:
                 QVERIFY2(bookingDetail(body), qPrintable(name));
             }
             // The document as a store's coordinates.
-            QVERIFY2(storeList("{\"status\":1,\"msg\":\"\",\"value\":[{\"id\":\"1\",\"name\":\"n\",\"latitude\":" + raw +
-                           ",\"longitude\":" + raw + "}]}"),
+            QVERIFY2(storeList("{\"status\":1,\"msg\":\"\",\"value\":[{\"id\":\"1\",\"name\":\"n\",\"latitude\":" +
+                               raw + ",\"longitude\":" + raw + "}]}"),
                      qPrintable(name));
             QVERIFY2(bookingDetail("{\"status\":1,\"msg\":\"\",\"value\":{\"id\":\"1\",\"latitude\":" + raw +
                                    ",\"longitude\":" + raw + "}}"),
@@ -134,7 +134,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(detail->shopDetail() && detail->shopDetail()->shopId() == QStringLiteral("1101"),
                                  StoresFixture::kWaitMs);
         QVERIFY(!detail->table(0)->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(companyDetail->shopDetail() && companyDetail->shopDetail()->shopId() == QStringLiteral("1101"),
+        QTRY_VERIFY_WITH_TIMEOUT(companyDetail->shopDetail() &&
+                                     companyDetail->shopDetail()->shopId() == QStringLiteral("1101"),
                                  StoresFixture::kWaitMs);
         list->mapBtnPressed();
         QVERIFY(list->mapVC());

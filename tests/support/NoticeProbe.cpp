@@ -35,8 +35,7 @@ bool NoticeProbe::eventFilter(QObject *watched, QEvent *event)
     // not on screen. A text set while the notice was already up is caught
     // when it hides.
     const MessageView *view = notice();
-    if (view && watched == view &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    if (view && watched == view && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         const QString text = view->titleStr();
         if (event->type() == QEvent::ShowToParent || m_texts.isEmpty() || m_texts.last() != text)
             m_texts.append(text);

@@ -1,8 +1,6 @@
 #include "tour/calculator/CalculatorTourStops.h"
 
-#include "app/ModelManager.h"
 #include "app/OutViewController.h"
-#include "calculator/CalculatorModel.h"
 #include "calculator/VTCalculatorViewController.h"
 #include "tour/TourStops.h"
 #include "widgets/Touch.h"
