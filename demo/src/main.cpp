@@ -1,5 +1,6 @@
 #include "DemoConfig.h"
 #include "DemoServer.h"
+#include "MigrateCommand.h"
 #include "VipStaffCommand.h"
 
 #include <QGuiApplication>
@@ -22,12 +23,17 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // Staff commands work on the state file and exit.
+    // Staff commands work on the state and exit.
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1 && arguments.at(1) == QLatin1String(VipStaffCommand::kName)) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return VipStaffCommand::run(arguments.mid(2), out, err);
+    }
+    if (arguments.size() > 1 && arguments.at(1) == QLatin1String(MigrateCommand::kName)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return MigrateCommand::run(arguments.mid(2), out, err);
     }
 
     QString error;

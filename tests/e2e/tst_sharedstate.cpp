@@ -402,6 +402,77 @@ private Q_SLOTS:
         QVERIFY2(missing.contains(QStringLiteral("cannot read the password file")), qPrintable(missing));
     }
 
+    // The state of an SQLite file moves to PostgreSQL: accounts, sessions,
+    // bookings and questions come along, new rows are numbered after the
+    // copied ones, and a database that has rows already is not written to.
+    void migrateMovesAnSqliteFile()
+    {
+        if (!DemoProcess::onPostgres())
+            QSKIP("moves a file to PostgreSQL");
+        const QString file = m_dir.filePath(QStringLiteral("moving.sqlite"));
+        QString token;
+        int total = 0;
+        {
+            DemoProcess old;
+            QVERIFY(
+                old.start({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                           DemoProcess::sampleDataDir(), QStringLiteral("--db"), QStringLiteral("sqlite:") + file}));
+            old.pointClientHere();
+            token = get(NetURL::VantaGetLoginWithEmail(kAccount, kPassword))
+                        .value(QLatin1String("value"))
+                        .toObject()
+                        .value(QLatin1String("kvuser"))
+                        .toString();
+            QVERIFY(!token.isEmpty());
+            QCOMPARE(status(get(NetURL::WantAdvisorRequestWithTime(future(2), 1024, QStringLiteral("搬家"), kAccount,
+                                                                   QStringLiteral("1"), QStringLiteral("搬家前的预约"),
+                                                                   QString()))),
+                     1);
+            QCOMPARE(status(get(NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"),
+                                                          QStringLiteral("搬家前的问题")))),
+                     1);
+            total = get(NetURL::VantaGetQustionPage(1, QStringLiteral("1024")))
+                        .value(QLatin1String("value"))
+                        .toObject()
+                        .value(QLatin1String("total"))
+                        .toString()
+                        .toInt();
+        }
+
+        const QString target = DemoProcess::databaseFor(m_db);
+        QProcess migrate;
+        migrate.start(QStringLiteral(LUMENAR_DEMO_BINARY),
+                      {QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--db"), target});
+        QVERIFY(migrate.waitForFinished(kWaitMs));
+        QVERIFY2(migrate.exitCode() == 0, migrate.readAllStandardError().constData());
+
+        const auto platforms = instances(1);
+        QCOMPARE(platforms.size(), size_t(1));
+        // Logged in before the move, still logged in.
+        QCOMPARE(status(get(NetURL::VantaGetVIPStatusWithId(1024, QStringLiteral("10001")), token)), 1);
+        const QJsonArray history = get(NetURL::GetAdvisorHistoryWithPage(1)).value(QLatin1String("value")).toArray();
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first().toObject().value(QLatin1String("remarks")).toString(), QStringLiteral("搬家前的预约"));
+        const QJsonObject page =
+            get(NetURL::VantaGetQustionPage(1, QStringLiteral("1024"))).value(QLatin1String("value")).toObject();
+        QCOMPARE(page.value(QLatin1String("total")).toString().toInt(), total);
+        QCOMPARE(page.value(QLatin1String("list")).toArray().first().toObject().value(QLatin1String("question")),
+                 QJsonValue(QStringLiteral("搬家前的问题")));
+        const QJsonObject next =
+            get(NetURL::WantAdvisorRequestWithTime(future(4), 1024, QStringLiteral("搬家"), kAccount,
+                                                   QStringLiteral("1"), QStringLiteral("搬家后"), QString()));
+        QCOMPARE(status(next), 1);
+        QVERIFY(next.value(QLatin1String("value")).toObject().value(QLatin1String("id")).toString().toLongLong() >
+                history.first().toObject().value(QLatin1String("id")).toString().toLongLong());
+
+        QProcess again;
+        again.start(QStringLiteral(LUMENAR_DEMO_BINARY),
+                    {QStringLiteral("migrate"), QStringLiteral("--from"), file, QStringLiteral("--db"), target});
+        QVERIFY(again.waitForFinished(kWaitMs));
+        QCOMPARE(again.exitCode(), 1);
+        QVERIFY(again.readAllStandardError().contains("is not empty"));
+    }
+
     // "sqlite:PATH" names the same kind of file as a plain path.
     void sqliteUrlNamesAFile()
     {

@@ -33,7 +33,8 @@ bool DemoProcess::onPostgres()
 
 QString DemoProcess::databaseFor(const QString &file)
 {
-    if (!onPostgres() || file.contains(QLatin1String("://")))
+    // A URL, or an SQLite file named as such ("sqlite:PATH"), stays as it is.
+    if (!onPostgres() || file.contains(QLatin1String("://")) || file.startsWith(QLatin1String("sqlite:")))
         return file;
     const QString path = QFileInfo(file).absoluteFilePath();
     const QUrl server(qEnvironmentVariable("LUMENAR_TEST_POSTGRES_URL"));

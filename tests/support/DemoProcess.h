@@ -37,6 +37,7 @@ public:
     static bool onPostgres();
     // What --db gets for the state the tests keep in `file`: the file itself,
     // or the URL of its PostgreSQL database (made empty when the file is missing).
+    // "sqlite:PATH" always names that SQLite file.
     static QString databaseFor(const QString &file);
 
     // What the platform wrote to its log (standard error) so far.
