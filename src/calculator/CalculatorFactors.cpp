@@ -3,6 +3,7 @@
 #include "app/PackagedFile.h"
 #include "calculator/CalculatorModel.h"
 #include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
 #include "service/CommUtils.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ void CalculatorFactors::initCalculModel()
         return;
     // A damaged copy: the shipped factors serve, and replace the copy (a
     // folder in its place is left alone).
-    qWarning("calculator factors unusable, using the shipped ones: %s", qPrintable(copy));
+    qCWarning(lcCalculator, "calculator factors unusable, using the shipped ones: %s", qPrintable(copy));
     m_calcuatorModel = factorsOf(PackagedFile::read(resource));
     if (m_calcuatorModel && !QFileInfo(copy).isDir() && QFile::remove(copy))
         PackagedFile::copy(resource, copy);

@@ -2,6 +2,7 @@
 
 #include "service/UserModel.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationName.h"
 #include "service/ResponseEnvelope.h"
 #include "service/CurrentSession.h"
 #include "service/JsonValues.h"
@@ -59,7 +60,7 @@ void AccountSession::loginAccepted(const QJsonValue &value, const QString &accou
     user->setPassWord(password);
     user->saveData();
     Notices::show(QStringLiteral("登录成功"));
-    NotificationCenter::instance().post(QString::fromLatin1(kLoginSuccess), nullptr);
+    NotificationCenter::instance().post(NotificationName::loginSuccess, nullptr);
 }
 
 void AccountSession::loginRefused()
@@ -97,7 +98,7 @@ void AccountSession::registered(const QJsonValue &value, const QString &account)
     user->setHadRegist(true);
     user->setUserName(account);
     user->saveData();
-    NotificationCenter::instance().post(QString::fromLatin1(kLoginSuccess), nullptr);
+    NotificationCenter::instance().post(NotificationName::loginSuccess, nullptr);
 }
 
 void AccountSession::registrationAnswered(const QJsonValue &root, const QString &account)

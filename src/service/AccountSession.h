@@ -10,8 +10,6 @@ class ResponseEnvelope;
 class AccountSession
 {
 public:
-    static constexpr const char *kLoginSuccess = "loginSuccess";
-
     // The identifiers of a session in an accepted answer's "value": an
     // object whose "userId" and "kvuser" (the token that makes the session
     // logged in) are not empty. An accepted login or registration without

@@ -1,5 +1,6 @@
 #include "service/UserModel.h"
 
+#include "platform/LogCategories.h"
 #include "platform/Plist.h"
 #include "platform/AppPaths.h"
 
@@ -151,7 +152,7 @@ void UserModel::readData()
     if (!root || root->typeId() != QMetaType::QVariantMap) {
         // Logged out, with a readable file in its place (a folder there is
         // left alone and the session lives in memory only).
-        qWarning("session file is not a readable dictionary: %s", qPrintable(path));
+        qCWarning(lcSession, "session file is not a readable dictionary: %s", qPrintable(path));
         startNewSession(*this);
         return;
     }
