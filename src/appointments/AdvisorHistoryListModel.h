@@ -8,10 +8,26 @@
 class AdvisorHistoryListModel : public PagedList<AdvisorHistoryModel>
 {
 public:
+    // Qt::DisplayRole is the row's main text.
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        ShopIdRole,
+        CityNameRole,
+        NameRole,
+        AddressRole,
+        StatusRole,
+        TypeRole,
+        RemarksRole,
+        TimeRole,
+    };
+
+    QHash<int, QByteArray> roleNames() const override;
+
     static constexpr int kPageSize = 10;
 
     explicit AdvisorHistoryListModel(QObject *parent = nullptr);
 
 protected:
     std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+    QVariant recordData(const AdvisorHistoryModel &record, int role) const override;
 };

@@ -2,12 +2,14 @@
 
 #include "app/BaseViewController.h"
 
+#include <memory>
+
 #include <QStringList>
 
 class AdvisorHistoryListModel;
 class AdvisorHistoryModel;
 class HttpRequest;
-class PagedListBinding;
+class PagedListView;
 class PullRefreshController;
 class ScrollTableView;
 
@@ -53,12 +55,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-
     AdvisorHistoryListModel *m_model = nullptr;
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     QWidget *m_emptyView = nullptr;
     QStringList m_fileObjects;
     QPoint m_pressPoint;
-    PagedListBinding *m_binding = nullptr;
+    // The table, the gestures, the placeholder and the model, taken down first.
+    std::unique_ptr<PagedListView> m_list;
 };

@@ -30,3 +30,31 @@ std::optional<AnswerThreadModel::Page> AnswerThreadModel::readPage(const QJsonVa
     }
     return page;
 }
+
+QHash<int, QByteArray> AnswerThreadModel::roleNames() const
+{
+    return {
+        {IdRole, "answerId"},
+        {AnswerRole, "answer"},
+        {AnswerNickRole, "answerNick"},
+        {AnswerTimeRole, "answerTime"},
+        {CommentTotalRole, "commentTotal"},
+        {VoteTotalRole, "voteTotal"},
+        {AcceptStateRole, "acceptState"},
+    };
+}
+
+QVariant AnswerThreadModel::recordData(const AnswerDetail &record, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole: return record.answer();
+    case IdRole: return record.answer_id();
+    case AnswerRole: return record.answer();
+    case AnswerNickRole: return record.answer_nick();
+    case AnswerTimeRole: return record.answer_time();
+    case CommentTotalRole: return record.comment_total();
+    case VoteTotalRole: return record.vote_total();
+    case AcceptStateRole: return record.accept_state();
+    default: return QVariant();
+    }
+}

@@ -13,6 +13,19 @@
 class AnswerThreadModel : public PagedList<AnswerDetail>
 {
 public:
+    // Qt::DisplayRole is the row's main text.
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        AnswerRole,
+        AnswerNickRole,
+        AnswerTimeRole,
+        CommentTotalRole,
+        VoteTotalRole,
+        AcceptStateRole,
+    };
+
+    QHash<int, QByteArray> roleNames() const override;
+
     static constexpr int kPageSize = 10;
 
     explicit AnswerThreadModel(QObject *parent = nullptr);
@@ -23,6 +36,7 @@ public:
 
 protected:
     std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+    QVariant recordData(const AnswerDetail &record, int role) const override;
 
 private:
     std::unique_ptr<QuestionInfoModel> m_modela;

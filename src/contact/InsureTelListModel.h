@@ -11,6 +11,14 @@
 class InsureTelListModel : public PagedList<QJsonValue>
 {
 public:
+    // Qt::DisplayRole is the row's main text.
+    enum Role {
+        UnitRole = Qt::UserRole + 1,
+        TelephoneRole,
+    };
+
+    QHash<int, QByteArray> roleNames() const override;
+
     explicit InsureTelListModel(QObject *parent = nullptr);
 
     // "%@" of the entry's key: texts and numbers as written, else empty.
@@ -18,4 +26,5 @@ public:
 
 protected:
     std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+    QVariant recordData(const QJsonValue &record, int role) const override;
 };

@@ -30,3 +30,23 @@ std::optional<TelListModel::Page> TelListModel::readPage(const QJsonValue &root,
     }
     return page;
 }
+
+QHash<int, QByteArray> TelListModel::roleNames() const
+{
+    return {
+        {IdRole, "storeId"},
+        {NameRole, "name"},
+        {TelephonesRole, "telephones"},
+    };
+}
+
+QVariant TelListModel::recordData(const TelCompanyModel &record, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole: return record.name();
+    case IdRole: return record.Id();
+    case NameRole: return record.name();
+    case TelephonesRole: return QVariant::fromValue(record.telephone());
+    default: return QVariant();
+    }
+}

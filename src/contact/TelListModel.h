@@ -10,6 +10,15 @@
 class TelListModel : public PagedList<TelCompanyModel>
 {
 public:
+    // Qt::DisplayRole is the row's main text.
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        TelephonesRole,
+    };
+
+    QHash<int, QByteArray> roleNames() const override;
+
     explicit TelListModel(QObject *parent = nullptr);
 
     // Empties the list (a new city's stores are on their way).
@@ -17,4 +26,5 @@ public:
 
 protected:
     std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+    QVariant recordData(const TelCompanyModel &record, int role) const override;
 };

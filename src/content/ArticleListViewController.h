@@ -2,10 +2,12 @@
 
 #include "app/BaseViewController.h"
 
+#include <memory>
+
 class CompanyArticleListModel;
 class Company_Aryicle_Model;
 class HttpRequest;
-class PagedListBinding;
+class PagedListView;
 class PullRefreshController;
 class ScrollTableView;
 
@@ -60,5 +62,6 @@ private:
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     QWidget *m_emptyView = nullptr;
-    PagedListBinding *m_binding = nullptr;
+    // The table, the gestures, the placeholder and the model, taken down first.
+    std::unique_ptr<PagedListView> m_list;
 };

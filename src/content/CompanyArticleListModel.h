@@ -10,6 +10,19 @@
 class CompanyArticleListModel : public PagedList<std::unique_ptr<Company_Aryicle_Model>>
 {
 public:
+    // Qt::DisplayRole is the row's main text.
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,
+        SummaryRole,
+        ViewsRole,
+        LastUpdateDateRole,
+        ImageUrlRole,
+        ImageRole,
+    };
+
+    QHash<int, QByteArray> roleNames() const override;
+
     static constexpr int kPageSize = 10;
 
     explicit CompanyArticleListModel(QObject *parent = nullptr);
@@ -20,4 +33,6 @@ public:
 
 protected:
     std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+    QVariant recordData(const std::unique_ptr<Company_Aryicle_Model> &record, int role) const override;
+    void keepPicture(int row, bool kept) override;
 };

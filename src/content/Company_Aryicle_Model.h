@@ -64,6 +64,13 @@ public:
     // The thumbnail download while it runs; released (with its body) once it ended.
     HttpRequest *request() const { return m_request.get(); }
 
+    // A row far off screen gives up its decoded picture (kept false; its row
+    // keeps its layout) and takes it back when it comes near again (kept
+    // true): downloaded and decoded anew, then imageChanged.
+    void keepImage(bool kept);
+    // The picture was given up and is not back yet.
+    bool isImageReleased() const { return m_imageReleased; }
+
     // Scales the picture into 100 x 60 (never enlarging), stores it,
     // recomputes imageHeight and imageWidth and emits imageChanged.
     void compareSizeWithImage(const QImage &image);
@@ -112,5 +119,7 @@ private:
     float m_imageHeight = 0;
     float m_imageWidth = 0;
     QImage m_image;
+    bool m_imageKept = true;
+    bool m_imageReleased = false;
     RequestSlot m_request;
 };

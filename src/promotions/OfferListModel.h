@@ -14,6 +14,20 @@
 class OfferListModel : public PagedList<std::unique_ptr<PromotionRecord>>
 {
 public:
+    // Qt::DisplayRole is the row's main text.
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,
+        ContentRole,
+        PublishTimeRole,
+        ViewsRole,
+        UrlRole,
+        IsLinkRole,
+        ImageRole,
+    };
+
+    QHash<int, QByteArray> roleNames() const override;
+
     static constexpr int kPageSize = 5;
 
     // Makes the record of one entry (nullptr for an unusable one).
@@ -27,6 +41,8 @@ public:
 
 protected:
     std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+    QVariant recordData(const std::unique_ptr<PromotionRecord> &record, int role) const override;
+    void keepPicture(int row, bool kept) override;
 
 private:
     MakeRecord m_makeRecord;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/BaseViewController.h"
+
+#include <memory>
 #include "promotions/OfferListModel.h"
 
 class HttpRequest;
-class PagedListBinding;
+class PagedListView;
 class PullRefreshController;
 class ScrollTableView;
 
@@ -72,5 +74,6 @@ private:
     ScrollTableView *m_tableView = nullptr;
     PullRefreshController *m_pull = nullptr;
     QWidget *m_emptyView = nullptr;
-    PagedListBinding *m_binding = nullptr;
+    // The table, the gestures, the placeholder and the model, taken down first.
+    std::unique_ptr<PagedListView> m_list;
 };

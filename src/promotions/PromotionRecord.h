@@ -44,6 +44,13 @@ public:
     // The picture download while it runs; released (with its body) once it ended.
     HttpRequest *request() const { return m_request.get(); }
 
+    // A row far off screen gives up its decoded picture (kept false; its row
+    // keeps its layout) and takes it back when it comes near again (kept
+    // true): downloaded and decoded anew, then imageChanged.
+    void keepImage(bool kept);
+    // The picture was given up and is not back yet.
+    bool isImageReleased() const { return m_imageReleased; }
+
     bool isLink() const { return m_type == kLinkType; }
 
     // The content's height in 13-point type wrapped at width, at most 60 points.
@@ -92,5 +99,7 @@ private:
     QString m_content;
     QString m_publish_time;
     QImage m_image;
+    bool m_imageKept = true;
+    bool m_imageReleased = false;
     RequestSlot m_request;
 };

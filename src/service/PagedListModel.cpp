@@ -3,12 +3,16 @@
 #include "service/ResponseEnvelope.h"
 
 PagedListModel::PagedListModel(int firstPage, int pageStep, int pageSize, QObject *parent)
-    : QObject(parent),
+    : QAbstractListModel(parent),
       m_firstPage(firstPage),
       m_pageStep(pageStep),
       m_pageSize(pageSize),
       m_currentPage(firstPage)
 {
+    connect(this, &PagedListModel::rowChanged, this, [this](int row) {
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed);
+    });
 }
 
 PagedListModel::~PagedListModel()
@@ -22,6 +26,39 @@ void PagedListModel::setHasMore(bool hasMore)
         return;
     m_hasMore = hasMore;
     emit hasMoreChanged(hasMore);
+    emit atEndChanged(!hasMore);
+}
+
+int PagedListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+bool PagedListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_hasMore && !isLoading();
+}
+
+void PagedListModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        loadMore();
+}
+
+void PagedListModel::keepPicturesOf(int first, int last)
+{
+    for (int row = 0; row < count(); ++row)
+        keepPicture(row, row >= first && row <= last);
+}
+
+void PagedListModel::keepPicture(int, bool) { }
+
+void PagedListModel::notifyLoading()
+{
+    if (m_notifiedLoading == isLoading())
+        return;
+    m_notifiedLoading = isLoading();
+    emit loadingChanged(m_notifiedLoading);
 }
 
 void PagedListModel::refresh()
@@ -46,6 +83,8 @@ void PagedListModel::start(Load load, int page, const QUrl &url)
 {
     m_loading = load;
     m_loadingPage = page;
+    // Told before the request goes: one that fails at once ends the load inside issue().
+    notifyLoading();
     m_request.issue(this, url, &PagedListModel::RequestDiFinish, &PagedListModel::RequestDidFail);
 }
 
@@ -61,7 +100,9 @@ void PagedListModel::abandon()
     m_request.cancel();
     if (!isLoading())
         return;
-    emit loadEnded(endLoad());
+    const Load load = endLoad();
+    notifyLoading();
+    emit loadEnded(load);
 }
 
 void PagedListModel::RequestDiFinish(HttpRequest *request)
@@ -79,6 +120,7 @@ void PagedListModel::RequestDidFail(HttpRequest *request)
     const Load load = endLoad();
     m_hasAnswered = true;
     m_lastLoadFailed = true;
+    notifyLoading();
     emit loadFailed(load, request);
     emit loadEnded(load);
 }
@@ -93,7 +135,7 @@ void PagedListModel::receive(Load load, const QJsonValue &root)
 void PagedListModel::arrived(Load load, int page, const QJsonValue &root)
 {
     m_hasAnswered = true;
-    const std::optional<int> records = mergePage(root, load);
+    const std::optional<int> records = readAnswer(root, load);
     if (records) {
         m_lastLoadFailed = false;
         if (load == Load::Refresh) {
@@ -108,7 +150,9 @@ void PagedListModel::arrived(Load load, int page, const QJsonValue &root)
         }
         if (m_endsOnShortPage && *records < m_pageSize)
             setHasMore(false);
+        mergePage(load);
         emit entriesChanged();
     }
+    notifyLoading();
     emit loadEnded(load);
 }

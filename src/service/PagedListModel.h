@@ -2,8 +2,8 @@
 
 #include "service/RequestSlot.h"
 
+#include <QAbstractListModel>
 #include <QJsonValue>
-#include <QObject>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -13,9 +13,19 @@
 // bookkeeping moves only when an answer arrives: a failed, unreadable or
 // abandoned load leaves the entries and the page counter as they were, and a
 // refresh replaces the entries when its answer comes, not before.
-class PagedListModel : public QObject
+//
+// As an item model it has one row per entry: a refresh that replaces the
+// entries is a reset, a further page inserts its rows at the end, a row whose
+// content changed (its picture arrived) reports dataChanged. fetchMore asks
+// for the next page, which canFetchMore offers while there are more pages and
+// no load runs.
+class PagedListModel : public QAbstractListModel
 {
     Q_OBJECT
+    // A load runs.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    // No further page is offered (before the first page came, too).
+    Q_PROPERTY(bool atEnd READ atEnd NOTIFY atEndChanged)
 public:
     // The values match the pull types of the list screens.
     enum class Load {
@@ -50,6 +60,7 @@ public:
     // The page being loaded, else currentPage().
     int requestedPage() const { return m_loading == Load::None ? m_currentPage : m_loadingPage; }
     bool hasMore() const { return m_hasMore; }
+    bool atEnd() const { return !m_hasMore; }
     void setHasMore(bool hasMore);
     Load loading() const { return m_loading; }
     bool isLoading() const { return m_loading != Load::None; }
@@ -60,6 +71,15 @@ public:
     bool hasAnswered() const { return m_hasAnswered; }
     HttpRequest *request() const { return m_request.get(); }
     virtual int count() const = 0;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // Rows far off screen give up their decoded pictures and take them back
+    // when they come near again: the pictures of rows first..last are kept,
+    // the others released. Their rows keep their layout meanwhile.
+    void keepPicturesOf(int first, int last);
 
     // The first page again (cancels a load in progress).
     void refresh();
@@ -87,18 +107,30 @@ Q_SIGNALS:
     // A load ended: arrived, unreadable, failed or abandoned.
     void loadEnded(PagedListModel::Load load);
     void hasMoreChanged(bool hasMore);
+    void loadingChanged(bool loading);
+    void atEndChanged(bool atEnd);
 
 protected:
     PagedListModel(int firstPage, int pageStep, int pageSize, QObject *parent);
 
-    // Merges the records of an answer; the number of records the page held,
-    // nullopt when the body is no answer of this list (nothing changed).
-    virtual std::optional<int> mergePage(const QJsonValue &root, Load load) = 0;
+    // Reads the records of an answer and holds them for mergePage(); the
+    // number of records the page held, nullopt when the body is no answer of
+    // this list (nothing changes).
+    virtual std::optional<int> readAnswer(const QJsonValue &root, Load load) = 0;
+    // Merges the records read last into the rows. The page bookkeeping is
+    // already up to date, so a view fetching more from inside the row
+    // signals asks for the right page.
+    virtual void mergePage(Load load) = 0;
+    // Releases (kept false) or takes back the decoded picture of a row;
+    // rows without pictures ignore it.
+    virtual void keepPicture(int row, bool kept);
 
 private:
     void start(Load load, int page, const QUrl &url);
     void arrived(Load load, int page, const QJsonValue &root);
     Load endLoad();
+    // Tells the listeners when loading() changed since they last heard.
+    void notifyLoading();
 
     RequestSlot m_request;
     PageUrl m_pageUrl;
@@ -113,4 +145,5 @@ private:
     bool m_hasMore = false;
     bool m_hasAnswered = false;
     bool m_lastLoadFailed = false;
+    bool m_notifiedLoading = false;
 };

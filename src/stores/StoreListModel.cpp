@@ -21,3 +21,30 @@ std::optional<StoreListModel::Page> StoreListModel::readPage(const QJsonValue &r
     const QList<std::shared_ptr<CompanyModel>> stores = CompanyModel::storeList(ResponseEnvelope(root).value());
     return Page(stores.cbegin(), stores.cend());
 }
+
+QHash<int, QByteArray> StoreListModel::roleNames() const
+{
+    return {
+        {IdRole, "storeId"},          {NameRole, "name"},
+        {AddressRole, "address"},     {CityNameRole, "cityName"},
+        {DistanceRole, "distance"},   {LatitudeRole, "latitude"},
+        {LongitudeRole, "longitude"}, {TelephonesRole, "telephones"},
+    };
+}
+
+QVariant StoreListModel::recordData(const std::shared_ptr<CompanyModel> &record, int role) const
+{
+    const CompanyModel &store = *record;
+    switch (role) {
+    case Qt::DisplayRole: return store.name();
+    case IdRole: return store.Id();
+    case NameRole: return store.name();
+    case AddressRole: return store.address();
+    case CityNameRole: return store.cityName();
+    case DistanceRole: return store.distance();
+    case LatitudeRole: return store.latitude();
+    case LongitudeRole: return store.longitude();
+    case TelephonesRole: return QVariant::fromValue(store.telephone());
+    default: return QVariant();
+    }
+}

@@ -11,6 +11,20 @@
 class StoreListModel : public PagedList<std::shared_ptr<CompanyModel>>
 {
 public:
+    // Qt::DisplayRole is the row's main text.
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        AddressRole,
+        CityNameRole,
+        DistanceRole,
+        LatitudeRole,
+        LongitudeRole,
+        TelephonesRole,
+    };
+
+    QHash<int, QByteArray> roleNames() const override;
+
     explicit StoreListModel(QObject *parent = nullptr);
 
     // The records as the shared store keeps them.
@@ -18,4 +32,5 @@ public:
 
 protected:
     std::optional<Page> readPage(const QJsonValue &root, Load load) override;
+    QVariant recordData(const std::shared_ptr<CompanyModel> &record, int role) const override;
 };

@@ -10,6 +10,7 @@
 #include "promotions/OfferViewController.h"
 #include "promotions/OldOfferViewController.h"
 #include "promotions/PromotionRecord.h"
+#include "widgets/ScrollTableView.h"
 
 #include <QTest>
 
@@ -97,7 +98,9 @@ private Q_SLOTS:
         for (OfferListViewController *list :
              {static_cast<OfferListViewController *>(&current), static_cast<OfferListViewController *>(&past)}) {
             QTRY_COMPARE_WITH_TIMEOUT(list->count(), int(corpus.size()) + 1, kWaitMs);
-            // The good picture arrives after the bad ones were asked for.
+            // The good picture arrives after the bad ones were asked for; a
+            // row far off screen holds no picture, so its row is brought on.
+            list->tableView()->setContentOffsetY(list->tableView()->maxOffsetY());
             QTRY_VERIFY_WITH_TIMEOUT(!list->recordAt(int(corpus.size()))->image().isNull(), kWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(
                 [list] {

@@ -1,0 +1,53 @@
+// The booking history model as item models, fed the canned pages of
+// tests/data/appointments/ under QAbstractItemModelTester (see PagedModelCheck).
+#include "support/PagedModelCheck.h"
+#include "support/TestHome.h"
+#include "support/TestRegistry.h"
+
+#include "appointments/AdvisorHistoryListModel.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<PagedListModel> makeModel(const QString &name)
+{
+    if (name == QLatin1String("history"))
+        return std::make_unique<AdvisorHistoryListModel>();
+    return nullptr;
+}
+
+} // namespace
+
+class TestHistoryItemModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsRefreshesAppendsAndFails_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("history") << QStringLiteral("history")
+                                 << QStringList{"refresh:history_page.json", "more:history_page.json",
+                                                "refresh:history_page.json"}
+                                 << QList<int>{5, 10, 5} << QStringLiteral("鹿鸣汽车杭州西湖店");
+    }
+    void loadsRefreshesAppendsAndFails()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, display);
+        TestHome home;
+        const std::unique_ptr<PagedListModel> paged = makeModel(model);
+        QVERIFY(paged);
+        PagedModelCheck::run(*paged, QStringLiteral("appointments"), steps, rows, display);
+    }
+};
+
+LUMENAR_TEST(TestHistoryItemModel)
+#include "tst_historyitemmodel.moc"
