@@ -1,4 +1,5 @@
-// A bounded load run against the demo platform on loopback: clients with one
+// A bounded load run against the demo platform on loopback, on SQLite and on
+// PostgreSQL (when a server is named, see BenchDatabase): clients with one
 // request in flight each ask question lists and threads and post signed
 // questions, every one with its own text. Prints throughput, p50/p99 latency and
 // errors, then stops the platform and checks its database: every acknowledged
@@ -6,6 +7,7 @@
 //
 //   lumenar-bench-load [--requests N] [--clients C] [--seconds S] [--post-every K]
 //   (defaults 4000, 16, 60, 4; the platform allows 32 connections per address)
+#include "BenchDatabase.h"
 #include "DemoPlatformRun.h"
 #include "HttpLoad.h"
 
@@ -59,30 +61,9 @@ QByteArray signedQuestion(const QString &hostPort, const QString &text)
     return "/api.php?" + wire.join('&') + "&sign=" + sign;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One load run on the database; 0 sound, 1 not, 2 could not run.
+int runOn(const QString &db, int requests, int clients, int seconds, int postEvery)
 {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const Bound bounds[] = {
-        {"requests", 4000, 100000}, {"clients", 16, 30}, {"seconds", 60, 600}, {"post-every", 4, 1000}};
-    QList<QCommandLineOption> options;
-    for (const Bound &bound : bounds) {
-        options << QCommandLineOption(QString::fromLatin1(bound.name),
-                                      QStringLiteral("at most %1 (default %2)").arg(bound.max).arg(bound.fallback),
-                                      QStringLiteral("n"), QString::number(bound.fallback));
-    }
-    parser.addOptions(options);
-    parser.process(app);
-    int values[4];
-    for (int i = 0; i < 4; ++i)
-        values[i] = qBound(1, parser.value(options.at(i)).toInt(), bounds[i].max);
-    const auto [requests, clients, seconds, postEvery] = values;
-
-    QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("load.sqlite"));
     DemoPlatformRun platform;
     QString error;
     if (!platform.start(db, {}, &error)) {
@@ -123,8 +104,7 @@ int main(int argc, char **argv)
     int missing = 0;
     int unacknowledged = 0;
     {
-        QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        sql.setDatabaseName(db);
+        QSqlDatabase sql = BenchDatabase::add(QStringLiteral("check"), db);
         if (!sql.open()) {
             std::fprintf(stderr, "lumenar-bench-load: cannot open %s\n", qPrintable(db));
             return 2;
@@ -154,6 +134,9 @@ int main(int argc, char **argv)
                 result.seconds, result.throughput());
     std::printf("latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", result.percentileMs(50), result.percentileMs(99),
                 result.percentileMs(100));
+    std::printf("reads (list pages, threads) %.0f/s, posts %.0f/s\n",
+                result.seconds > 0 ? (result.latenciesMs.size() - posted.size()) / result.seconds : 0,
+                result.seconds > 0 ? acknowledged.size() / result.seconds : 0);
     std::printf("errors %d\n", result.errors);
     std::printf("questions posted %lld, acknowledged %lld, stored exactly once %d, duplicated %d, missing %d,"
                 " stored unacknowledged %d\n",
@@ -162,4 +145,45 @@ int main(int argc, char **argv)
     const bool sound = result.errors == 0 && exactlyOnce == acknowledged.size() && duplicated == 0 && missing == 0 &&
         unacknowledged == 0;
     return sound ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const Bound bounds[] = {
+        {"requests", 4000, 100000}, {"clients", 16, 30}, {"seconds", 60, 600}, {"post-every", 4, 1000}};
+    QList<QCommandLineOption> options;
+    for (const Bound &bound : bounds) {
+        options << QCommandLineOption(QString::fromLatin1(bound.name),
+                                      QStringLiteral("at most %1 (default %2)").arg(bound.max).arg(bound.fallback),
+                                      QStringLiteral("n"), QString::number(bound.fallback));
+    }
+    parser.addOptions(options);
+    parser.process(app);
+    int values[4];
+    for (int i = 0; i < 4; ++i)
+        values[i] = qBound(1, parser.value(options.at(i)).toInt(), bounds[i].max);
+    const auto [requests, clients, seconds, postEvery] = values;
+
+    QTemporaryDir dir;
+    bool allSound = true;
+    // Side by side: the same load on each engine.
+    for (const QString &engine : BenchDatabase::engines()) {
+        std::printf("== %s\n", qPrintable(engine));
+        QString error;
+        const QString db = BenchDatabase::make(engine, dir.path(), QStringLiteral("load"), &error);
+        if (db.isEmpty()) {
+            std::fprintf(stderr, "lumenar-bench-load: %s\n", qPrintable(error));
+            return 2;
+        }
+        const int sound = runOn(db, requests, clients, seconds, postEvery);
+        if (sound == 2)
+            return 2;
+        allSound = allSound && sound == 0;
+    }
+    return allSound ? 0 : 1;
 }
