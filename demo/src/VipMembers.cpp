@@ -27,11 +27,16 @@ bool waiting(DemoStore &store, qint64 userId, QString *error)
     return true;
 }
 
+// A decision on an application that is still waiting: checked in the same
+// statement, so two staff members (or instances) cannot both decide it.
 bool update(DemoStore &store, const QString &sql, const QVariantList &values, QString *error)
 {
-    if (store.exec(sql, values))
+    if (store
+            .scalar(sql + QStringLiteral(" AND status IN (?, ?) RETURNING user_id"),
+                    values + QVariantList{kSubmitted, kUnderReview})
+            .isValid())
         return true;
-    *error = QStringLiteral("could not update the application");
+    *error = QStringLiteral("could not update the application (no longer waiting for review?)");
     return false;
 }
 
