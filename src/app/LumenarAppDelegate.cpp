@@ -31,11 +31,10 @@
 #include "util/MessageView.h"
 #include "util/Notices.h"
 #include "util/WaitingView.h"
+#include "widgets/Appearance.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QFile>
-#include <QFont>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -88,13 +87,7 @@ LumenarAppDelegate *LumenarAppDelegate::instance()
 
 void LumenarAppDelegate::applyAppearance()
 {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(14);
-    font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
-    QFile qss(AppPaths::resourcePath(QStringLiteral("style.qss")));
-    if (qss.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    Appearance::apply();
 }
 
 PhoneWindow *LumenarAppDelegate::window() const

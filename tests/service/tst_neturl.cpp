@@ -1,6 +1,6 @@
 #include "service/UserModel.h"
-#include "app/LumenarAppDelegate.h"
 #include "platform/Defaults.h"
+#include "service/CurrentSession.h"
 #include "service/NetURL.h"
 #include "service/QueryBuilder.h"
 #include "support/TestHome.h"
@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using UrlMaker = std::function<QUrl()>;
 Q_DECLARE_METATYPE(UrlMaker)
@@ -49,17 +50,20 @@ class NetURLTest : public QObject
 private:
     std::unique_ptr<TestHome> m_home;
 
-    // A session whose user is "u-9001", installed as the current session by the delegate.
-    static std::unique_ptr<LumenarAppDelegate> loggedInDelegate()
+    // A session whose user is "u-9001", installed as the current session
+    // while it lives (the app installs its own the same way).
+    struct InstalledSession
     {
-        auto delegate = std::make_unique<LumenarAppDelegate>();
-        auto user = std::make_unique<UserModel>();
-        user->setUserId(QStringLiteral("u-9001"));
-        user->setKvuser(QStringLiteral("token-9001"));
-        user->setHadRegist(true);
-        delegate->setUserModel(std::move(user));
-        return delegate;
-    }
+        UserModel user;
+        InstalledSession()
+        {
+            user.setUserId(QStringLiteral("u-9001"));
+            user.setKvuser(QStringLiteral("token-9001"));
+            user.setHadRegist(true);
+            CurrentSession::install(&user);
+        }
+        ~InstalledSession() { CurrentSession::install(nullptr); }
+    };
 
 private Q_SLOTS:
     void init()
@@ -396,9 +400,9 @@ private Q_SLOTS:
         QFETCH(int, setup);
         QFETCH(QByteArray, expected);
 
-        std::unique_ptr<LumenarAppDelegate> delegate;
+        std::optional<InstalledSession> session;
         if (setup & LoggedIn)
-            delegate = loggedInDelegate();
+            session.emplace();
         if (setup & NoVantaId)
             Defaults::removeValue(QStringLiteral("VANTA_ID"));
 

@@ -5,7 +5,6 @@
 #include "platform/Defaults.h"
 #include "platform/Reachability.h"
 #include "platform/UrlOpener.h"
-#include "service/HttpRequest.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,6 +31,18 @@ QTcpServer *reachabilityServer()
     return server;
 }
 
+QList<void (*)()> &resets()
+{
+    static QList<void (*)()> list;
+    return list;
+}
+
+void runResets()
+{
+    for (void (*reset)() : resets())
+        reset();
+}
+
 quint16 closedPort()
 {
     QTcpServer probe;
@@ -40,6 +51,12 @@ quint16 closedPort()
     probe.close();
     return port;
 }
+}
+
+bool TestHome::addReset(void (*reset)())
+{
+    resets().append(reset);
+    return true;
 }
 
 void TestHome::initProcess()
@@ -54,7 +71,7 @@ TestHome::TestHome()
         alert->close();
     AppPaths::setHome(m_dir.path());
     Defaults::reset();
-    HttpRequest::resetSharedCache();
+    runResets();
     Reachability::setConnector(nullptr);
     Reachability::setConnectTimeoutMs(0);
     Reachability::reset();
@@ -66,7 +83,7 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
-    HttpRequest::resetSharedCache();
+    runResets();
 }
 
 QString TestHome::path() const

@@ -22,6 +22,10 @@ public:
 
     // Once per test process (TestMain).
     static void initProcess();
+    // State of a higher layer that each home starts without (the response
+    // cache, when the test program links the request layer): run as a home
+    // is made and again as it goes.
+    static bool addReset(void (*reset)());
     static constexpr const char *kDeviceId = "TEST-DEVICE-0001";
 
 private:
