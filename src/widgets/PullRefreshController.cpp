@@ -10,9 +10,10 @@ PullRefreshController::PullRefreshController(ScrollTableView *tableView, QObject
 {
     m_header = new PullRefreshView(tableView);
     m_header->hide();
+    // The gesture is the list's scroller's: its drags and the overscroll they leave.
     connect(tableView, &ScrollTableView::didScroll, this, &PullRefreshController::didScroll);
-    connect(tableView, &ScrollTableView::willBeginDragging, this, &PullRefreshController::willBeginDragging);
-    connect(tableView, &ScrollTableView::didEndDragging, this, &PullRefreshController::didEndDragging);
+    connect(tableView->scroller(), &FlickScroll::willBeginDragging, this, &PullRefreshController::willBeginDragging);
+    connect(tableView->scroller(), &FlickScroll::didEndDragging, this, &PullRefreshController::didEndDragging);
     connect(tableView, &ScrollTableView::contentHeightChanged, this, &PullRefreshController::placeHeader);
 }
 

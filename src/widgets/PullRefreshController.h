@@ -8,7 +8,8 @@
 class ScrollTableView;
 
 // Pull-to-refresh and pull-to-load-more for a ScrollTableView, shared by the
-// client's paged lists. The controller owns the header (a PullRefreshView it
+// client's paged lists, read from the overscroll of the list's kinetic
+// scroller (FlickScroll). The controller owns the header (a PullRefreshView it
 // places in the list) and runs the gesture; the list's owner decides what a
 // load means and tells the controller when the answer is in.
 //
