@@ -20,11 +20,6 @@ void Touch::send(QWidget *target, QEvent::Type type, const QPointF &pos, Qt::Mou
     QCoreApplication::sendEvent(target, &e);
 }
 
-void Touch::rest(int ms)
-{
-    g_clock += ulong(qMax(0, ms));
-}
-
 void Touch::tap(QWidget *target, const QPoint &pos)
 {
     send(target, QEvent::MouseButtonPress, pos, Qt::LeftButton);

@@ -11,15 +11,13 @@ class ScrollTableView;
 // the pulls of the paged lists; and typing on a focused field. The tests and
 // the visual tour drive screens with it. The events carry times of their own,
 // kFrameMs apart, so that the scroller reads the finger's speed the same way
-// on any machine; rest() lets time pass without waiting.
+// on any machine.
 class Touch
 {
 public:
     static constexpr int kFrameMs = 16;
 
     static void send(QWidget *target, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons);
-    // The finger stays where it is for ms (on its own clock: nothing waits).
-    static void rest(int ms);
     static void tap(QWidget *target, const QPoint &pos);
     // A drag of dy points after the drag-start distance, from (160, startY), released.
     static void drag(QWidget *target, qreal dy, qreal startY = 150);
