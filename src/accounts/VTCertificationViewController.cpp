@@ -5,7 +5,7 @@
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "platform/LogCategories.h"
 #include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
@@ -127,8 +127,7 @@ void VTCertificationViewController::webViewDidFailLoadWithError(const QString &d
 
 void VTCertificationViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void VTCertificationViewController::placeBadge()

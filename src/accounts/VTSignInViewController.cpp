@@ -5,7 +5,7 @@
 #include "accounts/FindPassWordViewController.h"
 #include "service/UserModel.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
@@ -56,8 +56,7 @@ void VTSignInViewController::btnIsPressend()
         endEditing();
         return;
     }
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void VTSignInViewController::loginBtnPressed()

@@ -1,7 +1,5 @@
 #include "app/NoModuleViewController.h"
 
-#include "app/RSwipeViewController.h"
-
 NoModuleViewController::NoModuleViewController(const QString &title, QWidget *parent)
     : BaseViewController(parent)
 {
@@ -11,6 +9,5 @@ NoModuleViewController::NoModuleViewController(const QString &title, QWidget *pa
 
 void NoModuleViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }

@@ -82,6 +82,12 @@ void ViewController::setContainerPanType(PanType panType) const
         swipe->setPanType(panType);
 }
 
+void ViewController::showLeftViewController() const
+{
+    if (RSwipeViewController *swipe = swipeViewController())
+        swipe->showLeftViewController();
+}
+
 Qt::ScreenOrientations ViewController::supportedInterfaceOrientations() const
 {
     return Qt::PortraitOrientation;

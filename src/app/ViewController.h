@@ -39,6 +39,9 @@ public:
     RSwipeViewController *swipeViewController() const;
     // Sets the pan type of the container holding this screen, when there is one.
     void setContainerPanType(PanType panType) const;
+    // Opens the container's left menu (the title bar's menu button), when
+    // the screen is in a container.
+    void showLeftViewController() const;
 
     // The app runs in portrait only.
     virtual Qt::ScreenOrientations supportedInterfaceOrientations() const;

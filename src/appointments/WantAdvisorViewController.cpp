@@ -3,7 +3,7 @@
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
@@ -200,6 +200,5 @@ void WantAdvisorViewController::bookingFailed()
 void WantAdvisorViewController::btnIsPressend()
 {
     endEditing();
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }

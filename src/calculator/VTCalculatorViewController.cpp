@@ -2,7 +2,7 @@
 
 #include "service/UserModel.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "calculator/CalcTableView.h"
 #include "calculator/CalculatorChoices.h"
 #include "calculator/CalculatorFactors.h"
@@ -556,8 +556,7 @@ void VTCalculatorViewController::btnIsPressend()
         endEditing();
         return;
     }
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void VTCalculatorViewController::mousePressEvent(QMouseEvent *event)

@@ -3,7 +3,7 @@
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "consult/ConsultInputBar.h"
 #include "consult/QuestionListModel.h"
 #include "consult/VTQuestionCell.h"
@@ -232,8 +232,7 @@ void VT_ReAdvisory_ViewController::btnIsPressend()
         dismissKeyboard();
         return;
     }
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void VT_ReAdvisory_ViewController::keyboardWillShow()

@@ -2,7 +2,7 @@
 
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
-#include "app/RSwipeViewController.h"
+
 #include "contact/AppLogoView.h"
 #include "platform/UrlOpener.h"
 #include "service/CommUtils.h"
@@ -127,8 +127,7 @@ void AboutUsViewController::webButtonPressed()
 
 void AboutUsViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void AboutUsViewController::resizeEvent(QResizeEvent *event)

@@ -1,7 +1,7 @@
 #include "contact/FeedbackViewController.h"
 
 #include "service/UserModel.h"
-#include "app/RSwipeViewController.h"
+
 #include "contact/VTFeedBackViewController.h"
 #include "service/CurrentSession.h"
 
@@ -20,8 +20,7 @@ void FeedbackViewController::btnIsPressend()
         m_feBKFeedBackViewCon->endEditing();
         return;
     }
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void FeedbackViewController::resizeEvent(QResizeEvent *event)

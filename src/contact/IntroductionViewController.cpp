@@ -3,7 +3,7 @@
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
-#include "app/RSwipeViewController.h"
+
 #include "contact/CharWrapLabel.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
@@ -99,8 +99,7 @@ void IntroductionViewController::fillScreen()
 
 void IntroductionViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void IntroductionViewController::resizeEvent(QResizeEvent *event)

@@ -226,8 +226,7 @@ void Tel_List_ViewController::refshRightBtn()
 
 void Tel_List_ViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void Tel_List_ViewController::resizeEvent(QResizeEvent *event)

@@ -2,7 +2,7 @@
 
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
-#include "app/RSwipeViewController.h"
+
 #include "contact/InsureTelCell.h"
 #include "contact/InsureTelListModel.h"
 #include "contact/PhoneCall.h"
@@ -86,8 +86,7 @@ void VTInsureTelViewController::selectRow(int row)
 
 void VTInsureTelViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void VTInsureTelViewController::resizeEvent(QResizeEvent *event)

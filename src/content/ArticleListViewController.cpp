@@ -1,7 +1,7 @@
 #include "content/ArticleListViewController.h"
 
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "content/CompanyArticleListModel.h"
 #include "content/Company_Article_Cell.h"
 #include "content/Company_Aryicle_Model.h"
@@ -136,8 +136,7 @@ bool ArticleListViewController::isDragging() const
 
 void ArticleListViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void ArticleListViewController::resizeEvent(QResizeEvent *event)

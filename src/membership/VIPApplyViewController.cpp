@@ -3,7 +3,7 @@
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "membership/VIPCardView.h"
 #include "membership/VIPCardViewController.h"
 #include "membership/VIPLayout.h"
@@ -63,6 +63,5 @@ void VIPApplyViewController::applyPressed()
 
 void VIPApplyViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }

@@ -2,7 +2,7 @@
 
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
-#include "app/RSwipeViewController.h"
+
 #include "membership/VIPCardView.h"
 #include "membership/VIPLayout.h"
 #include "service/CurrentSession.h"
@@ -21,8 +21,7 @@ VIPCardViewController::VIPCardViewController(const QString &name, QWidget *paren
 
 void VIPCardViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void VIPCardViewController::resizeEvent(QResizeEvent *event)

@@ -4,7 +4,7 @@
 #include "app/KVConfig.h"
 #include "app/ModelManager.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "app/VIPStatusFields.h"
 #include "membership/VIPCardView.h"
 #include "membership/VIPLayout.h"
@@ -192,6 +192,5 @@ void VIPInfoViewController::applyAgain()
 
 void VIPInfoViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }

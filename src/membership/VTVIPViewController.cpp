@@ -3,7 +3,7 @@
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "app/VIPStatusFields.h"
 #include "membership/VIPInfoViewController.h"
 #include "membership/VIPLayout.h"
@@ -318,6 +318,5 @@ void VTVIPViewController::btnIsPressend()
         endEditing();
         return;
     }
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }

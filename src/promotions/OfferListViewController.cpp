@@ -2,7 +2,7 @@
 
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "content/RWebViewController.h"
 #include "platform/UrlOpener.h"
 #include "service/PagedListView.h"
@@ -153,8 +153,7 @@ void OfferListViewController::sendRequest()
 
 void OfferListViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 bool OfferListViewController::openLink(const QString &url)

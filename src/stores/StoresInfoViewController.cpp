@@ -4,7 +4,7 @@
 #include "service/UserModel.h"
 #include "app/KVConfig.h"
 #include "app/NavigationController.h"
-#include "app/RSwipeViewController.h"
+
 #include "service/NetURL.h"
 #include "stores/MapIcons.h"
 #include "stores/ShopDetailViewController.h"
@@ -177,8 +177,7 @@ void StoresInfoViewController::removeSelf()
 
 void StoresInfoViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void StoresInfoViewController::resizeEvent(QResizeEvent *event)

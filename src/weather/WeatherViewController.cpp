@@ -61,8 +61,7 @@ QString WeatherViewController::cityButtonTitle(const QString &city)
 
 void WeatherViewController::btnIsPressend()
 {
-    if (RSwipeViewController *swipe = swipeViewController())
-        swipe->showLeftViewController();
+    showLeftViewController();
 }
 
 void WeatherViewController::rightBtnPressed()
