@@ -4,8 +4,8 @@
 // editing as focus comes and goes.
 #include "support/TestRegistry.h"
 
-#include "app/LumenarAppDelegate.h"
 #include "platform/AppFont.h"
+#include "widgets/Appearance.h"
 #include "widgets/GrowingTextView.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ class TestGrowingTextView : public QObject
     GrowingTextView *view = nullptr;
 
 private Q_SLOTS:
-    void initTestCase() { LumenarAppDelegate::applyAppearance(); }
+    void initTestCase() { Appearance::apply(); }
 
     void init()
     {
