@@ -1,7 +1,6 @@
 // The booking history model as item models, fed the canned pages of
 // tests/data/appointments/ under QAbstractItemModelTester (see PagedModelCheck).
 #include "support/PagedModelCheck.h"
-#include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
 #include "appointments/AdvisorHistoryListModel.h"
@@ -27,26 +26,13 @@ class TestHistoryItemModel : public QObject
 private Q_SLOTS:
     void loadsRefreshesAppendsAndFails_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<int>>("rows");
-        QTest::addColumn<QString>("display");
+        PagedModelCheck::addColumns();
         QTest::newRow("history") << QStringLiteral("history")
                                  << QStringList{"refresh:history_page.json", "more:history_page.json",
                                                 "refresh:history_page.json"}
                                  << QList<int>{5, 10, 5} << QStringLiteral("鹿鸣汽车杭州西湖店");
     }
-    void loadsRefreshesAppendsAndFails()
-    {
-        QFETCH(QString, model);
-        QFETCH(QStringList, steps);
-        QFETCH(QList<int>, rows);
-        QFETCH(QString, display);
-        TestHome home;
-        const std::unique_ptr<PagedListModel> paged = makeModel(model);
-        QVERIFY(paged);
-        PagedModelCheck::run(*paged, QStringLiteral("appointments"), steps, rows, display);
-    }
+    void loadsRefreshesAppendsAndFails() { PagedModelCheck::runRow(&makeModel, QStringLiteral("appointments")); }
 };
 
 LUMENAR_TEST(TestHistoryItemModel)

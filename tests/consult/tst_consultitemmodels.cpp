@@ -1,7 +1,6 @@
 // The question list and the thread as item models, fed the canned pages of
 // tests/data/consult/ under QAbstractItemModelTester (see PagedModelCheck).
 #include "support/PagedModelCheck.h"
-#include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
 #include "consult/AnswerThreadModel.h"
@@ -30,10 +29,7 @@ class TestConsultItemModels : public QObject
 private Q_SLOTS:
     void loadsRefreshesAppendsAndFails_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<int>>("rows");
-        QTest::addColumn<QString>("display");
+        PagedModelCheck::addColumns();
         QTest::newRow("questions") << QStringLiteral("questions")
                                    << QStringList{"refresh:questions_1_10.json", "more:questions_11_13_with_holes.json",
                                                   "more:questions_empty.json"}
@@ -43,17 +39,7 @@ private Q_SLOTS:
                                                "more:answers_empty.json"}
                                 << QList<int>{10, 12, 12} << QStringLiteral("回答11");
     }
-    void loadsRefreshesAppendsAndFails()
-    {
-        QFETCH(QString, model);
-        QFETCH(QStringList, steps);
-        QFETCH(QList<int>, rows);
-        QFETCH(QString, display);
-        TestHome home;
-        const std::unique_ptr<PagedListModel> paged = makeModel(model);
-        QVERIFY(paged);
-        PagedModelCheck::run(*paged, QStringLiteral("consult"), steps, rows, display);
-    }
+    void loadsRefreshesAppendsAndFails() { PagedModelCheck::runRow(&makeModel, QStringLiteral("consult")); }
 };
 
 LUMENAR_TEST(TestConsultItemModels)

@@ -1,7 +1,6 @@
 // The two telephone list models as item models, fed the canned pages of
 // tests/data/contact/ under QAbstractItemModelTester (see PagedModelCheck).
 #include "support/PagedModelCheck.h"
-#include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
 #include "contact/InsureTelListModel.h"
@@ -30,10 +29,7 @@ class TestContactItemModels : public QObject
 private Q_SLOTS:
     void loadsRefreshesAppendsAndFails_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<int>>("rows");
-        QTest::addColumn<QString>("display");
+        PagedModelCheck::addColumns();
         QTest::newRow("stores of a city")
             << QStringLiteral("stores of a city") << QStringList{"refresh:store_list.json"} << QList<int>{4}
             << QStringLiteral("鹿鸣汽车杭州西湖店");
@@ -41,17 +37,7 @@ private Q_SLOTS:
             << QStringLiteral("insurance numbers") << QStringList{"refresh:insurance_phone.json"} << QList<int>{4}
             << QStringLiteral("中国人民财产保险");
     }
-    void loadsRefreshesAppendsAndFails()
-    {
-        QFETCH(QString, model);
-        QFETCH(QStringList, steps);
-        QFETCH(QList<int>, rows);
-        QFETCH(QString, display);
-        TestHome home;
-        const std::unique_ptr<PagedListModel> paged = makeModel(model);
-        QVERIFY(paged);
-        PagedModelCheck::run(*paged, QStringLiteral("contact"), steps, rows, display);
-    }
+    void loadsRefreshesAppendsAndFails() { PagedModelCheck::runRow(&makeModel, QStringLiteral("contact")); }
 };
 
 LUMENAR_TEST(TestContactItemModels)

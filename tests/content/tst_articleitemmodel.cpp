@@ -1,7 +1,6 @@
 // The article list model as item models, fed the canned pages of
 // tests/data/content/ under QAbstractItemModelTester (see PagedModelCheck).
 #include "support/PagedModelCheck.h"
-#include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
 #include "content/CompanyArticleListModel.h"
@@ -27,26 +26,13 @@ class TestArticleItemModel : public QObject
 private Q_SLOTS:
     void loadsRefreshesAppendsAndFails_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<int>>("rows");
-        QTest::addColumn<QString>("display");
+        PagedModelCheck::addColumns();
         QTest::newRow("articles") << QStringLiteral("articles")
                                   << QStringList{"refresh:articles_1_10.json", "more:articles_11_20.json",
                                                  "more:articles_empty.json", "refresh:articles_11_20.json"}
                                   << QList<int>{10, 20, 20, 10} << QStringLiteral("文章11");
     }
-    void loadsRefreshesAppendsAndFails()
-    {
-        QFETCH(QString, model);
-        QFETCH(QStringList, steps);
-        QFETCH(QList<int>, rows);
-        QFETCH(QString, display);
-        TestHome home;
-        const std::unique_ptr<PagedListModel> paged = makeModel(model);
-        QVERIFY(paged);
-        PagedModelCheck::run(*paged, QStringLiteral("content"), steps, rows, display);
-    }
+    void loadsRefreshesAppendsAndFails() { PagedModelCheck::runRow(&makeModel, QStringLiteral("content")); }
 };
 
 LUMENAR_TEST(TestArticleItemModel)

@@ -1,7 +1,6 @@
 // The two offer list models as item models, fed the canned pages of
 // tests/data/promotions/ under QAbstractItemModelTester (see PagedModelCheck).
 #include "support/PagedModelCheck.h"
-#include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
 #include "promotions/OfferListModel.h"
@@ -35,10 +34,7 @@ class TestOfferItemModel : public QObject
 private Q_SLOTS:
     void loadsRefreshesAppendsAndFails_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<int>>("rows");
-        QTest::addColumn<QString>("display");
+        PagedModelCheck::addColumns();
         QTest::newRow("current offers") << QStringLiteral("current offers")
                                         << QStringList{"refresh:page_five.json", "more:page_three.json",
                                                        "more:page_empty.json"}
@@ -48,17 +44,7 @@ private Q_SLOTS:
                                                     "refresh:page_five.json"}
                                      << QList<int>{3, 8, 5} << QStringLiteral("优惠三");
     }
-    void loadsRefreshesAppendsAndFails()
-    {
-        QFETCH(QString, model);
-        QFETCH(QStringList, steps);
-        QFETCH(QList<int>, rows);
-        QFETCH(QString, display);
-        TestHome home;
-        const std::unique_ptr<PagedListModel> paged = makeModel(model);
-        QVERIFY(paged);
-        PagedModelCheck::run(*paged, QStringLiteral("promotions"), steps, rows, display);
-    }
+    void loadsRefreshesAppendsAndFails() { PagedModelCheck::runRow(&makeModel, QStringLiteral("promotions")); }
 };
 
 LUMENAR_TEST(TestOfferItemModel)

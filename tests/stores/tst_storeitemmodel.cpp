@@ -1,7 +1,6 @@
 // The store list model as item models, fed the canned pages of
 // tests/data/stores/ under QAbstractItemModelTester (see PagedModelCheck).
 #include "support/PagedModelCheck.h"
-#include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
 #include "stores/StoreListModel.h"
@@ -27,24 +26,11 @@ class TestStoreItemModel : public QObject
 private Q_SLOTS:
     void loadsRefreshesAppendsAndFails_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QList<int>>("rows");
-        QTest::addColumn<QString>("display");
+        PagedModelCheck::addColumns();
         QTest::newRow("stores") << QStringLiteral("stores") << QStringList{"refresh:store_list.json"} << QList<int>{4}
                                 << QStringLiteral("望京店");
     }
-    void loadsRefreshesAppendsAndFails()
-    {
-        QFETCH(QString, model);
-        QFETCH(QStringList, steps);
-        QFETCH(QList<int>, rows);
-        QFETCH(QString, display);
-        TestHome home;
-        const std::unique_ptr<PagedListModel> paged = makeModel(model);
-        QVERIFY(paged);
-        PagedModelCheck::run(*paged, QStringLiteral("stores"), steps, rows, display);
-    }
+    void loadsRefreshesAppendsAndFails() { PagedModelCheck::runRow(&makeModel, QStringLiteral("stores")); }
 };
 
 LUMENAR_TEST(TestStoreItemModel)

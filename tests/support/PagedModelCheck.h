@@ -10,6 +10,7 @@
 
 #include "support/JsonReply.h"
 #include "support/StubServer.h"
+#include "support/TestHome.h"
 
 #include "service/PagedListModel.h"
 
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 class PagedModelCheck
 {
@@ -31,6 +33,31 @@ public:
             qFatal("missing canned answer %s", qPrintable(name));
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
         return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    }
+
+    // The table every item model test fills: the model's name, the steps,
+    // the row count after each step and one main text a row must show.
+    static void addColumns()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("display");
+    }
+
+    // One row of that table, in a fresh home, with the model makeModel makes
+    // for the row's name and the canned answers of tests/data/<folder>/.
+    template <typename MakeModel>
+    static void runRow(MakeModel makeModel, const QString &folder)
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, display);
+        TestHome home;
+        const std::unique_ptr<PagedListModel> paged = makeModel(model);
+        QVERIFY2(paged, qPrintable(model));
+        run(*paged, folder, steps, rows, display);
     }
 
     // rows: the row count after each step.
