@@ -2,6 +2,7 @@
 #include "app/LumenarAppDelegate.h"
 #include "tour/TourRunner.h"
 #include "platform/AppPaths.h"
+#include "platform/LogOutput.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     // The web view module, loaded when the first page opens, needs this set up front.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    LogOutput::install();
     LaunchTimeline::mark(QStringLiteral("application"));
     QApplication::setApplicationName(QStringLiteral("lumenar"));
     QApplication::setOrganizationName(QStringLiteral("lumenar"));
