@@ -12,6 +12,7 @@
 #include "tour/TourStops.h"
 #include "widgets/GrowingTextView.h"
 
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -45,6 +46,9 @@ QList<TourStop> bookingStops()
         {QStringLiteral("items"), slide,
          [](ViewController *top) {
              if (auto *f = form(top)) {
+                 // Tomorrow morning: "now" would be past by the time the form
+                 // is sent when the minute turns on the way.
+                 f->datePanel()->setDate(QDateTime(QDate::currentDate().addDays(1), QTime(10, 0)));
                  f->datePanel()->doneButton()->click();
                  f->itemBtnPressed();
              }
