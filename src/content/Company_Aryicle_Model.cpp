@@ -97,7 +97,7 @@ void Company_Aryicle_Model::requestFailed(HttpRequest *)
 {
     m_request.cancel();
     // A picture taken back that does not come keeps the layout it had.
-    if (m_imageReleased)
+    if (m_picture.isReleased())
         return;
     m_imageHeight = summaryHeight(m_summary, kTextWidth);
 }
@@ -115,30 +115,19 @@ void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
 
 void Company_Aryicle_Model::keepImage(bool kept)
 {
-    // A picture with no address to fetch it from again stays.
-    if (kept == m_imageKept || m_image_url.isEmpty())
-        return;
-    m_imageKept = kept;
-    if (!kept) {
-        if (m_imageReleased)
-            m_request.cancel(); // no longer wanted back
-        else if (!m_image.isNull())
-            m_imageReleased = true;
-        m_image = QImage();
-        return;
+    switch (m_picture.keep(kept, !m_image_url.isEmpty(), bool(m_request))) {
+    case ReleasablePicture::Then::CancelFetch: m_request.cancel(); break;
+    case ReleasablePicture::Then::Fetch: startThumbnail(); break;
+    case ReleasablePicture::Then::Nothing: break;
     }
-    if (m_imageReleased && !m_request)
-        startThumbnail();
 }
 
 void Company_Aryicle_Model::showThumbnail(const QImage &thumbnail, const QSize &pictureSize)
 {
     // A picture taken back that does not decode keeps the layout it had.
-    if (thumbnail.isNull() && m_imageReleased)
+    if (thumbnail.isNull() && m_picture.isReleased())
         return;
-    // A row already far off lays itself out for the picture but does not hold it.
-    m_imageReleased = !m_imageKept && !thumbnail.isNull();
-    m_image = m_imageKept ? thumbnail : QImage();
+    m_picture.arrived(thumbnail);
     const QSizeF shown = thumbnail.isNull()
         ? QSizeF(0, 0)
         : ImageScale::fittedSize(pictureSize, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/ReleasablePicture.h"
 #include "service/RequestSlot.h"
 
 #include <QImage>
@@ -59,7 +60,7 @@ public:
     float imageWidth() const { return m_imageWidth; }
     // The scaled thumbnail (null until one arrived); drawn at
     // image().deviceIndependentSize().
-    QImage image() const { return m_image; }
+    QImage image() const { return m_picture.image(); }
 
     // The thumbnail download while it runs; released (with its body) once it ended.
     HttpRequest *request() const { return m_request.get(); }
@@ -69,7 +70,7 @@ public:
     // true): downloaded and decoded anew, then imageChanged.
     void keepImage(bool kept);
     // The picture was given up and is not back yet.
-    bool isImageReleased() const { return m_imageReleased; }
+    bool isImageReleased() const { return m_picture.isReleased(); }
 
     // Scales the picture into 100 x 60 (never enlarging), stores it,
     // recomputes imageHeight and imageWidth and emits imageChanged.
@@ -118,8 +119,6 @@ private:
 
     float m_imageHeight = 0;
     float m_imageWidth = 0;
-    QImage m_image;
-    bool m_imageKept = true;
-    bool m_imageReleased = false;
+    ReleasablePicture m_picture;
     RequestSlot m_request;
 };

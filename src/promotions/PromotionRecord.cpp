@@ -77,41 +77,30 @@ void PromotionRecord::requestFailed(HttpRequest *)
 {
     m_request.cancel();
     // A picture taken back that does not come keeps the layout it had.
-    if (!m_imageReleased)
+    if (!m_picture.isReleased())
         layoutWithoutPicture();
 }
 
 void PromotionRecord::keepImage(bool kept)
 {
-    // A picture with no address to fetch it from again stays.
-    if (kept == m_imageKept || m_image_url.isEmpty())
-        return;
-    m_imageKept = kept;
-    if (!kept) {
-        if (m_imageReleased)
-            m_request.cancel(); // no longer wanted back
-        else if (!m_image.isNull())
-            m_imageReleased = true;
-        m_image = QImage();
-        return;
+    switch (m_picture.keep(kept, !m_image_url.isEmpty(), bool(m_request))) {
+    case ReleasablePicture::Then::CancelFetch: m_request.cancel(); break;
+    case ReleasablePicture::Then::Fetch: startPicture(); break;
+    case ReleasablePicture::Then::Nothing: break;
     }
-    if (m_imageReleased && !m_request)
-        startPicture();
 }
 
 void PromotionRecord::pictureDecoded(const QImage &picture)
 {
     if (picture.isNull()) {
         // Bytes that are no picture count as a failed download.
-        if (!m_imageReleased)
+        if (!m_picture.isReleased())
             layoutWithoutPicture();
         return;
     }
     const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     const QImage scaled = ImageScale::scaledToFit(picture, pictureBounds(), dpr);
-    // A row already far off lays itself out for the picture but does not hold it.
-    m_imageReleased = !m_imageKept;
-    m_image = m_imageKept ? scaled : QImage();
+    m_picture.arrived(scaled);
     layoutWithPicture(scaled.deviceIndependentSize());
     emit imageChanged();
 }

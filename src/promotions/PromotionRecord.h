@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/ReleasablePicture.h"
 #include "service/RequestSlot.h"
 
 #include <QImage>
@@ -38,7 +39,7 @@ public:
 
     // The scaled picture (null until one arrived); drawn at
     // image().deviceIndependentSize().
-    QImage image() const { return m_image; }
+    QImage image() const { return m_picture.image(); }
     float imageHeight() const { return m_imageHeight; }
     float imageWidth() const { return m_imageWidth; }
     // The picture download while it runs; released (with its body) once it ended.
@@ -49,7 +50,7 @@ public:
     // true): downloaded and decoded anew, then imageChanged.
     void keepImage(bool kept);
     // The picture was given up and is not back yet.
-    bool isImageReleased() const { return m_imageReleased; }
+    bool isImageReleased() const { return m_picture.isReleased(); }
 
     bool isLink() const { return m_type == kLinkType; }
 
@@ -98,8 +99,6 @@ private:
     int m_views = 0;
     QString m_content;
     QString m_publish_time;
-    QImage m_image;
-    bool m_imageKept = true;
-    bool m_imageReleased = false;
+    ReleasablePicture m_picture;
     RequestSlot m_request;
 };
