@@ -5,6 +5,7 @@
 // child process at 1x, 1.5x and 2x.
 #include "AppointmentsFixture.h"
 #include "support/RequestWait.h"
+#include "support/ScaleRun.h"
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
@@ -212,32 +213,18 @@ class TestFormTapsAtScales : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void atScale_data()
-    {
-        QTest::addColumn<QString>("factor");
-        QTest::newRow("1x") << "1";
-        QTest::newRow("1.5x") << "1.5";
-        QTest::newRow("2x") << "2";
-    }
+    void atScale_data() { ScaleRun::addFactors(); }
     void atScale()
     {
         QFETCH(QString, factor);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("-class"), QStringLiteral("TestFormTaps")});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray out = child.readAll();
+        bool passed = false;
+        const QByteArray out = ScaleRun::run(QStringLiteral("TestFormTaps"), factor, &passed);
         // The child's verdicts without its diagnostic lines.
         QByteArray verdicts;
         for (const QByteArray &line : out.split('\n'))
             if (!line.startsWith("QDEBUG") && !line.startsWith("QINFO") && !line.startsWith("QWARN"))
                 verdicts += line + '\n';
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, verdicts.constData());
+        QVERIFY2(passed, verdicts.constData());
         for (const char *function : {"tapsReachTheControls(", "tapsWhileEditing(", "dragsScroll("})
             QVERIFY2(out.contains(QByteArray("PASS   : TestFormTaps::") + function), verdicts.constData());
     }

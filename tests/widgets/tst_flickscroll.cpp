@@ -4,6 +4,7 @@
 // after a scroll, and surfaces destroyed while they glide. Event times are
 // the test's own (QTest's clock), so speeds are exact and nothing waits.
 #include "support/RealDurations.h"
+#include "support/ScaleRun.h"
 #include "support/TestRegistry.h"
 
 #include "widgets/ExpandableTableView.h"
@@ -474,27 +475,13 @@ class TestFlickTapsAtScales : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void atScale_data()
-    {
-        QTest::addColumn<QString>("factor");
-        QTest::newRow("1x") << "1";
-        QTest::newRow("1.5x") << "1.5";
-        QTest::newRow("2x") << "2";
-    }
+    void atScale_data() { ScaleRun::addFactors(); }
     void atScale()
     {
         QFETCH(QString, factor);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("-class"), QStringLiteral("TestFlickTaps")});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray out = child.readAll();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+        bool passed = false;
+        const QByteArray out = ScaleRun::run(QStringLiteral("TestFlickTaps"), factor, &passed);
+        QVERIFY2(passed, out.constData());
         for (const char *function : {"tapAfterScroll(", "tapStopsAGlide(", "pullThresholds("})
             QVERIFY2(out.contains(QByteArray("PASS   : TestFlickTaps::") + function), out.constData());
     }
