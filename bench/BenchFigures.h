@@ -9,7 +9,9 @@
 // for a core; the thread's CPU time is what the code itself costs there, and
 // the targets are judged on it (both are printed).
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,18 @@
 #include <vector>
 
 namespace BenchFigures {
+
+// A "Name: N kB" line of /proc/self/status (-1 when unreadable): memory figures.
+inline qint64 statusKiB(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
 
 // Nearest-rank percentile (p in 0..100) of the samples.
 inline double percentile(std::vector<double> samples, double p)

@@ -52,18 +52,6 @@ QImage picture(int n)
     return image;
 }
 
-// A "Name: N kB" line of /proc/self/status.
-qint64 statusKiB(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -130,7 +118,7 @@ int measureMemory(int pages)
     QTest::qWait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
-    const qint64 anonStart = statusKiB("RssAnon");
+    const qint64 anonStart = BenchFigures::statusKiB("RssAnon");
 
     for (int page = 0; page < pages; ++page) {
         const QByteArray body = ArticlePages::page(page * pageSize + 1, pageSize, pictures);
@@ -154,7 +142,7 @@ int measureMemory(int pages)
     QTest::qWait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
-    const qint64 anonEnd = statusKiB("RssAnon");
+    const qint64 anonEnd = BenchFigures::statusKiB("RssAnon");
     int held = 0;
     const qint64 thumbnailBytes = heldThumbnailBytes(*model, &held);
     const int rows = model->count();

@@ -42,18 +42,6 @@ constexpr int kPages = 50;
 constexpr double kTargetRatio = 2.0;
 constexpr int kPageSize = 10;
 
-// A "Name: N kB" line of /proc/self/status.
-qint64 statusKiB(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 QByteArray noisePng()
 {
     QImage image(400, 300, QImage::Format_RGB32);
@@ -108,8 +96,8 @@ int main(int argc, char **argv)
     }
     waitFor([] { return false; }, 100);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const qint64 rssStart = statusKiB("VmRSS");
-    const qint64 anonStart = statusKiB("RssAnon");
+    const qint64 rssStart = BenchFigures::statusKiB("VmRSS");
+    const qint64 anonStart = BenchFigures::statusKiB("RssAnon");
     std::vector<std::unique_ptr<Company_Aryicle_Model>> entries;
     std::vector<std::unique_ptr<HttpRequest>> kept;
     for (int page = 0; page < kPages; ++page) {
@@ -156,8 +144,8 @@ int main(int argc, char **argv)
         thumbnailBytes += entry->image().sizeInBytes();
         shown += entry->image().isNull() ? 0 : 1;
     }
-    const qint64 rssEnd = statusKiB("VmRSS");
-    const qint64 anonEnd = statusKiB("RssAnon");
+    const qint64 rssEnd = BenchFigures::statusKiB("VmRSS");
+    const qint64 anonEnd = BenchFigures::statusKiB("RssAnon");
     std::printf("%s\n", keepDownloads ? "entries keep their downloads (former conduct)" : "entries as they are");
     std::printf("picture %lld bytes; entries %zu, thumbnails shown %d\n", qlonglong(png.size()), entries.size(), shown);
     std::printf("held in downloads %lld bytes (%.1f MB)\n", qlonglong(downloadBytes), downloadBytes / 1e6);
