@@ -100,7 +100,8 @@ int HistoryCell::rowHeight(const AdvisorHistoryModel *model)
 
 QRect HistoryCell::calendarRect(int rowWidth)
 {
-    return QRect(rowWidth - kCardInset - 8 - kCalendarSide, kNameTop - 4, kCalendarSide, kCalendarSide);
+    // Inside the card, as far from its top and right edges as the card is from the row's sides.
+    return QRect(rowWidth - 2 * kCardInset - kCalendarSide, kCardInset / 2 + kCardInset, kCalendarSide, kCalendarSide);
 }
 
 void HistoryCell::setContentData(const AdvisorHistoryModel *model)
