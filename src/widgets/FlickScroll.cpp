@@ -207,10 +207,19 @@ void FlickScroll::settleWith(qreal velocity)
     const qreal lo = minOffset();
     const qreal hi = maxOffset();
     const qreal now = offset();
-    if (now < lo || now > hi)
-        animateTo(qBound(lo, now, hi), kBounceMs, QEasingCurve(QEasingCurve::OutCubic));
-    else if (std::abs(velocity) >= kFlickSpeed)
-        animateTo(qBound(lo, now + velocity * kGlideSeconds, hi), kGlideMs, QEasingCurve(QEasingCurve::OutQuad));
+    if (now < lo || now > hi) {
+        animateTo(resting(qBound(lo, now, hi)), kBounceMs, QEasingCurve(QEasingCurve::OutCubic));
+    } else if (std::abs(velocity) >= kFlickSpeed) {
+        animateTo(resting(qBound(lo, now + velocity * kGlideSeconds, hi)), kGlideMs,
+                  QEasingCurve(QEasingCurve::OutQuad));
+    } else if (m_target.snap) {
+        animateTo(resting(now), kBounceMs, QEasingCurve(QEasingCurve::OutCubic));
+    }
+}
+
+qreal FlickScroll::resting(qreal offset) const
+{
+    return m_target.snap ? qBound(minOffset(), m_target.snap(offset), maxOffset()) : offset;
 }
 
 void FlickScroll::animateTo(qreal target, int nominalMs, const QEasingCurve &curve)
@@ -347,7 +356,18 @@ bool FlickScroll::wheel(QWheelEvent *event)
         !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 120.0 * kWheelStep;
     if (delta == 0 || maxOffset() <= minOffset())
         return false;
-    if (!m_dragging) {
+    if (!m_dragging && m_target.snap) {
+        // From one resting offset to the next once the wheel has travelled
+        // past the middle between them.
+        stop();
+        m_wheelCarry += delta;
+        const qreal to = resting(offset() - m_wheelCarry);
+        if (!qFuzzyCompare(to + 1, offset() + 1)) {
+            m_wheelCarry = 0;
+            apply(to);
+            Q_EMIT wheelScrolled();
+        }
+    } else if (!m_dragging) {
         stop();
         apply(qBound(minOffset(), offset() - delta, maxOffset()));
         Q_EMIT wheelScrolled();

@@ -22,7 +22,8 @@ class QWidget;
 // content follows at half the finger's speed (kRubberBand). On release the
 // content springs back into range (kBounceMs) or, after a flick, glides on
 // and slows down (kGlideMs, velocity x kGlideSeconds). The wheel scrolls
-// kWheelStep points a notch. Lengths come from Durations.
+// kWheelStep points a notch. A target with resting offsets (snap) always
+// comes to rest on one. Lengths come from Durations.
 //
 // Presses go straight through to the control under the finger (Qt 6.4's
 // QScroller held them back and replayed them at the device-pixel position,
@@ -56,6 +57,10 @@ public:
         std::function<void(qreal)> setOffset;
         std::function<qreal()> minOffset;
         std::function<qreal()> maxOffset;
+        // Optional: the resting offset nearest to an offset (rows of a
+        // wheel). Glides and springs end there, the wheel moves from one to
+        // the next.
+        std::function<qreal(qreal)> snap;
     };
 
     // Scrolls the target by gestures on the surface and on anything inside
@@ -107,6 +112,8 @@ private:
     void apply(qreal offset);
     void settleWith(qreal velocity);
     void animateTo(qreal offset, int nominalMs, const QEasingCurve &curve);
+    // The resting offset for an offset within the range (itself without snap).
+    qreal resting(qreal offset) const;
     qreal rubberBanded(qreal unresisted) const;
     qreal unresisted(qreal offset) const;
     qint64 stamp(const QEvent *event) const;
@@ -128,6 +135,7 @@ private:
     qreal m_dragStartUnresisted = 0;
     QPointF m_lastGlobal;
     qint64 m_lastTime = 0;
-    qreal m_velocity = 0; // points per second, positive when the content moves up
+    qreal m_velocity = 0;   // points per second, positive when the content moves up
+    qreal m_wheelCarry = 0; // wheel travel not yet enough for the next resting offset
     QElapsedTimer m_clock;
 };
