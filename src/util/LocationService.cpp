@@ -1,21 +1,21 @@
 #include "util/LocationService.h"
 
 namespace {
-LocationService *s_current = nullptr;
+LocationService *s_currentService = nullptr;
 }
 
 LocationService *LocationService::current()
 {
-    return s_current;
+    return s_currentService;
 }
 
 LocationService::LocationService()
 {
-    s_current = this;
+    s_currentService = this;
 }
 
 LocationService::~LocationService()
 {
-    if (s_current == this)
-        s_current = nullptr;
+    if (s_currentService == this)
+        s_currentService = nullptr;
 }

@@ -9,19 +9,19 @@
 
 namespace {
 
-using NumberText = QVarLengthArray<char, 64>;
+using NumberChars = QVarLengthArray<char, 64>;
 
 // The leading decimal number of a text ("  -12.5e3abc" -> "-12.5e3"), as the
 // services' numeric strings are read: white space first, then an optional
 // sign, digits with at most one point, an exponent only when it has digits.
 // Returns an empty array when the text does not start with a number.
-NumberText leadingNumber(QStringView text, bool allowFraction)
+NumberChars leadingNumber(QStringView text, bool allowFraction)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text.at(i).isSpace())
         ++i;
-    NumberText out;
+    NumberChars out;
     if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
         out.append(char(text.at(i++).unicode()));
     int digits = 0;
@@ -46,7 +46,7 @@ NumberText leadingNumber(QStringView text, bool allowFraction)
         return {};
     if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
         qsizetype j = i + 1;
-        NumberText exp;
+        NumberChars exp;
         exp.append('e');
         if (j < n && (text.at(j) == u'+' || text.at(j) == u'-'))
             exp.append(char(text.at(j++).unicode()));
@@ -62,7 +62,7 @@ NumberText leadingNumber(QStringView text, bool allowFraction)
 }
 
 // strtod in the C locale: the process locale may use a decimal comma.
-double parseDecimal(NumberText number)
+double parseDecimal(NumberChars number)
 {
     number.append('\0');
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -73,7 +73,7 @@ double parseDecimal(NumberText number)
 
 int TextNumber::intOf(QStringView text)
 {
-    NumberText number = leadingNumber(text, false);
+    NumberChars number = leadingNumber(text, false);
     if (number.isEmpty())
         return 0;
     number.append('\0');
@@ -83,7 +83,7 @@ int TextNumber::intOf(QStringView text)
 
 double TextNumber::doubleOf(QStringView text)
 {
-    const NumberText number = leadingNumber(text, true);
+    const NumberChars number = leadingNumber(text, true);
     return number.isEmpty() ? 0.0 : parseDecimal(number);
 }
 
