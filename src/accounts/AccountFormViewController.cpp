@@ -7,6 +7,7 @@
 #include "widgets/SoftKeyboardView.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <algorithm>
 #include <cmath>
 #include <QLabel>
@@ -23,6 +24,9 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kDragStart = 10;
 constexpr const char *kEntryProperty = "accountEntry";
+constexpr int kPromptShadowBlur = 18;
+constexpr int kPromptShadowOffset = 3;
+constexpr int kPromptShadowAlpha = 80;
 } // namespace
 
 AccountFormViewController::AccountFormViewController(QWidget *parent)
@@ -39,6 +43,14 @@ AccountFormViewController::AccountFormViewController(QWidget *parent)
     m_prompt->setFocusPolicy(Qt::NoFocus);
     m_prompt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_prompt->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Long addresses keep their name's start and the domain.
+    m_prompt->setTextElideMode(Qt::ElideMiddle);
+    m_prompt->setWordWrap(false);
+    auto *shadow = new QGraphicsDropShadowEffect(m_prompt);
+    shadow->setBlurRadius(kPromptShadowBlur);
+    shadow->setOffset(0, kPromptShadowOffset);
+    shadow->setColor(QColor(0, 0, 0, kPromptShadowAlpha));
+    m_prompt->setGraphicsEffect(shadow);
     FlickScroll::enable(m_prompt);
     m_prompt->hide();
     connect(m_prompt, &QListWidget::itemClicked, this,
@@ -274,7 +286,7 @@ void AccountFormViewController::textChanged()
     m_prompt->clear();
     m_prompt->addItems(m_suggestions.savedContent);
     for (int i = 0; i < m_prompt->count(); ++i)
-        m_prompt->item(i)->setSizeHint(QSize(kPromptWidth, kPromptRowHeight));
+        m_prompt->item(i)->setSizeHint(QSize(0, kPromptRowHeight));
     if (m_suggestions.savedContent.isEmpty()) {
         hidePrompt();
         return;
@@ -284,23 +296,59 @@ void AccountFormViewController::textChanged()
     m_prompt->raise();
 }
 
+QLineEdit *AccountFormViewController::nextField() const
+{
+    const qsizetype at = m_fields.indexOf(m_emailField.data());
+    return at >= 0 && at + 1 < m_fields.size() ? m_fields.at(at + 1) : nullptr;
+}
+
 void AccountFormViewController::placePrompt()
 {
     if (!m_emailField)
         return;
-    const int top = m_emailField->geometry().bottom() + 1;
-    int height = std::min(kPromptMaxHeight, int(m_suggestions.savedContent.size()) * kPromptRowHeight);
-    // Rows under the keyboard could not be touched: the list ends above it.
-    if (isKeyboardShown() && !m_scroll) {
-        const int keyboardTop = contentView()->height() - SoftKeyboardView::kHeight - m_form->y();
-        height = std::max(kPromptRowHeight, std::min(height, keyboardTop - top));
+    // The list spans the form under the e-mail field and pushes the rest
+    // down; it has as many rows as leave the next field in view above the
+    // keyboard (reckoned with the form where its lift ends).
+    const int fieldFoot = m_emailField->geometry().bottom() + 1;
+    const int top = fieldFoot + kPromptGap;
+    int visibleFoot = contentView()->height();
+    if (!m_scroll && isKeyboardShown())
+        visibleFoot = contentView()->height() - SoftKeyboardView::kHeight + liftFor(m_emailField);
+    else if (m_scroll)
+        visibleFoot = m_form->height();
+    int below = 0;
+    if (QLineEdit *next = nextField())
+        below = kPromptGap + (next->y() - m_pushedBy - fieldFoot) + next->height();
+    const int fitRows = (visibleFoot - top - below) / kPromptRowHeight;
+    const int maxRows = kPromptMaxHeight / kPromptRowHeight;
+    const int rows = std::clamp(fitRows, 1, maxRows);
+    const int height = int(std::min<qsizetype>(rows, m_suggestions.savedContent.size())) * kPromptRowHeight;
+    m_prompt->setGeometry(kMargin, top, m_form->width() - 2 * kMargin, height);
+    pushBelowEmail(height + 2 * kPromptGap);
+}
+
+void AccountFormViewController::pushBelowEmail(int by)
+{
+    if (by == m_pushedBy || !m_emailField)
+        return;
+    if (m_pushedBy == 0) {
+        const int fieldFoot = m_emailField->geometry().bottom();
+        for (QWidget *child : m_form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (child != m_prompt && child->y() > fieldFoot)
+                m_pushed.append({child, child->y()});
     }
-    m_prompt->setGeometry(m_emailField->x(), top, kPromptWidth, height);
+    for (const auto &[widget, y] : std::as_const(m_pushed))
+        if (widget)
+            widget->move(widget->x(), y + by);
+    m_pushedBy = by;
+    if (by == 0)
+        m_pushed.clear();
 }
 
 void AccountFormViewController::hidePrompt()
 {
     m_prompt->hide();
+    pushBelowEmail(0);
 }
 
 void AccountFormViewController::chooseSuggestion(int row)
@@ -312,6 +360,9 @@ void AccountFormViewController::chooseSuggestion(int row)
         m_emailField->setText(m_suggestions.savedContent.at(row));
     }
     hidePrompt();
+    // The address is complete: what is typed next is the password.
+    if (QLineEdit *next = nextField())
+        beginEditing(next);
 }
 
 void AccountFormViewController::viewWillAppear()

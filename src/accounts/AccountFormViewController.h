@@ -19,7 +19,8 @@ class SoftKeyboardView;
 // the foot while a field is edited, the form lifted (or scrolled) so that the
 // field stays in view, the container's pan type 3 while the keyboard shows
 // and 1 afterwards, a touch outside the fields ending the editing, and the
-// e-mail suggestion list under an e-mail field.
+// e-mail suggestion list under an e-mail field, which pushes the rest of the
+// form down rather than covering it.
 class AccountFormViewController : public BaseViewController
 {
     Q_OBJECT
@@ -34,9 +35,10 @@ public:
     static constexpr int kLiftMs = 200;
     static constexpr PanType kPanKeyboard = PanType::None;
     static constexpr PanType kPanNormal = PanType::LeftOnly;
-    static constexpr int kPromptWidth = 190;
     static constexpr int kPromptRowHeight = 36;
     static constexpr int kPromptMaxHeight = 180;
+    // Between the list and the fields above and below it.
+    static constexpr int kPromptGap = 4;
 
     explicit AccountFormViewController(QWidget *parent = nullptr);
     ~AccountFormViewController() override;
@@ -64,8 +66,11 @@ public:
     bool isPromptShown() const;
     // The suggestion rule, run on every text change of any field.
     void textChanged();
-    // Puts suggestion `row` into the e-mail field and hides the list.
+    // Puts suggestion `row` into the e-mail field, hides the list and goes on
+    // to the next field (the password).
     void chooseSuggestion(int row);
+    // The field after the e-mail field, which the list keeps in view.
+    QLineEdit *nextField() const;
 
     void viewWillAppear() override;
     void viewWillDisappear() override;
@@ -97,6 +102,8 @@ private:
     void layoutKeyboard();
     void placePrompt();
     void hidePrompt();
+    // Moves what stands below the e-mail field down by `by` points (0: back).
+    void pushBelowEmail(int by);
     void followField();
     bool isOwnField(QObject *object) const;
 
@@ -110,6 +117,8 @@ private:
     bool m_watchText = true;
     QListWidget *m_prompt = nullptr;
     EmailSuggestions::Result m_suggestions;
+    QList<QPair<QPointer<QWidget>, int>> m_pushed; // widget, its own y
+    int m_pushedBy = 0;
     QVariantAnimation *m_lift = nullptr;
     int m_formHeight = 0;
     QPointF m_pressPos;

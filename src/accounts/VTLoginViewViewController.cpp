@@ -21,14 +21,16 @@ VTLoginViewViewController::VTLoginViewViewController(QWidget *parent)
     right_Button()->setIcon(QIcon());
     right_Button()->show();
 
-    addNote(QStringLiteral("欢迎注册"), QRect(16, 24, 288, 30))->setObjectName(QStringLiteral("AccountHeading"));
-    addNote(QStringLiteral("用常用邮箱注册，注册后即自动登录"), QRect(16, 58, 288, 24))
+    // The rows stand as on the login form: with the form lifted, the e-mail
+    // field leaves room for suggestions above the keyboard.
+    addNote(QStringLiteral("欢迎注册"), QRect(16, 14, 288, 30))->setObjectName(QStringLiteral("AccountHeading"));
+    addNote(QStringLiteral("用常用邮箱注册，注册后即自动登录"), QRect(16, 44, 288, 20))
         ->setObjectName(QStringLiteral("SecondaryText"));
-    m_loEmailTextField = addField(QStringLiteral("邮    箱:"), QStringLiteral("常用邮箱"), 104, Entry::Ascii);
-    m_loPasswordTextField = addField(QStringLiteral("密    码:"), QStringLiteral("6-16个字符"), 152, Entry::Secure);
+    m_loEmailTextField = addField(QStringLiteral("邮    箱:"), QStringLiteral("常用邮箱"), 80, Entry::Ascii);
+    m_loPasswordTextField = addField(QStringLiteral("密    码:"), QStringLiteral("6-16个字符"), 128, Entry::Secure);
     m_loNicknameTextField =
-        addField(QStringLiteral("昵    称:"), QStringLiteral("七个汉子或14个字符"), 200, Entry::Ascii);
-    m_registerButton = addButton(QStringLiteral("立即注册"), QRect(16, 260, 288, 42));
+        addField(QStringLiteral("昵    称:"), QStringLiteral("七个汉子或14个字符"), 176, Entry::Ascii);
+    m_registerButton = addButton(QStringLiteral("立即注册"), QRect(16, 236, 288, 42));
     setEmailField(m_loEmailTextField, false);
     connect(m_registerButton, &QPushButton::clicked, this, &VTLoginViewViewController::resginPressed);
 }
