@@ -3,6 +3,7 @@
 #include "platform/Durations.h"
 #include "platform/AppFont.h"
 #include "util/NoticeFrame.h"
+#include "util/NoticePlacement.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -54,7 +55,9 @@ void MessageView::setTitleStr(const QString &text)
 
 void MessageView::showNotice(const QString &text)
 {
-    setGeometry(NoticeFrame::forText(text));
+    // Near the foot of the screen unless a primary button or the keyboard is
+    // there: a notice must not hide what the user acts on next.
+    setGeometry(NoticePlacement::clearOf(NoticeFrame::forText(text), NoticePlacement::obstaclesIn(parentWidget())));
     setTitleStr(text);
     fadeIn();
 }
