@@ -4,7 +4,7 @@
 #include "app/KVConfig.h"
 #include "app/RSwipeViewController.h"
 #include "contact/HeadView.h"
-#include "contact/PhoneCall.h"
+#include "util/PhoneCall.h"
 #include "contact/TelListCell.h"
 #include "contact/TelListModel.h"
 #include "platform/NotificationCenter.h"
@@ -198,8 +198,7 @@ void Tel_List_ViewController::selectRow(int row)
         m_headViewArray.at(section)->foldBtPressed();
         return;
     }
-    if (PhoneCall::canCall())
-        PhoneCall::dial(m_model->at(section)->telephone().at(number).rate());
+    PhoneCall::call(m_model->at(section)->telephone().at(number).rate());
 }
 
 void Tel_List_ViewController::showCityName()

@@ -5,7 +5,7 @@
 
 #include "contact/InsureTelCell.h"
 #include "contact/InsureTelListModel.h"
-#include "contact/PhoneCall.h"
+#include "util/PhoneCall.h"
 #include "platform/ActionSheet.h"
 #include "service/NetURL.h"
 #include "service/CurrentSession.h"

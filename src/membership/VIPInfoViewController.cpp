@@ -11,9 +11,8 @@
 #include "membership/VIPStatusBadge.h"
 #include "membership/VTVIPViewController.h"
 #include "platform/ActionSheet.h"
-#include "platform/Device.h"
-#include "platform/UrlOpener.h"
 #include "service/CommUtils.h"
+#include "util/PhoneCall.h"
 #include "widgets/FlickScroll.h"
 
 #include <QJsonObject>
@@ -69,7 +68,8 @@ void VIPInfoViewController::viewDidLoad()
 void VIPInfoViewController::showCard()
 {
     UserModel *user = CommUtils::userModel();
-    setTitleText(QString());
+    // The card keeps the module's title, as the other states do: a bar
+    // without a title reads as a screen still loading.
     m_card = new VIPCardView(true, contentView());
     m_card->setCardName(lineOrEmpty("移动通%1", user->VIPCardName()));
     m_card->setVantaName(KVConfig::getVantaName());
@@ -169,17 +169,9 @@ void VIPInfoViewController::telephone()
                                   int(numbers.size()));
     sheet->setCallback([numbers](ActionSheet *s, int index) {
         if (index != s->cancelButtonIndex() && index >= 0 && index < numbers.size())
-            callNumber(numbers.at(index));
+            PhoneCall::call(numbers.at(index));
     });
     sheet->show();
-}
-
-void VIPInfoViewController::callNumber(const QString &number)
-{
-    if (Device::model() == QLatin1String(kCallingModel))
-        UrlOpener::openURL(UrlOpener::telURL(number));
-    else
-        CommUtils::showMessageWithStr(QString::fromUtf8(kCannotCall));
 }
 
 void VIPInfoViewController::applyAgain()

@@ -24,10 +24,7 @@ public:
     static constexpr const char *kSubmitted = "您的申请已提交成功，我们的工作人员会及时与您联系。";
     static constexpr const char *kUnderReview = "您的申请正在审核中,请您耐心等待，谢谢。";
     static constexpr const char *kNoContact = "该企业暂无联系方式";
-    static constexpr const char *kCannotCall = "该设备不支持电话功能!";
     static constexpr const char *kCancel = "取消";
-    // The only model name that places calls.
-    static constexpr const char *kCallingModel = "iPhone";
 
     explicit VIPInfoViewController(QWidget *parent = nullptr);
 
@@ -46,8 +43,6 @@ public:
     // The enterprise profile's customer-service numbers ("phone" split at
     // ","); empty when the profile is absent or empty or has no "phone".
     static QStringList customerServiceNumbers();
-    // Calls the number where the device can, else says it cannot.
-    static void callNumber(const QString &number);
 
 public Q_SLOTS:
     // "拨打客服咨询": a choice of the numbers, or the notice that there are none.

@@ -28,11 +28,11 @@ bool handOn(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-void refused(const QUrl &url)
+void refused(const QUrl &url, const QString &notice)
 {
     qCWarning(lcLinks).noquote() << "address not opened:" << url.toDisplayString().left(200);
     if (g_notice)
-        g_notice(QString::fromUtf8(UrlOpener::kRefusedNotice));
+        g_notice(notice);
 }
 } // namespace
 
@@ -61,8 +61,13 @@ QUrl UrlOpener::telURL(const QString &number)
 
 bool UrlOpener::openURL(const QUrl &url)
 {
+    return openURL(url, QString::fromUtf8(kRefusedNotice));
+}
+
+bool UrlOpener::openURL(const QUrl &url, const QString &refusedNotice)
+{
     if (!canOpen(url) || !handOn(url)) {
-        refused(url);
+        refused(url, refusedNotice);
         return false;
     }
     return true;

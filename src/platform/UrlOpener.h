@@ -18,6 +18,9 @@ public:
 
     // True when the address was handed to the system and it took it.
     static bool openURL(const QUrl &url);
+    // The same, telling a refusal with the caller's own text (a call the
+    // device cannot place says so, not that a link failed).
+    static bool openURL(const QUrl &url, const QString &refusedNotice);
     // The address is of a kind the app hands on.
     static bool canOpen(const QUrl &url);
     // The address that calls a number: "tel:" and the number as written. In

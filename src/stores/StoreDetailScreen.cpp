@@ -2,13 +2,12 @@
 
 #include "app/KVConfig.h"
 #include "platform/ActionSheet.h"
-#include "platform/Device.h"
-#include "platform/UrlOpener.h"
 #include "service/HttpRequest.h"
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
 #include "stores/StoreDetailRow.h"
 #include "service/CommUtils.h"
+#include "util/PhoneCall.h"
 #include "util/RequestFailure.h"
 #include "widgets/FlickScroll.h"
 
@@ -189,10 +188,8 @@ void StoreDetailScreen::showDetail()
 
 void StoreDetailScreen::callPressed()
 {
-    if (Device::model() != QLatin1String("iPhone")) {
-        CommUtils::showMessageWithStr(QString::fromUtf8(kNoCallDevice));
+    if (!PhoneCall::canCall())
         return;
-    }
     const QList<Base_0ne_Model> numbers = m_shopDetail ? m_shopDetail->shopTelephone() : QList<Base_0ne_Model>();
     if (numbers.isEmpty()) {
         CommUtils::showMessageWithStr(QString::fromUtf8(kNoContact));
@@ -205,7 +202,7 @@ void StoreDetailScreen::callPressed()
     auto *sheet = new ActionSheet(storeName(), buttons, int(numbers.size()));
     sheet->setCallback([numbers](ActionSheet *, int index) {
         if (index >= 0 && index < numbers.size())
-            UrlOpener::openURL(UrlOpener::telURL(numbers.at(index).rate()));
+            PhoneCall::dial(numbers.at(index).rate());
     });
     sheet->show();
 }

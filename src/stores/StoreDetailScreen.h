@@ -24,7 +24,6 @@ public:
     static constexpr const char *kTitle = "商铺详情";
     static constexpr const char *kEmptyDetail = "暂无该分店信息";
     static constexpr const char *kNoTelephone = "暂无电话信息";
-    static constexpr const char *kNoCallDevice = "该设备不支持电话功能!";
     static constexpr const char *kNoContact = "该企业暂无联系方式";
     static constexpr int kMargin = 8;
     static constexpr int kTableGap = 12;

@@ -88,10 +88,22 @@ private Q_SLOTS:
         // The number reaches the system as written, not as an address.
         QCOMPARE(UrlOpener::opened().first().toString(), QStringLiteral("tel:95511"));
 
+        QVERIFY(f->notices.texts().isEmpty());
+
+        // A desktop with nothing to place the call with says so, in the
+        // same words as a device that is no phone.
+        UrlOpener::setRecordOnly(true, false);
+        list->selectRow(0);
+        ActionSheet::visibleSheets().first()->clickButton(0);
+        QCOMPARE(UrlOpener::opened().size(), 2);
+        QCOMPARE(f->notices.texts(), QStringList{QStringLiteral("该设备不支持电话功能!")});
+        f->notice->hiddSelf();
+        f->notices.clear();
+
         Defaults::setValue(QStringLiteral("DEVICE_MODEL"), QStringLiteral("Android"));
         list->selectRow(0);
         QVERIFY(ActionSheet::visibleSheets().isEmpty());
-        QVERIFY(f->noticeShows(QStringLiteral("该设备不支持电话功能!")));
+        QCOMPARE(f->notices.texts(), QStringList{QStringLiteral("该设备不支持电话功能!")});
     }
 };
 

@@ -174,25 +174,33 @@ private Q_SLOTS:
         QCOMPARE(list->tableView()->numberOfRows(), rows);
     }
 
-    // A number row calls on a phone; other devices get the notice.
+    // A number row calls on a phone; other devices, and a desktop that has
+    // nothing to place the call with, get the notice.
     void callingANumber_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<bool>("calls");
-        QTest::newRow("phone") << QStringLiteral("iPhone") << true;
-        QTest::newRow("tablet") << QStringLiteral("iPad") << false;
-        QTest::newRow("simulator") << QStringLiteral("iPhone Simulator") << false;
+        QTest::addColumn<bool>("desktopAccepts");
+        QTest::addColumn<bool>("handedOn");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("phone") << QStringLiteral("iPhone") << true << true << false;
+        QTest::newRow("phone, no telephone handler") << QStringLiteral("iPhone") << false << true << true;
+        QTest::newRow("tablet") << QStringLiteral("iPad") << true << false << true;
+        QTest::newRow("simulator") << QStringLiteral("iPhone Simulator") << true << false << true;
     }
     void callingANumber()
     {
         QFETCH(QString, model);
-        QFETCH(bool, calls);
+        QFETCH(bool, desktopAccepts);
+        QFETCH(bool, handedOn);
+        QFETCH(bool, notice);
         Defaults::setValue(QStringLiteral("DEVICE_MODEL"), model);
         open(stores({2}));
+        UrlOpener::setRecordOnly(true, desktopAccepts);
         UrlOpener::clearOpened();
+        f->notices.clear();
         Touch::tap(list->tableView(), list->tableView()->rectForRow(2).center());
-        QCOMPARE(UrlOpener::opened(), calls ? QList<QUrl>{QUrl(QStringLiteral("tel:0571-0000-2"))} : QList<QUrl>{});
-        QCOMPARE(f->noticeShows(QStringLiteral("该设备不支持电话功能!")), !calls);
+        QCOMPARE(UrlOpener::opened(), handedOn ? QList<QUrl>{QUrl(QStringLiteral("tel:0571-0000-2"))} : QList<QUrl>{});
+        QCOMPARE(f->notices.texts(), notice ? QStringList{QStringLiteral("该设备不支持电话功能!")} : QStringList{});
     }
 
     // A city chosen in the pane: the button shows it, the lists empty at once,

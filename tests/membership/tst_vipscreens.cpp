@@ -83,8 +83,8 @@ private Q_SLOTS:
         QCOMPARE(bool(screen->againButton()), again);
         QCOMPARE(bool(screen->cardView()), shown == 1);
         QCOMPARE(bool(screen->reasonArea()), shown == 0);
-        // The card stands without a title; the other states carry the module's.
-        QCOMPARE(screen->titleText(), shown == 1 ? QString() : QStringLiteral("会员中心"));
+        // Every state, the card included, carries the module's title.
+        QCOMPARE(screen->titleText(), QStringLiteral("会员中心"));
         if (call)
             QCOMPARE(screen->telButton()->text(), QStringLiteral("拨打客服咨询"));
         if (again)
@@ -242,37 +242,40 @@ private Q_SLOTS:
         QVERIFY(f.notices.texts().isEmpty());
     }
 
-    // Only a device whose model name is "iPhone" places the call.
+    // Only a device whose model name is "iPhone" places the call; a desktop
+    // with nothing to place it with says so like any other device.
     void theIPhoneRule_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<bool>("calls");
-        QTest::newRow("iPhone") << "iPhone" << true;
-        QTest::newRow("iPad") << "iPad" << false;
-        QTest::newRow("iPod touch") << "iPod touch" << false;
-        QTest::newRow("simulator") << "iPhone Simulator" << false;
-        QTest::newRow("lower case") << "iphone" << false;
+        QTest::addColumn<bool>("desktopAccepts");
+        QTest::addColumn<bool>("handedOn");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("iPhone") << "iPhone" << true << true << false;
+        QTest::newRow("iPhone, no telephone handler") << "iPhone" << false << true << true;
+        QTest::newRow("iPad") << "iPad" << true << false << true;
+        QTest::newRow("iPod touch") << "iPod touch" << true << false << true;
+        QTest::newRow("simulator") << "iPhone Simulator" << true << false << true;
+        QTest::newRow("lower case") << "iphone" << true << false << true;
     }
 
     void theIPhoneRule()
     {
         QFETCH(QString, model);
-        QFETCH(bool, calls);
+        QFETCH(bool, desktopAccepts);
+        QFETCH(bool, handedOn);
+        QFETCH(bool, notice);
         MembershipFixture f;
         Defaults::setValue(QStringLiteral("DEVICE_MODEL"), model);
+        UrlOpener::setRecordOnly(true, desktopAccepts);
         f.logIn();
         f.user()->setVIPstatus(QStringLiteral("0"));
         VIPInfoViewController *screen = open(f);
         QTest::mouseClick(screen->telButton(), Qt::LeftButton);
         QCOMPARE(ActionSheet::visibleSheets().size(), 1);
         QTest::mouseClick(ActionSheet::visibleSheets().first()->button(1), Qt::LeftButton);
-        if (calls) {
-            QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel:0571-88181024"))});
-            QVERIFY(f.notices.texts().isEmpty());
-        } else {
-            QVERIFY(UrlOpener::opened().isEmpty());
-            QCOMPARE(f.notices.texts(), QStringList{"该设备不支持电话功能!"});
-        }
+        QCOMPARE(UrlOpener::opened(),
+                 handedOn ? QList<QUrl>{QUrl(QStringLiteral("tel:0571-88181024"))} : QList<QUrl>{});
+        QCOMPARE(f.notices.texts(), notice ? QStringList{"该设备不支持电话功能!"} : QStringList{});
     }
 
     // "再次申请": status "4" in memory only, the form at once, no query.

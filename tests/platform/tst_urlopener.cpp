@@ -86,6 +86,27 @@ private Q_SLOTS:
         QCOMPARE(m_notices, QStringList{QStringLiteral("无法打开该链接")});
     }
 
+    // A caller may tell a refusal in its own words, whether the desktop
+    // refuses the address or the address is of no kind the app hands on.
+    void refusalInTheCallersWords_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("desktopAccepts");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("taken") << QStringLiteral("tel:95511") << true << true;
+        QTest::newRow("desktop refuses") << QStringLiteral("tel:95511") << false << false;
+        QTest::newRow("no number") << QStringLiteral("tel:") << true << false;
+    }
+    void refusalInTheCallersWords()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, desktopAccepts);
+        QFETCH(bool, opens);
+        UrlOpener::setRecordOnly(true, desktopAccepts);
+        QCOMPARE(UrlOpener::openURL(QUrl(address), QStringLiteral("该设备不支持电话功能!")), opens);
+        QCOMPARE(m_notices, opens ? QStringList{} : QStringList{QStringLiteral("该设备不支持电话功能!")});
+    }
+
     // A number to call reaches the system as written, whatever its form
     // (all digits once turned into an IPv4 host: tel://95511 became
     // tel://0.1.117.7).

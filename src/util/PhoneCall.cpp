@@ -1,10 +1,8 @@
-#include "contact/PhoneCall.h"
+#include "util/PhoneCall.h"
 
 #include "platform/Device.h"
 #include "platform/UrlOpener.h"
 #include "util/Notices.h"
-
-#include <QUrl>
 
 bool PhoneCall::canCall()
 {
@@ -16,5 +14,10 @@ bool PhoneCall::canCall()
 
 bool PhoneCall::dial(const QString &number)
 {
-    return UrlOpener::openURL(UrlOpener::telURL(number));
+    return UrlOpener::openURL(UrlOpener::telURL(number), QString::fromUtf8(kNoPhoneMessage));
+}
+
+bool PhoneCall::call(const QString &number)
+{
+    return canCall() && dial(number);
 }
