@@ -1,19 +1,21 @@
 #include "contact/CharWrapLabel.h"
 
-#include <QFontMetrics>
+#include "widgets/WrappedText.h"
+
 #include <QPainter>
+
+#include <cmath>
 
 QSize CharWrapLabel::measure(const QString &text, const QFont &font, int width, int maxHeight)
 {
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, width, maxHeight), Qt::AlignLeft | Qt::AlignTop | kFlags, text)
-        .size();
+    const auto breaks = WrappedText::Breaks::Anywhere;
+    return QSize(int(std::ceil(WrappedText::width(text, font, width, breaks))),
+                 int(WrappedText::height(text, font, width, maxHeight, breaks)));
 }
 
 void CharWrapLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setFont(font());
-    p.setPen(palette().color(foregroundRole()));
-    p.drawText(contentsRect(), int(alignment()) | kFlags, text());
+    WrappedText::draw(&p, contentsRect(), text(), font(), palette().color(foregroundRole()), alignment(),
+                      WrappedText::Breaks::Anywhere);
 }
