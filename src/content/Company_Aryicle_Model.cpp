@@ -88,9 +88,8 @@ void Company_Aryicle_Model::requestFinished(HttpRequest *request)
     m_request.cancel();
     // Decoded and scaled on the pool, so a page of pictures never stalls
     // scrolling and no full-size picture passes through this thread.
-    ImageDecoder::decodeToFit(
-        bytes, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), devicePixelRatio(), this,
-        [this](const QImage &thumbnail, const QSize &pictureSize) { showThumbnail(thumbnail, pictureSize); });
+    ImageDecoder::decodeToFill(bytes, QSizeF(kThumbnailWidth, kThumbnailHeight), devicePixelRatio(), this,
+                               [this](const QImage &thumbnail, const QSize &) { showThumbnail(thumbnail); });
 }
 
 void Company_Aryicle_Model::requestFailed(HttpRequest *)
@@ -109,8 +108,7 @@ qreal Company_Aryicle_Model::devicePixelRatio()
 
 void Company_Aryicle_Model::compareSizeWithImage(const QImage &picture)
 {
-    showThumbnail(ImageScale::scaledToFit(picture, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight), devicePixelRatio()),
-                  picture.size());
+    showThumbnail(ImageScale::scaledToFill(picture, QSizeF(kThumbnailWidth, kThumbnailHeight), devicePixelRatio()));
 }
 
 void Company_Aryicle_Model::keepImage(bool kept)
@@ -122,15 +120,13 @@ void Company_Aryicle_Model::keepImage(bool kept)
     }
 }
 
-void Company_Aryicle_Model::showThumbnail(const QImage &thumbnail, const QSize &pictureSize)
+void Company_Aryicle_Model::showThumbnail(const QImage &thumbnail)
 {
     // A picture taken back that does not decode keeps the layout it had.
     if (thumbnail.isNull() && m_picture.isReleased())
         return;
     m_picture.arrived(thumbnail);
-    const QSizeF shown = thumbnail.isNull()
-        ? QSizeF(0, 0)
-        : ImageScale::fittedSize(pictureSize, QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight));
+    const QSizeF shown = thumbnail.isNull() ? QSizeF(0, 0) : thumbnail.deviceIndependentSize();
     m_imageHeight = partHeightBeside(m_summary, shown);
     m_imageWidth = float(shown.width());
     emit imageChanged();

@@ -20,8 +20,10 @@ class Company_Aryicle_Model : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr qreal kThumbnailMaxWidth = 100;
-    static constexpr qreal kThumbnailMaxHeight = 60;
+    // Every thumbnail has this size, the picture cut to it around its middle,
+    // so rows with pictures of any shape lay out alike.
+    static constexpr qreal kThumbnailWidth = 100;
+    static constexpr qreal kThumbnailHeight = 60;
     static constexpr qreal kTextWidth = 300;    // summary box without a thumbnail
     static constexpr qreal kThumbnailGap = 10;  // between summary and thumbnail
     static constexpr qreal kMaxPartHeight = 60; // summary and thumbnail cap
@@ -72,8 +74,9 @@ public:
     // The picture was given up and is not back yet.
     bool isImageReleased() const { return m_picture.isReleased(); }
 
-    // Scales the picture into 100 x 60 (never enlarging), stores it,
-    // recomputes imageHeight and imageWidth and emits imageChanged.
+    // Makes the 100 x 60 thumbnail of the picture (scaled to cover it, cut
+    // around the middle), stores it, recomputes imageHeight and imageWidth
+    // and emits imageChanged.
     void compareSizeWithImage(const QImage &image);
     // The summary's height in a box of the given width, at most 60 points.
     static float summaryHeight(const QString &summary, qreal width);
@@ -91,8 +94,8 @@ Q_SIGNALS:
 private:
     explicit Company_Aryicle_Model(QObject *parent);
     void startThumbnail();
-    // Keeps the thumbnail scaled from a picture of that size and lays the row out for it.
-    void showThumbnail(const QImage &thumbnail, const QSize &pictureSize);
+    // Keeps the thumbnail (null: no picture) and lays the row out for it.
+    void showThumbnail(const QImage &thumbnail);
     static qreal devicePixelRatio();
 
     QString m_vanta_id;

@@ -20,7 +20,7 @@ int OldPromotionModel::rowHeight() const
 
 QSizeF OldPromotionModel::pictureBounds() const
 {
-    return QSizeF(kThumbnailMaxWidth, kThumbnailMaxHeight);
+    return QSizeF(Company_Aryicle_Model::kThumbnailWidth, Company_Aryicle_Model::kThumbnailHeight);
 }
 
 void OldPromotionModel::layoutWithPicture(const QSizeF &shown)

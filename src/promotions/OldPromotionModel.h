@@ -4,16 +4,15 @@
 
 #include <memory>
 
-// A past offer. Its picture is a thumbnail scaled down to fit 100 x 60
-// points at the right edge beside the content, as in the article rows:
-// imageHeight is the height of that part (content and thumbnail, at most 60),
-// imageWidth the thumbnail's width.
+// A past offer. Its picture is a thumbnail of the article rows' size (100 x
+// 60 points, the picture cut to it around its middle) at the right edge
+// beside the content, as in the article rows: imageHeight is the height of
+// that part (content and thumbnail, at most 60), imageWidth the thumbnail's
+// width.
 class OldPromotionModel : public PromotionRecord
 {
     Q_OBJECT
 public:
-    static constexpr qreal kThumbnailMaxWidth = 100;
-    static constexpr qreal kThumbnailMaxHeight = 60;
     static constexpr int kRowFixedHeight = 62; // title, views line, divider
 
     // Downloads the thumbnail at once.
@@ -25,6 +24,7 @@ public:
 
 protected:
     QSizeF pictureBounds() const override;
+    bool fillsBounds() const override { return true; }
     void layoutWithPicture(const QSizeF &shown) override;
     void layoutWithoutPicture() override;
 

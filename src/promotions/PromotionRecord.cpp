@@ -68,9 +68,16 @@ void PromotionRecord::requestFinished(HttpRequest *request)
     // pictures never stalls scrolling.
     const qreal dpr = qGuiApp ? qMax<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
     const QSizeF bounds = pictureBounds();
+    if (fillsBounds()) {
+        ImageDecoder::decodeToFill(bytes, bounds, dpr, this,
+                                   [this](const QImage &thumbnail, const QSize &) { pictureReady(thumbnail); });
+        return;
+    }
     const QSize pixels(qCeil(bounds.width() * dpr), qCeil(bounds.height() * dpr));
     ImageDecoder::decode(
-        bytes, this, [this](const QImage &picture) { pictureDecoded(picture); }, pixels);
+        bytes, this,
+        [this, bounds, dpr](const QImage &picture) { pictureReady(ImageScale::scaledToFit(picture, bounds, dpr)); },
+        pixels);
 }
 
 void PromotionRecord::requestFailed(HttpRequest *)
@@ -90,17 +97,15 @@ void PromotionRecord::keepImage(bool kept)
     }
 }
 
-void PromotionRecord::pictureDecoded(const QImage &picture)
+void PromotionRecord::pictureReady(const QImage &shown)
 {
-    if (picture.isNull()) {
+    if (shown.isNull()) {
         // Bytes that are no picture count as a failed download.
         if (!m_picture.isReleased())
             layoutWithoutPicture();
         return;
     }
-    const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const QImage scaled = ImageScale::scaledToFit(picture, pictureBounds(), dpr);
-    m_picture.arrived(scaled);
-    layoutWithPicture(scaled.deviceIndependentSize());
+    m_picture.arrived(shown);
+    layoutWithPicture(shown.deviceIndependentSize());
     emit imageChanged();
 }

@@ -80,6 +80,9 @@ protected:
 
     // The box the picture is scaled down into (points).
     virtual QSizeF pictureBounds() const = 0;
+    // The picture fills the box exactly instead (a thumbnail: scaled to cover
+    // it and cut to it around its middle).
+    virtual bool fillsBounds() const { return false; }
     // The picture, scaled; shown is its size in points.
     virtual void layoutWithPicture(const QSizeF &shown) = 0;
     virtual void layoutWithoutPicture() = 0;
@@ -88,7 +91,8 @@ protected:
     float m_imageWidth = 0;
 
 private:
-    void pictureDecoded(const QImage &picture);
+    // The picture as shown (null: none came).
+    void pictureReady(const QImage &shown);
 
     QString m_Id;
     QString m_url;

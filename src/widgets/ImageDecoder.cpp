@@ -67,3 +67,15 @@ void ImageDecoder::decodeToFit(const QByteArray &data, const QSizeF &bounds, qre
         },
         [done = std::move(done)](const Fitted &fitted) { done(fitted.image, fitted.pictureSize); });
 }
+
+void ImageDecoder::decodeToFill(const QByteArray &data, const QSizeF &size, qreal devicePixelRatio, QObject *context,
+                                DoneFitted done)
+{
+    runOnPool<Fitted>(
+        context,
+        [data, size, devicePixelRatio] {
+            const QImage picture = decodeNow(data);
+            return Fitted{ImageScale::scaledToFill(picture, size, devicePixelRatio), picture.size()};
+        },
+        [done = std::move(done)](const Fitted &fitted) { done(fitted.image, fitted.pictureSize); });
+}

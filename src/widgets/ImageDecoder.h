@@ -29,6 +29,10 @@ public:
     // the picture's own size (null and empty for bytes that are no picture).
     static void decodeToFit(const QByteArray &data, const QSizeF &bounds, qreal devicePixelRatio, QObject *context,
                             DoneFitted done);
+    // The same, the picture filling a box of that size as
+    // ImageScale::scaledToFill does (a thumbnail of a fixed size).
+    static void decodeToFill(const QByteArray &data, const QSizeF &size, qreal devicePixelRatio, QObject *context,
+                             DoneFitted done);
     // The work itself, on the calling thread.
     static QImage decodeNow(const QByteArray &data, const QSize &bound = QSize());
 };

@@ -28,3 +28,17 @@ QImage ImageScale::scaledToFit(const QImage &image, const QSizeF &bounds, qreal 
     scaled.setDevicePixelRatio(dpr);
     return scaled;
 }
+
+QImage ImageScale::scaledToFill(const QImage &image, const QSizeF &size, qreal devicePixelRatio)
+{
+    if (image.isNull() || size.isEmpty())
+        return QImage();
+    const qreal dpr = qMax<qreal>(1.0, devicePixelRatio);
+    const QSize pixels(qMax(1, qRound(size.width() * dpr)), qMax(1, qRound(size.height() * dpr)));
+    const QImage covering =
+        image.size() == pixels ? image : image.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QImage cut = covering.copy((covering.width() - pixels.width()) / 2, (covering.height() - pixels.height()) / 2,
+                               pixels.width(), pixels.height());
+    cut.setDevicePixelRatio(dpr);
+    return cut;
+}

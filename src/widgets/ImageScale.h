@@ -17,4 +17,9 @@ public:
     // result is drawn at its fittedSize in points: its pixels are rendered
     // for the given device pixel ratio so it stays sharp.
     static QImage scaledToFit(const QImage &image, const QSizeF &bounds, qreal devicePixelRatio = 1.0);
+    // The picture filling a box of exactly that size (points): scaled,
+    // larger or smaller, until it covers the box, and cut to it around its
+    // middle, so pictures of any shape make thumbnails of one shape. Rendered
+    // for the device pixel ratio; a null image or an empty box gives null.
+    static QImage scaledToFill(const QImage &image, const QSizeF &size, qreal devicePixelRatio = 1.0);
 };

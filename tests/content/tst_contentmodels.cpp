@@ -80,16 +80,17 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("textWidth"); // the width the summary is measured at
         QTest::addColumn<bool>("redraws");
 
-        QTest::newRow("200x200 becomes 60x60")
-            << "/t/sq.png" << png(200, 200) << 200 << kShortSummary << QSizeF(60, 60) << 230.0 << true;
-        QTest::newRow("40x20 stays as it is")
-            << "/t/small.png" << png(40, 20) << 200 << QString() << QSizeF(40, 20) << 250.0 << true;
-        QTest::newRow("40x20 beside a long summary")
-            << "/t/small.png" << png(40, 20) << 200 << kLongSummary << QSizeF(40, 20) << 250.0 << true;
-        QTest::newRow("wide 300x100 into 100 wide")
-            << "/t/wide.png" << png(300, 100) << 200 << kShortSummary << QSizeF(100, 100.0 / 3) << 190.0 << true;
-        QTest::newRow("tall 50x200 into 60 high")
-            << "/t/tall.png" << png(50, 200) << 200 << kShortSummary << QSizeF(15, 60) << 275.0 << true;
+        // Every picture, whatever its shape or size, makes a 100 x 60 thumbnail.
+        QTest::newRow("square 200x200") << "/t/sq.png" << png(200, 200) << 200 << kShortSummary << QSizeF(100, 60)
+                                        << 190.0 << true;
+        QTest::newRow("small 40x20, no summary")
+            << "/t/small.png" << png(40, 20) << 200 << QString() << QSizeF(100, 60) << 190.0 << true;
+        QTest::newRow("small 40x20 beside a long summary")
+            << "/t/small.png" << png(40, 20) << 200 << kLongSummary << QSizeF(100, 60) << 190.0 << true;
+        QTest::newRow("wide 300x100") << "/t/wide.png" << png(300, 100) << 200 << kShortSummary << QSizeF(100, 60)
+                                      << 190.0 << true;
+        QTest::newRow("tall 50x200") << "/t/tall.png" << png(50, 200) << 200 << kShortSummary << QSizeF(100, 60)
+                                     << 190.0 << true;
         QTest::newRow("no image") << "" << QByteArray() << 200 << kLongSummary << QSizeF() << 300.0 << false;
         QTest::newRow("a body that is no image")
             << "/t/broken.png" << QByteArray("not a picture") << 200 << kShortSummary << QSizeF() << 290.0 << true;

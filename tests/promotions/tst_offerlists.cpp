@@ -314,9 +314,10 @@ private Q_SLOTS:
         QCOMPARE(old->tableView()->rowHeight(0), old->modelAt(0)->rowHeight());
         auto *thumbCell = qobject_cast<OldOfferCell *>(old->tableView()->cellForRow(2));
         QVERIFY(thumbCell && thumbCell->snapImageView()->isVisibleTo(thumbCell));
-        QCOMPARE(thumbCell->snapImageView()->size(), QSize(40, 60));
+        // A tall picture makes the thumbnail every row has.
+        QCOMPARE(thumbCell->snapImageView()->size(), QSize(100, 60));
         QCOMPARE(thumbCell->snapImageView()->geometry().right(), 320 - 10 - 1);
-        QCOMPARE(thumbCell->summaryRect().width(), 300 - 40 - 10);
+        QCOMPARE(thumbCell->summaryRect().width(), 300 - 100 - 10);
     }
 
     // Choosing a row: a link offer (type 1) goes to the system and never to

@@ -105,7 +105,9 @@ private Q_SLOTS:
         QVERIFY(!OldPromotionModel::initWith_Dictionary(entry));
     }
 
-    // Pictures are scaled down keeping their proportions, never enlarged.
+    // Current offers' pictures are scaled down keeping their proportions,
+    // never enlarged; a past offer's is the 100 x 60 thumbnail whatever its
+    // shape.
     void pictureScaling_data()
     {
         QTest::addColumn<bool>("past");
@@ -116,10 +118,10 @@ private Q_SLOTS:
         QTest::newRow("current, tall") << false << QSize(160, 240) << QSize(66, 100); // 66.7 wide, whole pixels
         QTest::newRow("current, small") << false << QSize(240, 80) << QSize(240, 80);
         QTest::newRow("current, exact") << false << QSize(290, 100) << QSize(290, 100);
-        QTest::newRow("past, wide") << true << QSize(580, 200) << QSize(100, 34);
-        QTest::newRow("past, tall") << true << QSize(160, 240) << QSize(40, 60);
-        QTest::newRow("past, square") << true << QSize(300, 300) << QSize(60, 60);
-        QTest::newRow("past, small") << true << QSize(80, 40) << QSize(80, 40);
+        QTest::newRow("past, wide") << true << QSize(580, 200) << QSize(100, 60);
+        QTest::newRow("past, tall") << true << QSize(160, 240) << QSize(100, 60);
+        QTest::newRow("past, square") << true << QSize(300, 300) << QSize(100, 60);
+        QTest::newRow("past, small") << true << QSize(80, 40) << QSize(100, 60);
     }
     void pictureScaling()
     {
@@ -193,17 +195,17 @@ private Q_SLOTS:
     }
 
     // Past offers: imageHeight + 62, imageHeight being the text wrapped at
-    // 300 until a thumbnail arrives, then 60 when the text beside it or the
-    // thumbnail reaches 60, else the taller; back to the text on a failure.
+    // 300 until a thumbnail arrives, then 60 (the thumbnail's height, whatever
+    // the picture's shape); back to the text on a failure.
     void pastRowHeights_data()
     {
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("part"); // -1: the text wrapped at 300
-        QTest::newRow("short thumbnail, one line")
-            << QStringLiteral("ok") << QSize(580, 200) << QStringLiteral("短") << 34;
-        QTest::newRow("tall thumbnail") << QStringLiteral("ok") << QSize(160, 240) << QStringLiteral("短") << 60;
+        QTest::newRow("wide picture, one line")
+            << QStringLiteral("ok") << QSize(580, 200) << QStringLiteral("短") << 60;
+        QTest::newRow("tall picture") << QStringLiteral("ok") << QSize(160, 240) << QStringLiteral("短") << 60;
         QTest::newRow("long text beside") << QStringLiteral("ok") << QSize(580, 200) << kLongContent << 60;
         QTest::newRow("no image_url") << QString() << QSize() << kLongContent << -1;
         QTest::newRow("download fails") << QStringLiteral("missing") << QSize() << QStringLiteral("到店即享。") << -1;
