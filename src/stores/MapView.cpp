@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPinchGesture>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <cmath>
@@ -44,6 +45,18 @@ std::optional<QGeoCoordinate> showable(const QGeoCoordinate &point)
     c.setLatitude(clampLatitude(point.latitude()));
     c.setLongitude(std::remainder(point.longitude(), 360.0));
     return c;
+}
+
+// The whole level above or below a zoom; a zoom a hair off a whole level
+// counts as on it.
+double nextLevelUp(double zoom)
+{
+    return std::floor(zoom + 1e-6) + 1;
+}
+
+double nextLevelDown(double zoom)
+{
+    return std::ceil(zoom - 1e-6) - 1;
 }
 
 } // namespace
@@ -85,6 +98,31 @@ MapView::MapView(QWidget *parent)
             Q_EMIT calloutAccessoryTapped(m_selected);
     });
     m_callout->hide();
+
+    // Zoom buttons, for hands without a wheel or a second finger.
+    m_zoomButtons = new QWidget(this);
+    m_zoomButtons->setObjectName(QStringLiteral("MapZoomButtons"));
+    m_zoomButtons->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(m_zoomButtons);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto zoomButton = [this, column](const char *name, const QString &text, const QString &sign) {
+        auto *button = new QPushButton(sign, m_zoomButtons);
+        button->setObjectName(QLatin1String(name));
+        button->setAccessibleName(text);
+        button->setToolTip(text);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedSize(kZoomButtonSize, kZoomButtonSize);
+        button->setFont(AppFont::systemFont(22));
+        column->addWidget(button);
+        return button;
+    };
+    m_zoomInButton = zoomButton("MapZoomIn", QString::fromUtf8(kZoomInName), QStringLiteral("+"));
+    m_zoomOutButton = zoomButton("MapZoomOut", QString::fromUtf8(kZoomOutName), QString(QChar(0x2212)));
+    connect(m_zoomInButton, &QPushButton::clicked, this, &MapView::zoomIn);
+    connect(m_zoomOutButton, &QPushButton::clicked, this, &MapView::zoomOut);
+    m_zoomButtons->setFixedSize(kZoomButtonSize, 2 * kZoomButtonSize);
+    updateZoomButtons();
 }
 
 MapView::~MapView()
@@ -208,9 +246,43 @@ void MapView::applyRegion(const QGeoCoordinate &center, double zoom)
         return;
     m_center = *shown;
     m_zoom = qBound(kMinZoom, zoom, kMaxZoom);
+    updateZoomButtons();
     placeCallout();
     update();
     Q_EMIT regionDidChange();
+}
+
+void MapView::zoomIn()
+{
+    setCenter(m_center, qMin(kMaxZoom, nextLevelUp(m_zoom)), true);
+}
+
+void MapView::zoomOut()
+{
+    setCenter(m_center, qMax(kMinZoom, nextLevelDown(m_zoom)), true);
+}
+
+void MapView::zoomInOn(const QPointF &point)
+{
+    setCenter(coordinateForPoint(point), qMin(kMaxZoom, nextLevelUp(m_zoom)), true);
+}
+
+void MapView::updateZoomButtons()
+{
+    if (!m_zoomInButton)
+        return;
+    m_zoomInButton->setEnabled(m_zoom < kMaxZoom - 1e-6);
+    m_zoomOutButton->setEnabled(m_zoom > kMinZoom + 1e-6);
+}
+
+void MapView::placeZoomButtons()
+{
+    // At the right edge, low, clear of the callout over a pin in the middle;
+    // a map too small to spare the room (a preview) has none.
+    m_zoomButtons->setVisible(width() >= 4 * kZoomButtonSize && height() >= 4 * kZoomButtonSize);
+    m_zoomButtons->move(width() - m_zoomButtons->width() - kZoomButtonMargin,
+                        height() - m_zoomButtons->height() - kZoomButtonMargin - 18);
+    m_zoomButtons->raise();
 }
 
 void MapView::zoomAround(const QPointF &point, double newZoom)
@@ -542,6 +614,15 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
         deselectAnnotation();
 }
 
+void MapView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first tap of the two already chose or unchose a pin.
+    event->accept();
+    m_pressed = false;
+    m_dragging = false;
+    zoomInOn(event->position());
+}
+
 void MapView::wheelEvent(QWheelEvent *event)
 {
     const double notches = event->angleDelta().y() / 120.0;
@@ -573,6 +654,7 @@ bool MapView::event(QEvent *event)
 void MapView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeZoomButtons();
     if (m_regionSpan.isValid() && !isAnimating()) {
         const QSizeF span = m_regionSpan;
         applyRegion(m_center, zoomForSpan(m_center.latitude(), span.width(), span.height()));

@@ -24,7 +24,9 @@ class QVariantAnimation;
 // offline too), with pins that
 // drop in, a callout for the chosen pin (its title and, when asked for, a
 // detail button), the user's position, and region changes. Drag to pan,
-// wheel or pinch to zoom; a tap on a pin chooses it, elsewhere unchooses.
+// wheel or pinch to zoom, or the + and - buttons at its right edge; a double
+// tap zooms in on the point tapped; a tap on a pin chooses it, elsewhere
+// unchooses.
 class MapView : public QWidget
 {
     Q_OBJECT
@@ -37,6 +39,10 @@ public:
     static constexpr int kDropHeight = 80;
     static constexpr int kDragStartDistance = 6;
     static constexpr const char *kUserTitle = "当前位置";
+    static constexpr const char *kZoomInName = "放大";
+    static constexpr const char *kZoomOutName = "缩小";
+    static constexpr int kZoomButtonSize = 36;
+    static constexpr int kZoomButtonMargin = 10;
 
     explicit MapView(QWidget *parent = nullptr);
     ~MapView() override;
@@ -54,6 +60,15 @@ public:
     // The span shown (latitude, longitude degrees).
     QSizeF span() const;
     bool isAnimating() const;
+    // One whole level in or out (from a level in between, to the next whole
+    // one, where the tiles are drawn at their own size), animated, within
+    // kMinZoom and kMaxZoom.
+    void zoomIn();
+    void zoomOut();
+    // The same, with the point brought to the middle.
+    void zoomInOn(const QPointF &point);
+    QPushButton *zoomInButton() const { return m_zoomInButton; }
+    QPushButton *zoomOutButton() const { return m_zoomOutButton; }
 
     // ---- projection ----
     QPointF pointForCoordinate(const QGeoCoordinate &coordinate) const;
@@ -118,6 +133,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -130,6 +146,8 @@ private:
         qint64 dropStartMs = 0;
     };
     void applyRegion(const QGeoCoordinate &center, double zoom);
+    void placeZoomButtons();
+    void updateZoomButtons();
     void zoomAround(const QPointF &point, double newZoom);
     void drawTiles(QPainter &p);
     void placeCallout();
@@ -144,6 +162,9 @@ private:
     QWidget *m_callout = nullptr;
     QLabel *m_calloutTitle = nullptr;
     QPushButton *m_calloutDetail = nullptr;
+    QWidget *m_zoomButtons = nullptr;
+    QPushButton *m_zoomInButton = nullptr;
+    QPushButton *m_zoomOutButton = nullptr;
 
     bool m_showsUser = false;
     bool m_tracking = false;

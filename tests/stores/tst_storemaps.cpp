@@ -376,6 +376,78 @@ private Q_SLOTS:
         QVERIFY(qAbs(still.x() - 80) < 1e-6 && qAbs(still.y() - 300) < 1e-6);
     }
 
+    // The + and - buttons go one whole level in or out (from between two
+    // levels, to the next whole one), never past the map's limits, and each
+    // is disabled at its limit.
+    void zoomButtons_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("in");
+        QTest::addColumn<double>("to");
+        QTest::newRow("in from 12") << 12.0 << true << 13.0;
+        QTest::newRow("out from 12") << 12.0 << false << 11.0;
+        QTest::newRow("in from between levels") << 12.4 << true << 13.0;
+        QTest::newRow("out from between levels") << 12.4 << false << 12.0;
+        QTest::newRow("in to the top") << 18.5 << true << 19.0;
+        QTest::newRow("in at the top") << 19.0 << true << 19.0;
+        QTest::newRow("out to the bottom") << 2.5 << false << 2.0;
+        QTest::newRow("out at the bottom") << 2.0 << false << 2.0;
+    }
+    void zoomButtons()
+    {
+        QFETCH(double, from);
+        QFETCH(bool, in);
+        QFETCH(double, to);
+        MapView view;
+        view.resize(320, 396);
+        view.show();
+        const QGeoCoordinate centre(39.9, 116.4);
+        view.setCenter(centre, from, false);
+        QPushButton *button = in ? view.zoomInButton() : view.zoomOutButton();
+        QCOMPARE(button->accessibleName(), in ? QStringLiteral("放大") : QStringLiteral("缩小"));
+        QVERIFY(button->isVisible());
+        // Inside the map, clear of its edges.
+        const QRect at(button->mapTo(&view, QPoint(0, 0)), button->size());
+        QVERIFY(QRect(0, 0, 320, 396).adjusted(4, 4, -4, -4).contains(at));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!view.isAnimating());
+        QCOMPARE(view.zoomLevel(), to);
+        QVERIFY(qAbs(view.centerCoordinate().latitude() - centre.latitude()) < 1e-9);
+        QVERIFY(qAbs(view.centerCoordinate().longitude() - centre.longitude()) < 1e-9);
+        QCOMPARE(view.zoomInButton()->isEnabled(), to < MapView::kMaxZoom);
+        QCOMPARE(view.zoomOutButton()->isEnabled(), to > MapView::kMinZoom);
+    }
+
+    // A double tap zooms in one level with the point tapped brought to the
+    // middle; at the top level it only brings the point to the middle.
+    void doubleTapZoomsIn_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<QPoint>("tap");
+        QTest::addColumn<double>("to");
+        QTest::newRow("off the middle") << 12.0 << QPoint(80, 300) << 13.0;
+        QTest::newRow("between levels") << 14.6 << QPoint(250, 60) << 15.0;
+        QTest::newRow("at the middle") << 12.0 << QPoint(160, 198) << 13.0;
+        QTest::newRow("at the top level") << 19.0 << QPoint(40, 40) << 19.0;
+    }
+    void doubleTapZoomsIn()
+    {
+        QFETCH(double, from);
+        QFETCH(QPoint, tap);
+        QFETCH(double, to);
+        MapView view;
+        view.resize(320, 396);
+        view.show();
+        view.setCenter(QGeoCoordinate(39.9, 116.4), from, false);
+        const QGeoCoordinate tapped = view.coordinateForPoint(tap);
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, tap);
+        QTRY_VERIFY(!view.isAnimating());
+        QCOMPARE(view.zoomLevel(), to);
+        const QPointF now = view.pointForCoordinate(tapped);
+        QVERIFY2(qAbs(now.x() - 160) < 1e-6 && qAbs(now.y() - 198) < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2").arg(now.x()).arg(now.y())));
+    }
+
     void tilesComeThroughTheCacheAndShowOffline()
     {
         StoresFixture f;
