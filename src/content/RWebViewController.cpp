@@ -57,6 +57,8 @@ RWebViewController::RWebViewController(const QList<QVariantMap> &group, int curr
 RWebViewController::~RWebViewController()
 {
     m_imageRequest.cancel();
+    // The viewer lives on the window, not on this screen: it goes with it.
+    delete m_articleView.data();
     // The page goes before the widgets around it.
     m_rWebView.reset();
 }
@@ -160,8 +162,8 @@ void RWebViewController::openPicture(const QUrl &link)
 {
     if (m_articleView)
         m_articleView->tap();
-    m_articleView = new ArticleImageVew(this);
-    m_articleView->setGeometry(0, 0, ArticleImageVew::kWidth, ArticleImageVew::kHeight);
+    // Over the whole window, title bar and all: the picture has the screen.
+    m_articleView = new ArticleImageVew(window());
     // A closed overlay wants no picture: its download stops with it.
     connect(m_articleView, &ArticleImageVew::closed, this, [this] {
         if (m_imageRequest && !m_imageRequest.get()->isFinished())

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 namespace {
@@ -113,7 +114,8 @@ private Q_SLOTS:
             QCOMPARE(RWebViewController::isPlatformImageLink(QUrl(link)), !larger.isEmpty());
         QCOMPARE(bool(reader.articleView()), !larger.isEmpty());
         if (!larger.isEmpty()) {
-            QCOMPARE(reader.articleView()->geometry(), QRect(0, 0, 320, 460));
+            QCOMPARE(reader.articleView()->parentWidget(), reader.window());
+            QCOMPARE(reader.articleView()->geometry(), reader.window()->rect());
             QVERIFY(reader.imageRequest());
             QCOMPARE(reader.imageRequest()->url().toString(), larger);
         }
@@ -140,7 +142,7 @@ private Q_SLOTS:
     }
 
     // The label is a setting; the larger picture is fetched from the same
-    // directory and laid out at its own size in the middle.
+    // directory and fitted to the screen in the middle.
     void pictureOverlay()
     {
         Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
@@ -157,10 +159,94 @@ private Q_SLOTS:
         QCOMPARE(f->stub.countFor(QStringLiteral("/pics/car_s.png")), 1);
         QVERIFY(!overlay->waitAIView()->isAnimating());
         QVERIFY(!overlay->waitAIView()->isVisible());
-        QCOMPARE(overlay->imageView()->geometry(), QRect(110, 205, 100, 50));
+        // 100 x 50 fitted to 320 x 460: 320 x 160, 150 from the top.
+        QCOMPARE(overlay->imageView()->geometry(), QRect(0, 150, 320, 160));
         Touch::tap(overlay, QPoint(20, 20));
         QTRY_VERIFY_WITH_TIMEOUT(!overlay, kWaitMs);
         QVERIFY(!reader.articleView());
+    }
+
+    // In the phone window the viewer is black over all of it (the title bar
+    // and the status strip too), the picture fitted to it: wide and tall
+    // pictures, small and large. The wheel zooms within 1x and 4x; a drag
+    // moves the picture and keeps the viewer; a tap closes it.
+    void viewerTakesTheWindow_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("small, wide") << QSize(100, 50) << QRect(0, 160, 320, 160);
+        QTest::newRow("small, tall") << QSize(30, 60) << QRect(40, 0, 240, 480);
+        QTest::newRow("large, wide") << QSize(1600, 900) << QRect(0, 150, 320, 180);
+        QTest::newRow("screen-shaped") << QSize(640, 960) << QRect(0, 0, 320, 480);
+    }
+    void viewerTakesTheWindow()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, fitted);
+        Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
+        f->stub.route(QStringLiteral("/pics/v_s.png"), ContentFixture::json(png(picture.width(), picture.height())));
+        QWidget window;
+        window.resize(320, 480);
+        auto *reader = new RWebViewController(oneArticle(), 0, 0, &window);
+        reader->setGeometry(0, 20, 320, 460);
+        window.show();
+        QVERIFY(!reader->shouldStartLoadWithRequest(
+            QUrl(QStringLiteral("http://localhost:%1/pics/v.png").arg(f->stub.port())),
+            WebView::NavigationType::LinkClicked));
+        QPointer<ArticleImageVew> viewer = reader->articleView();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->parentWidget(), &window);
+        QCOMPARE(viewer->geometry(), QRect(0, 0, 320, 480));
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(window.childAt(160, 10), static_cast<QWidget *>(viewer.data()));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->imageView()->isVisible(), kWaitMs);
+        QCOMPARE(viewer->imageView()->geometry(), fitted);
+        // Black where the picture is not.
+        const QImage shot = viewer->grab().toImage();
+        if (!fitted.contains(QPoint(0, 0)))
+            QCOMPARE(QColor(shot.pixel(0, 0)), QColor(Qt::black));
+
+        const auto wheel = [&](int notches) {
+            QWheelEvent event(QPointF(160, 240), viewer->mapToGlobal(QPointF(160, 240)), QPoint(),
+                              QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewer, &event);
+        };
+        wheel(1);
+        QVERIFY(viewer->zoom() > 1);
+        QVERIFY(viewer->imageView()->width() > fitted.width());
+        wheel(40);
+        QCOMPARE(viewer->zoom(), ArticleImageVew::kMaxZoom);
+        QCOMPARE(viewer->imageView()->size(), fitted.size() * 4);
+        // Zoomed in at the middle, the picture still covers the middle.
+        QVERIFY(viewer->imageView()->geometry().contains(QPoint(160, 240)));
+        wheel(-80);
+        QCOMPARE(viewer->zoom(), 1.0);
+        QCOMPARE(viewer->imageView()->geometry(), fitted);
+
+        Touch::drag(viewer, 40, 200);
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        Touch::tap(viewer, QPoint(300, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer, kWaitMs);
+        QVERIFY(!reader->articleView());
+    }
+
+    // A screen that goes takes its viewer with it.
+    void viewerGoesWithTheReader()
+    {
+        Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
+        f->stub.route(QStringLiteral("/pics/g_s.png"), ContentFixture::json(png(10, 10), 60000));
+        QWidget window;
+        window.resize(320, 480);
+        auto *reader = new RWebViewController(oneArticle(), 0, 0, &window);
+        window.show();
+        QVERIFY(!reader->shouldStartLoadWithRequest(
+            QUrl(QStringLiteral("http://localhost:%1/pics/g.png").arg(f->stub.port())),
+            WebView::NavigationType::LinkClicked));
+        QPointer<ArticleImageVew> viewer = reader->articleView();
+        QVERIFY(viewer);
+        delete reader;
+        QVERIFY(!viewer);
     }
 
     void pictureOverlayTroubles_data()
@@ -294,7 +380,9 @@ private Q_SLOTS:
         reader.rWebView()->runJavaScript(QStringLiteral("document.getElementById('pic').click()"));
         QTRY_VERIFY_WITH_TIMEOUT(reader.articleView(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(reader.articleView()->imageView()->isVisible(), kWaitMs);
-        QCOMPARE(reader.articleView()->imageView()->geometry(), QRect(130, 210, 60, 40));
+        // 60 x 40 fitted to 320 x 460: 320 x 213.3 from 123.3 to 336.7, edges
+        // on whole points.
+        QCOMPARE(reader.articleView()->imageView()->geometry(), QRect(0, 123, 320, 214));
         QCOMPARE(reader.rWebView()->url(), reader.currentUrl());
         QTRY_VERIFY_WITH_TIMEOUT(!reader.waitAIView()->isAnimating(), kWaitMs);
         QVERIFY(!f->noticeShows(QStringLiteral("网络数据请求失败！")));

@@ -40,6 +40,13 @@ QList<TourStop> articleStops()
              reader->rWebView()->runJavaScript(QStringLiteral(
                  "(function(){var a=document.querySelector('a[href$=\".jpg\"],a[href$=\".png\"]');if(a)a.click();})()"));
          }},
+        {QStringLiteral("picture-zoomed"), TourStops::kSlideMs,
+         [](ViewController *top) {
+             if (auto *reader = qobject_cast<RWebViewController *>(top); reader && reader->articleView()) {
+                 ArticleImageVew *viewer = reader->articleView();
+                 viewer->zoomBy(2, QPointF(viewer->width() / 2.0, viewer->height() / 2.0));
+             }
+         }},
         {QString(), TourStops::kSlideMs,
          [](ViewController *top) {
              if (auto *reader = qobject_cast<RWebViewController *>(top); reader && reader->articleView())
