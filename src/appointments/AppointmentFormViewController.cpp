@@ -12,6 +12,7 @@
 #include "service/ResponseEnvelope.h"
 #include "stores/ShopDetailModel.h"
 #include "service/CommUtils.h"
+#include "platform/Durations.h"
 #include "util/RequestFailure.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/FlickScroll.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +64,10 @@ AppointmentFormViewController::AppointmentFormViewController(QWidget *parent)
     right_Button()->setIcon(QIcon());
     right_Button()->setText(QStringLiteral("历史"));
     right_Button()->show();
+    m_offerHold = new QTimer(this);
+    m_offerHold->setSingleShot(true);
+    m_offerHold->setTimerType(Qt::PreciseTimer);
+    connect(m_offerHold, &QTimer::timeout, this, &AppointmentFormViewController::offerWhenReady);
 }
 
 AppointmentFormViewController::~AppointmentFormViewController()
@@ -167,11 +173,8 @@ void AppointmentFormViewController::buildForm(const QString &storeTitle)
     m_itemButton->setGeometry(itemValue);
     m_itemButton->hide();
     connect(m_itemButton, &QPushButton::clicked, this, &AppointmentFormViewController::itemBtnPressed);
-    m_itemHelpButton = new QPushButton(QStringLiteral("?"), m_content);
-    m_itemHelpButton->setObjectName(QStringLiteral("FormHelpButton"));
-    m_itemHelpButton->setFocusPolicy(Qt::NoFocus);
-    m_itemHelpButton->setGeometry(320 - kSide - kHelpSide, rowTop(ItemRow) + (kRowHeight - kHelpSide) / 2, kHelpSide,
-                                  kHelpSide);
+    m_itemHelpButton = addHelpButton(
+        QRect(320 - kSide - kHelpSide, rowTop(ItemRow) + (kRowHeight - kHelpSide) / 2, kHelpSide, kHelpSide));
     connect(m_itemHelpButton, &QPushButton::clicked, this, &AppointmentFormViewController::itemHelpPressed);
 
     m_nameField = addLineRow(NameRow, "姓名:", kRequired);
@@ -196,9 +199,8 @@ void AppointmentFormViewController::buildForm(const QString &storeTitle)
     m_rowLabels.last()->setGeometry(kSide - 4, rowTop(RemarksRow), kLabelWidth, kRowHeight);
 
     m_submitButton = new QPushButton(QStringLiteral("提交"), m_content);
-    m_submitButton->setObjectName(QStringLiteral("FormSubmit"));
+    m_submitButton->setObjectName(QStringLiteral("PrimaryButton"));
     m_submitButton->setFocusPolicy(Qt::NoFocus);
-    m_submitButton->setFont(CommUtils::systemFont(17));
     const int submitTop = rowTop(RemarksRow) + kRemarksHeight + 24;
     m_submitButton->setGeometry(kSide + 8, submitTop, 320 - 2 * (kSide + 8), kSubmitHeight);
     connect(m_submitButton, &QPushButton::clicked, this, &AppointmentFormViewController::submitBtnPressed);
@@ -218,6 +220,17 @@ void AppointmentFormViewController::buildForm(const QString &storeTitle)
     // The item list starts empty.
     setItems({});
     layoutScreen();
+}
+
+QPushButton *AppointmentFormViewController::addHelpButton(const QRect &rect)
+{
+    auto *button = new QPushButton(QStringLiteral("?"), m_content);
+    button->setObjectName(QStringLiteral("SecondaryButton"));
+    button->setProperty("compact", true);
+    button->setAccessibleName(QStringLiteral("说明"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(rect);
+    return button;
 }
 
 QRect AppointmentFormViewController::storeValueRect() const
@@ -404,13 +417,18 @@ void AppointmentFormViewController::AdvisorRequestDiFinish(HttpRequest *request)
         if (!platformId.trimmed().isEmpty())
             m_bookedEvent->identify(platformId);
         m_addressRequest.cancel();
+        m_offerPending = true;
+        // The sheet would cover the message at once: it waits for the notice.
+        m_offerHold->stop();
+        if (envelope.hasMessage())
+            m_offerHold->start(Durations::hold(kCalendarOfferDelayMs));
         if (m_bookedEvent->address.trimmed().isEmpty() && !m_bookedEvent->shopId.trimmed().isEmpty())
             m_addressRequest.issue(this,
                                    NetURL::VantaGetShopDetailVantaId(KVConfig::vantaIdText(), m_bookedEvent->shopId),
                                    &AppointmentFormViewController::AddressRequestDiFinish,
                                    &AppointmentFormViewController::AddressRequestDidFail);
         else
-            offerCalendar();
+            offerWhenReady();
     }
     m_pendingEvent.reset();
 }
@@ -423,7 +441,7 @@ void AppointmentFormViewController::AddressRequestDiFinish(HttpRequest *request)
         CommUtils::hasEntries(value) ? ShopDetailModel::initWithDictionary(value) : nullptr;
     if (detail && m_bookedEvent)
         m_bookedEvent->address = detail->shopAddress();
-    offerCalendar();
+    offerWhenReady();
 }
 
 // The entry is still worth offering without its address; the booking itself
@@ -431,6 +449,22 @@ void AppointmentFormViewController::AddressRequestDiFinish(HttpRequest *request)
 void AppointmentFormViewController::AddressRequestDidFail(HttpRequest *)
 {
     m_addressRequest.cancel();
+    offerWhenReady();
+}
+
+void AppointmentFormViewController::offerWhenReady()
+{
+    if (!m_offerPending || m_offerHold->isActive() || m_addressRequest.get())
+        return;
+    // Not over another screen (the history pushed meanwhile): the offer
+    // waits until the form is back on top.
+    NavigationController *navigation = navigationController();
+    if (navigation && navigation->topViewController() != this) {
+        connect(navigation, &NavigationController::transitionFinished, this,
+                &AppointmentFormViewController::offerWhenReady, Qt::UniqueConnection);
+        return;
+    }
+    m_offerPending = false;
     offerCalendar();
 }
 

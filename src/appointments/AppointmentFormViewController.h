@@ -6,6 +6,7 @@
 #include "appointments/AppointmentEvent.h"
 #include "service/Base_0ne_Model.h"
 #include "service/RequestSlot.h"
+#include "util/MessageView.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class SoftKeyboardView;
 
 // What the two booking forms share: the notice at the top, the rows (date,
@@ -44,6 +46,9 @@ public:
     static constexpr int kLabelWidth = 82;
     static constexpr int kFieldLeft = 96;
     static constexpr int kHelpSide = 28;
+    // An accepted booking's message stays readable on its own until the
+    // notice has gone; only then does the calendar offer cover the form.
+    static constexpr int kCalendarOfferDelayMs = MessageView::kHideDelayMs + MessageView::kFadeOutMs;
 
     ~AppointmentFormViewController() override;
 
@@ -128,6 +133,8 @@ protected:
 
     // A scroll of the form to kScrollToY.
     void scrollToChoice();
+    // A "?" button of a row (the small secondary button) at the rect.
+    QPushButton *addHelpButton(const QRect &rect);
     // The store row's value area (for the store button of the module form).
     QWidget *formContent() const { return m_content; }
     QRect storeValueRect() const;
@@ -139,6 +146,9 @@ protected:
 private:
     void setItems(const QList<Base_0ne_Model> &items);
     void offerCalendar();
+    // Offers the calendar once the booking's message has had its time and
+    // the store's address is in.
+    void offerWhenReady();
     void datePicked(const QDateTime &date);
     void fieldBegan(QWidget *field);
     void fieldEnded(QWidget *field);
@@ -175,4 +185,6 @@ private:
     QPointer<QWidget> m_editingField;
     std::optional<AppointmentEvent> m_pendingEvent;
     std::optional<AppointmentEvent> m_bookedEvent;
+    bool m_offerPending = false;
+    QTimer *m_offerHold = nullptr;
 };

@@ -1,18 +1,21 @@
 #include "appointments/DatePickerPanel.h"
 
-#include "platform/Durations.h"
 #include "platform/AppFont.h"
+#include "platform/Durations.h"
 #include "widgets/Palette.h"
 
-#include <QCalendarWidget>
-#include <QLocale>
-#include <QLabel>
-#include <QPropertyAnimation>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
-#include <QTextCharFormat>
-#include <QTimeEdit>
+#include <QVariantAnimation>
 
 namespace {
+
+constexpr int kBarButtonHeight = 30;
+constexpr int kModeButtonWidth = 52;
+constexpr int kActionButtonWidth = 56;
+constexpr int kSide = 10;
+constexpr int kTimeGap = 10; // between the date and the time wheels
 
 QPushButton *barButton(QWidget *parent, const char *title, const QString &objectName)
 {
@@ -22,9 +25,19 @@ QPushButton *barButton(QWidget *parent, const char *title, const QString &object
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(AppFont::systemFont(15));
     button->setFlat(true);
-    button->setCheckable(objectName == QLatin1String("DatePanelMode"));
     return button;
 }
+
+QStringList numbered(int first, int last, const char *unit, int width)
+{
+    QStringList texts;
+    for (int n = first; n <= last; ++n)
+        texts << QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) + QString::fromUtf8(unit);
+    return texts;
+}
+
+// Where each wheel's rows begin.
+constexpr int kFirstValue[DatePickerPanel::ColumnCount] = {DatePickerPanel::kFirstYear, 1, 1, 0, 0};
 
 } // namespace
 
@@ -32,13 +45,15 @@ DatePickerPanel::DatePickerPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("DatePickerPanel"));
-    setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
 
-    auto *bar = new QWidget(this);
+    m_sheet = new QWidget(this);
+    m_sheet->setObjectName(QStringLiteral("DatePanelSheet"));
+    m_sheet->setAutoFillBackground(true);
+    QPalette pal = m_sheet->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    m_sheet->setPalette(pal);
+
+    auto *bar = new QWidget(m_sheet);
     bar->setObjectName(QStringLiteral("DatePanelBar"));
     bar->setAutoFillBackground(true);
     QPalette barPal = bar->palette();
@@ -49,36 +64,28 @@ DatePickerPanel::DatePickerPanel(QWidget *parent)
     m_dateButton = barButton(bar, kDateTitle, QStringLiteral("DatePanelMode"));
     m_cancelButton = barButton(bar, kCancelTitle, QStringLiteral("DatePanelCancel"));
     m_doneButton = barButton(bar, kDoneTitle, QStringLiteral("DatePanelDone"));
-    m_timeButton->setGeometry(6, 4, 56, 32);
-    m_dateButton->setGeometry(64, 4, 56, 32);
-    m_cancelButton->setGeometry(196, 4, 56, 32);
-    m_doneButton->setGeometry(258, 4, 56, 32);
+    m_timeButton->setCheckable(true);
+    m_dateButton->setCheckable(true);
+    // The two modes read as one control: the left one is the segment's start.
+    m_timeButton->setProperty("segment", QStringLiteral("first"));
+    m_dateButton->setProperty("segment", QStringLiteral("last"));
+    const int buttonTop = (kBarHeight - kBarButtonHeight) / 2;
+    m_timeButton->setGeometry(kSide, buttonTop, kModeButtonWidth, kBarButtonHeight);
+    m_dateButton->setGeometry(kSide + kModeButtonWidth, buttonTop, kModeButtonWidth, kBarButtonHeight);
+    m_cancelButton->setGeometry(320 - kSide - 2 * kActionButtonWidth - 4, buttonTop, kActionButtonWidth,
+                                kBarButtonHeight);
+    m_doneButton->setGeometry(320 - kSide - kActionButtonWidth, buttonTop, kActionButtonWidth, kBarButtonHeight);
 
-    auto *timeTitle = new QLabel(QStringLiteral("时间"), this);
-    timeTitle->setObjectName(QStringLiteral("DatePanelTimeTitle"));
-    timeTitle->setFont(AppFont::systemFont(15));
-    timeTitle->setGeometry(16, kBarHeight + 4, 60, kTimeRowHeight - 8);
-    m_timeEdit = new QTimeEdit(this);
-    m_timeEdit->setObjectName(QStringLiteral("DatePanelTime"));
-    m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
-    m_timeEdit->setFont(AppFont::systemFont(15));
-    m_timeEdit->setGeometry(84, kBarHeight + 4, 120, kTimeRowHeight - 8);
-    m_timeEdit->setAlignment(Qt::AlignCenter);
-
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setObjectName(QStringLiteral("DatePanelCalendar"));
-    // Month and weekday names in Chinese, whatever the desktop's language.
-    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setGridVisible(false);
-    m_calendar->setFont(AppFont::systemFont(13));
-    m_calendar->setGeometry(0, kBarHeight + kTimeRowHeight, 320, kCalendarHeight);
-    QTextCharFormat weekend;
-    weekend.setForeground(Palette::kBrand);
-    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    const char *units[ColumnCount] = {"年", "月", "日", "时", "分"};
+    const int lasts[ColumnCount] = {kLastYear, 12, 31, 23, 59};
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *column = new WheelColumn(m_sheet);
+        column->setAccessibleName(QString::fromUtf8(units[c]));
+        column->setTexts(numbered(kFirstValue[c], lasts[c], units[c], c >= Hour ? 2 : 1));
+        m_columns[c] = column;
+    }
+    connect(m_columns[Year], &WheelColumn::currentRowChanged, this, &DatePickerPanel::refreshDays);
+    connect(m_columns[Month], &WheelColumn::currentRowChanged, this, &DatePickerPanel::refreshDays);
 
     connect(m_timeButton, &QPushButton::clicked, this, [this] { setMode(Mode::DateAndTime); });
     connect(m_dateButton, &QPushButton::clicked, this, [this] { setMode(Mode::Date); });
@@ -105,50 +112,90 @@ void DatePickerPanel::setMode(Mode mode)
     m_mode = mode;
     m_timeButton->setChecked(mode == Mode::DateAndTime);
     m_dateButton->setChecked(mode == Mode::Date);
-    // The date mode keeps the time the picker holds; it only stops offering it.
-    m_timeEdit->setEnabled(mode == Mode::DateAndTime);
-    for (QWidget *w : {static_cast<QWidget *>(m_timeEdit), findChild<QWidget *>(QStringLiteral("DatePanelTimeTitle"))})
-        w->setVisible(mode == Mode::DateAndTime);
+    m_columns[Hour]->setVisible(mode == Mode::DateAndTime);
+    m_columns[Minute]->setVisible(mode == Mode::DateAndTime);
+    layoutColumns();
+}
+
+// The date wheels share the width (the year a half wider); the time wheels
+// stand apart from them on the right.
+void DatePickerPanel::layoutColumns()
+{
+    const int width = m_sheet->width() > 0 ? m_sheet->width() : 320;
+    const int top = kBarHeight + kWheelMargin;
+    const bool withTime = m_mode == Mode::DateAndTime;
+    const qreal units = withTime ? 5.5 : 3.5;
+    const qreal unit = (width - 2 * kSide - (withTime ? kTimeGap : 0)) / units;
+    qreal x = kSide;
+    for (int c = 0; c < (withTime ? int(ColumnCount) : int(Hour)); ++c) {
+        if (c == Hour)
+            x += kTimeGap;
+        const qreal w = c == Year ? 1.5 * unit : unit;
+        m_columns[c]->setGeometry(qRound(x), top, qRound(x + w) - qRound(x), WheelColumn::kHeight);
+        x += w;
+    }
+}
+
+int DatePickerPanel::value(Column which) const
+{
+    return kFirstValue[which] + qMax(0, m_columns[which]->currentRow());
+}
+
+// The day wheel has the days of the chosen month; a day past its end becomes
+// the month's last.
+void DatePickerPanel::refreshDays()
+{
+    const int days = QDate(value(Year), value(Month), 1).daysInMonth();
+    if (m_columns[Day]->rowCount() != days)
+        m_columns[Day]->setTexts(numbered(1, days, "日", 1));
 }
 
 QDateTime DatePickerPanel::date() const
 {
-    return QDateTime(m_calendar->selectedDate(), m_timeEdit->time());
+    return QDateTime(QDate(value(Year), value(Month), value(Day)), QTime(value(Hour), value(Minute)));
 }
 
 void DatePickerPanel::setDate(const QDateTime &date)
 {
-    m_calendar->setSelectedDate(date.date());
-    m_calendar->setCurrentPage(date.date().year(), date.date().month());
-    m_timeEdit->setTime(QTime(date.time().hour(), date.time().minute()));
-}
-
-int DatePickerPanel::shownY() const
-{
-    return parentWidget() ? parentWidget()->height() - kHeight : 0;
-}
-
-int DatePickerPanel::hiddenY() const
-{
-    return parentWidget() ? parentWidget()->height() : kHeight;
+    const QDate day = date.date();
+    const int year = qBound(int(kFirstYear), day.year(), int(kLastYear));
+    m_columns[Year]->setCurrentRow(year - kFirstYear);
+    m_columns[Month]->setCurrentRow(day.month() - 1);
+    refreshDays();
+    m_columns[Day]->setCurrentRow(day.day() - 1);
+    m_columns[Hour]->setCurrentRow(date.time().hour());
+    m_columns[Minute]->setCurrentRow(date.time().minute());
 }
 
 void DatePickerPanel::place()
 {
-    const int w = parentWidget() ? parentWidget()->width() : 320;
-    if (m_slide)
-        return;
-    setGeometry(0, m_shown ? shownY() : hiddenY(), w, kHeight);
+    if (QWidget *parent = parentWidget())
+        setGeometry(parent->rect());
+    applyProgress(m_progress);
+}
+
+void DatePickerPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_sheet->resize(width(), kHeight);
+    layoutColumns();
+    applyProgress(m_progress);
+}
+
+void DatePickerPanel::applyProgress(qreal progress)
+{
+    m_progress = progress;
+    m_sheet->setGeometry(0, height() - qRound(kHeight * progress), width(), kHeight);
+    update();
 }
 
 void DatePickerPanel::slideIn()
 {
-    if (!m_shown)
-        move(0, hiddenY());
     m_shown = true;
+    place();
     show();
     raise();
-    animateTo(shownY(), false);
+    animateTo(1);
 }
 
 void DatePickerPanel::slideOut()
@@ -156,22 +203,44 @@ void DatePickerPanel::slideOut()
     if (!m_shown)
         return;
     m_shown = false;
-    animateTo(hiddenY(), true);
+    animateTo(0);
 }
 
-void DatePickerPanel::animateTo(int y, bool hideAtEnd)
+void DatePickerPanel::animateTo(qreal progress)
 {
     if (m_slide)
         m_slide->stop();
-    auto *slide = new QPropertyAnimation(this, "pos", this);
+    auto *slide = new QVariantAnimation(this);
     slide->setDuration(Durations::animation(kSlideMs));
-    slide->setStartValue(pos());
-    slide->setEndValue(QPoint(0, y));
+    slide->setStartValue(m_progress);
+    slide->setEndValue(progress);
     slide->setEasingCurve(QEasingCurve::OutCubic);
-    connect(slide, &QPropertyAnimation::finished, this, [this, hideAtEnd] {
-        if (hideAtEnd && !m_shown)
+    connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyProgress(v.toReal()); });
+    connect(slide, &QVariantAnimation::finished, this, [this] {
+        if (!m_shown)
             hide();
     });
     m_slide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void DatePickerPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, qRound(kDimAlpha * m_progress)));
+}
+
+// A tap on the dimmed form (pressed and released there) puts the panel away.
+void DatePickerPanel::mousePressEvent(QMouseEvent *event)
+{
+    m_groundPressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void DatePickerPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (std::exchange(m_groundPressed, false) && rect().contains(at) && at.y() < m_sheet->y())
+        slideOut();
+    event->accept();
 }

@@ -39,10 +39,7 @@ WantAdvisorViewController::WantAdvisorViewController(const QString &name, QWidge
     m_storeButton->setGeometry(storeValueRect());
     m_storeButton->hide();
     connect(m_storeButton, &QPushButton::clicked, this, &WantAdvisorViewController::storeBtnPressed);
-    m_storeHelpButton = new QPushButton(QStringLiteral("?"), formContent());
-    m_storeHelpButton->setObjectName(QStringLiteral("FormHelpButton"));
-    m_storeHelpButton->setFocusPolicy(Qt::NoFocus);
-    m_storeHelpButton->setGeometry(storeHelpRect());
+    m_storeHelpButton = addHelpButton(storeHelpRect());
     m_storeHelpButton->hide();
     connect(m_storeHelpButton, &QPushButton::clicked, this, &WantAdvisorViewController::storeHelpPressed);
 

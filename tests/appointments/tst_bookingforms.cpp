@@ -19,6 +19,7 @@
 #include "appointments/WantAdvisorViewController.h"
 #include "app/OutViewController.h"
 #include "platform/AppPaths.h"
+#include "platform/Durations.h"
 #include "service/NetURL.h"
 #include "stores/CitySelectSheet.h"
 #include "stores/CompanyModel.h"
@@ -26,8 +27,9 @@
 #include "stores/StoreDetailRow.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/SoftKeyboardView.h"
+#include "widgets/FlickScroll.h"
+#include "widgets/WheelColumn.h"
 
-#include <QCalendarWidget>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
@@ -35,9 +37,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimeEdit>
 
 namespace {
 
@@ -587,7 +589,10 @@ private Q_SLOTS:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
         QTest::mouseClick(form->dateButton(), Qt::LeftButton);
         QVERIFY(panel->isShown());
-        QTRY_VERIFY(panel->isVisible() && panel->geometry().bottom() == form->contentView()->height() - 1);
+        // A sheet at the foot of the form, over all of it, dimmed.
+        QTRY_VERIFY(panel->isVisible() && panel->sheet()->geometry().bottom() == panel->height() - 1);
+        QCOMPARE(panel->geometry(), form->contentView()->rect());
+        QCOMPARE(panel->sheet()->height(), DatePickerPanel::kHeight);
         QCOMPARE(panel->mode(), DatePickerPanel::Mode::DateAndTime);
         QVERIFY(panel->date() >= before.addSecs(-before.time().second()) &&
                 panel->date() <= QDateTime::currentDateTime());
@@ -596,9 +601,12 @@ private Q_SLOTS:
 
         QTest::mouseClick(panel->dateButton(), Qt::LeftButton);
         QCOMPARE(panel->mode(), DatePickerPanel::Mode::Date);
-        QVERIFY(panel->timeEdit()->isHidden());
+        QVERIFY(panel->column(DatePickerPanel::Hour)->isHidden());
+        QVERIFY(panel->column(DatePickerPanel::Minute)->isHidden());
         QTest::mouseClick(panel->timeButton(), Qt::LeftButton);
         QCOMPARE(panel->mode(), DatePickerPanel::Mode::DateAndTime);
+        QVERIFY(panel->column(DatePickerPanel::Hour)->isVisible());
+        QVERIFY(panel->column(DatePickerPanel::Minute)->isVisible());
 
         panel->setDate(QDateTime(QDate(2030, 12, 24), QTime(9, 30)));
         QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
@@ -623,6 +631,194 @@ private Q_SLOTS:
         QTest::keyClick(form->nameField(), Qt::Key_Return);
         QCOMPARE(form->editingField(), form->mobileField());
         QCOMPARE(form->keyboardView()->mode(), SoftKeyboardView::Mode::NumberPad);
+    }
+
+    // The wheels: their rows and limits, the days following the month.
+    void wheelRows_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("31 January to February")
+            << QDateTime(QDate(2030, 1, 31), QTime(8, 0)) << 2 << 28 << "2030-02-28 08:00";
+        QTest::newRow("to a leap February")
+            << QDateTime(QDate(2028, 1, 31), QTime(8, 0)) << 2 << 29 << "2028-02-29 08:00";
+        QTest::newRow("31 March to April")
+            << QDateTime(QDate(2030, 3, 31), QTime(23, 59)) << 4 << 30 << "2030-04-30 23:59";
+        QTest::newRow("15 November to December")
+            << QDateTime(QDate(2030, 11, 15), QTime(0, 5)) << 12 << 31 << "2030-12-15 00:05";
+        QTest::newRow("before the first year")
+            << QDateTime(QDate(1969, 7, 1), QTime(9, 0)) << 7 << 31 << "1970-07-01 09:00";
+        QTest::newRow("after the last year")
+            << QDateTime(QDate(2100, 6, 30), QTime(9, 0)) << 6 << 30 << "2099-06-30 09:00";
+    }
+    void wheelRows()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(int, month);
+        QFETCH(int, days);
+        QFETCH(QString, written);
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        DatePickerPanel *panel = form->datePanel();
+        auto texts = [panel](DatePickerPanel::Column c) { return panel->column(c)->texts(); };
+        QCOMPARE(texts(DatePickerPanel::Year).size(), 130);
+        QCOMPARE(texts(DatePickerPanel::Year).first(), QStringLiteral("1970年"));
+        QCOMPARE(texts(DatePickerPanel::Year).last(), QStringLiteral("2099年"));
+        QCOMPARE(texts(DatePickerPanel::Month).size(), 12);
+        QCOMPARE(texts(DatePickerPanel::Month).first(), QStringLiteral("1月"));
+        QCOMPARE(texts(DatePickerPanel::Month).last(), QStringLiteral("12月"));
+        QCOMPARE(texts(DatePickerPanel::Hour).size(), 24);
+        QCOMPARE(texts(DatePickerPanel::Hour).first(), QStringLiteral("00时"));
+        QCOMPARE(texts(DatePickerPanel::Hour).last(), QStringLiteral("23时"));
+        QCOMPARE(texts(DatePickerPanel::Minute).size(), 60);
+        QCOMPARE(texts(DatePickerPanel::Minute).last(), QStringLiteral("59分"));
+
+        form->dateBtnPressed();
+        panel->setDate(start);
+        panel->column(DatePickerPanel::Month)->scrollToRow(month - 1);
+        QTRY_COMPARE(panel->column(DatePickerPanel::Month)->currentRow(), month - 1);
+        QCOMPARE(texts(DatePickerPanel::Day).size(), days);
+        QCOMPARE(texts(DatePickerPanel::Day).last(), QStringLiteral("%1日").arg(days));
+        QTest::mouseClick(panel->doneButton(), Qt::LeftButton);
+        QCOMPARE(form->dateField()->text(), written);
+    }
+
+    // Wheels turned by taps on their rows; "确定" writes what they show,
+    // "取消" and a tap on the dimmed form leave the field as it was.
+    void wheelChoice()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        DatePickerPanel *panel = form->datePanel();
+        form->dateBtnPressed();
+        panel->setDate(QDateTime(QDate(2030, 5, 6), QTime(10, 0)));
+        QTRY_COMPARE(panel->sheet()->y(), panel->height() - DatePickerPanel::kHeight);
+        // Two rows below the band on the day wheel, one above on the hour, one below on the minute.
+        const QList<QPair<DatePickerPanel::Column, int>> taps = {
+            {DatePickerPanel::Day, 7}, {DatePickerPanel::Hour, 9}, {DatePickerPanel::Minute, 1}};
+        for (const auto &[which, row] : taps) {
+            WheelColumn *column = panel->column(which);
+            QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier, column->rowRect(row).center());
+            QTRY_COMPARE(column->currentRow(), row);
+        }
+        QTest::mouseClick(panel->doneButton(), Qt::LeftButton);
+        QCOMPARE(form->dateField()->text(), QStringLiteral("2030-05-08 09:01"));
+        QTRY_VERIFY(!panel->isVisible());
+
+        // Date only: the time the wheels hold goes with it.
+        form->dateBtnPressed();
+        panel->setDate(QDateTime(QDate(2031, 2, 3), QTime(7, 45)));
+        QTest::mouseClick(panel->dateButton(), Qt::LeftButton);
+        QTest::mouseClick(panel->doneButton(), Qt::LeftButton);
+        QCOMPARE(form->dateField()->text(), QStringLiteral("2031-02-03 07:45"));
+
+        for (bool ground : {false, true}) {
+            form->dateBtnPressed();
+            QTRY_COMPARE(panel->sheet()->y(), panel->height() - DatePickerPanel::kHeight);
+            panel->setDate(QDateTime(QDate(2032, 1, 1), QTime(12, 0)));
+            if (ground)
+                QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(160, panel->sheet()->y() / 2));
+            else
+                QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+            QVERIFY(!panel->isShown());
+            QTRY_VERIFY(!panel->isVisible());
+            QCOMPARE(form->dateField()->text(), QStringLiteral("2031-02-03 07:45"));
+        }
+    }
+
+    // Date-and-time mode: five wheels side by side; date only: the three date
+    // wheels take the whole width, no gap is left where the time was.
+    void wheelLayout()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        DatePickerPanel *panel = form->datePanel();
+        form->dateBtnPressed();
+        QTRY_COMPARE(panel->sheet()->y(), panel->height() - DatePickerPanel::kHeight);
+        for (DatePickerPanel::Mode mode : {DatePickerPanel::Mode::DateAndTime, DatePickerPanel::Mode::Date}) {
+            panel->setMode(mode);
+            const int count = mode == DatePickerPanel::Mode::Date ? 3 : 5;
+            QRect previous;
+            for (int c = 0; c < DatePickerPanel::ColumnCount; ++c) {
+                WheelColumn *column = panel->column(DatePickerPanel::Column(c));
+                QCOMPARE(column->isVisible(), c < count);
+                if (c >= count)
+                    continue;
+                const QRect r = column->geometry();
+                QVERIFY(r.top() >= DatePickerPanel::kBarHeight && r.bottom() < panel->sheet()->height());
+                QCOMPARE(r.height(), WheelColumn::kHeight);
+                QVERIFY(r.width() >= 48);
+                if (!previous.isNull())
+                    QVERIFY(r.left() > previous.right());
+                previous = r;
+            }
+            // The last wheel reaches the sheet's right margin.
+            QVERIFY2(previous.right() >= panel->sheet()->width() - 12, qPrintable(QString::number(previous.right())));
+        }
+    }
+
+    // An accepted booking's message is shown on its own first; the calendar
+    // offer comes once the notice has gone.
+    void bookingMessageBeforeTheCalendarOffer_data()
+    {
+        QTest::addColumn<bool>("moduleForm");
+        QTest::newRow("module form") << true;
+        QTest::newRow("store form") << false;
+    }
+    void bookingMessageBeforeTheCalendarOffer()
+    {
+        QFETCH(bool, moduleForm);
+        f->routeSave(QStringLiteral("预约成功，我们会尽快与您联系"));
+        AppointmentFormViewController *form = nullptr;
+        MessageView *notice = f->notice;
+        if (moduleForm) {
+            WantAdvisorViewController *module = openModule();
+            QVERIFY(waitForRequestSlot([module] { return module->cityRequest(); }, kWaitMs));
+            notice = module->noticeView();
+            form = module;
+        } else {
+            form = openStoreForm();
+        }
+        QVERIFY(loaded(form));
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        // Holds long enough to look between the message and the offer.
+        const double saved = Durations::scale();
+        Durations::setScale(0.25);
+        const auto restore = qScopeGuard([saved] { Durations::setScale(saved); });
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QVERIFY(waitForRequestSlot([form] { return form->advisorRequest(); }, kWaitMs));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->titleStr(), QStringLiteral("预约成功，我们会尽快与您联系"));
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(ActionSheet::visibleSheets().size(), 1, kWaitMs);
+        QVERIFY(notice->isHidden());
+        QCOMPARE(ActionSheet::visibleSheets().first()->title(), QStringLiteral("添加到日历"));
+    }
+
+    // The history opened while the message shows: the offer does not come up
+    // over it, but once the form is back.
+    void calendarOfferWaitsForTheForm()
+    {
+        WantAdvisorViewController *form = openModule();
+        QVERIFY(loaded(form));
+        f->route(QStringLiteral("get_reserve_history"), EnvelopeText::make(1, QString(), QJsonArray()));
+        fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
+        const double saved = Durations::scale();
+        Durations::setScale(0.25);
+        const auto restore = qScopeGuard([saved] { Durations::setScale(saved); });
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QVERIFY(waitForRequestSlot([form] { return form->advisorRequest(); }, kWaitMs));
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        QTest::mouseClick(form->right_Button(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<AdvisorHistoryViewController *>(nav->topViewController()));
+        // Past the hold the history is still alone on screen.
+        QTest::qWait(Durations::hold(AppointmentFormViewController::kCalendarOfferDelayMs) + 100);
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        nav->popViewControllerAnimated(true);
+        QTRY_COMPARE_WITH_TIMEOUT(ActionSheet::visibleSheets().size(), 1, kWaitMs);
+        QVERIFY(nav->topViewController() == form);
     }
 
     // "我要预约" on a store's detail opens the store form for that store.

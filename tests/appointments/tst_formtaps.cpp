@@ -17,6 +17,8 @@
 #include "stores/CompanyDetailViewController.h"
 #include "widgets/GrowingTextView.h"
 #include "widgets/SoftKeyboardView.h"
+#include "widgets/FlickScroll.h"
+#include "widgets/WheelColumn.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -159,6 +161,43 @@ private Q_SLOTS:
         }
     }
 
+    // The date panel by taps and a drag on its wheels: a tap turns a row in,
+    // a drag comes to rest on a row, "确定" writes what the wheels show.
+    void wheelTaps()
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, windowPoint(form->dateField()));
+        DatePickerPanel *panel = form->datePanel();
+        QVERIFY(panel->isShown());
+        QTRY_COMPARE(panel->sheet()->y(), panel->height() - DatePickerPanel::kHeight);
+        panel->setDate(QDateTime(QDate(2030, 5, 6), QTime(10, 0)));
+        auto at = [this](QWidget *w, const QPoint &local) { return w->mapTo(f->window.get(), local); };
+
+        WheelColumn *day = panel->column(DatePickerPanel::Day);
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(day, day->rowRect(7).center()));
+        QTRY_COMPARE(day->currentRow(), 7);
+        WheelColumn *minute = panel->column(DatePickerPanel::Minute);
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at(minute, minute->rowRect(1).center()));
+        QTRY_COMPARE(minute->currentRow(), 1);
+
+        // The finger takes the hour wheel up 40 points and rests before lifting: one row on.
+        WheelColumn *hour = panel->column(DatePickerPanel::Hour);
+        QPoint finger = at(hour, hour->rect().center());
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, finger, 16);
+        for (int i = 0; i < 6; ++i) {
+            finger.ry() -= 8;
+            QTest::mouseMove(window(), finger, 16);
+        }
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, finger, 200);
+        QTRY_VERIFY(!hour->scroller()->isMoving());
+        QCOMPARE(hour->currentRow(), 11);
+        QCOMPARE(hour->scroller()->offset(), qreal(11 * WheelColumn::kRowHeight));
+
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
+                          at(panel->doneButton(), panel->doneButton()->rect().center()));
+        QCOMPARE(form->dateField()->text(), QStringLiteral("2030-05-08 11:01"));
+        QVERIFY(!panel->isShown());
+    }
+
     // From one field to the next with the keyboard up, then the ground.
     void tapsWhileEditing()
     {
@@ -225,7 +264,7 @@ private Q_SLOTS:
             if (!line.startsWith("QDEBUG") && !line.startsWith("QINFO") && !line.startsWith("QWARN"))
                 verdicts += line + '\n';
         QVERIFY2(passed, verdicts.constData());
-        for (const char *function : {"tapsReachTheControls(", "tapsWhileEditing(", "dragsScroll("})
+        for (const char *function : {"tapsReachTheControls(", "wheelTaps(", "tapsWhileEditing(", "dragsScroll("})
             QVERIFY2(out.contains(QByteArray("PASS   : TestFormTaps::") + function), verdicts.constData());
     }
 };

@@ -101,6 +101,9 @@ QList<TourStop> bookingStops()
              if (auto *f = form(top))
                  f->submitBtnPressed();
          }},
+        // The booking's message has gone; the calendar offer follows it.
+        {QStringLiteral("booked-calendar"), AppointmentFormViewController::kCalendarOfferDelayMs,
+         [](ViewController *) {}},
         {QStringLiteral("history"), TourStops::kAnswerMs,
          [](ViewController *top) {
              closeSheets();
