@@ -9,11 +9,6 @@
 #include <functional>
 
 namespace {
-float rateOf(const QString &text)
-{
-    return TextNumber::floatOf(text);
-}
-
 // A factor as the calculations read it: a number, or a text that starts with
 // one (so its 0 is a real 0), finite and not negative in single precision (no
 // "inf元" or "-inf元").
@@ -145,21 +140,21 @@ std::optional<CalculatorModel> CalculatorModel::fromUsableDocument(const QJsonVa
 
 float CalculatorModel::lossValue() const
 {
-    return rateOf(m_loss);
+    return TextNumber::floatOf(m_loss);
 }
 float CalculatorModel::pilferValue() const
 {
-    return rateOf(m_pilfer);
+    return TextNumber::floatOf(m_pilfer);
 }
 float CalculatorModel::natureValue() const
 {
-    return rateOf(m_nature);
+    return TextNumber::floatOf(m_nature);
 }
 float CalculatorModel::non_deductibleValue() const
 {
-    return rateOf(m_non_deductible);
+    return TextNumber::floatOf(m_non_deductible);
 }
 float CalculatorModel::iabilityValue() const
 {
-    return rateOf(m_iability);
+    return TextNumber::floatOf(m_iability);
 }

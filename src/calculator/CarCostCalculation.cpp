@@ -9,11 +9,6 @@
 #include <cstring>
 
 namespace {
-float rateOf(const QString &text)
-{
-    return TextNumber::floatOf(text);
-}
-
 // The length of a "%f" conversion starting at format[i] ('%'): flags and
 // width (ignored), an optional precision, 'f'; 0 when there is none there.
 // decimals gets the precision (printf's 6 without one, 0 for "." alone).
@@ -148,7 +143,7 @@ float CarCostCalculation::glassRate() const
 {
     const int i = m_choices.typeTplaceOfOrigin - 1;
     const auto &glass = m_model.glass_breakage();
-    return i >= 0 && i < glass.size() ? rateOf(glass.at(i).rate()) : 0.0f;
+    return i >= 0 && i < glass.size() ? TextNumber::floatOf(glass.at(i).rate()) : 0.0f;
 }
 
 int CarCostCalculation::scratchBracket(float price)

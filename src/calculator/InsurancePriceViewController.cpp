@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMargin = 12;
+constexpr int kInsuranceMargin = 12;
 constexpr int kLabelWidth = 122;
 constexpr int kToggleIconSize = 22;
 
@@ -169,7 +169,7 @@ void InsurancePriceViewController::buildTable()
         QWidget *row =
             m_tableView->addRow(kRowHeight, i == 0 ? QStringLiteral("CalcTotalRow") : QStringLiteral("CalcRow"));
         auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(kMargin, 0, kMargin, 0);
+        layout->setContentsMargins(kInsuranceMargin, 0, kInsuranceMargin, 0);
         layout->setSpacing(8);
         auto *title = new QLabel(QString::fromUtf8(spec.title), row);
         title->setObjectName(i == 0 ? QStringLiteral("CalcTotalLabel") : QStringLiteral("CalcRowLabel"));

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMargin = 15;
+constexpr int kTaxMargin = 15;
 }
 
 TaxPriceViewController::TaxPriceViewController(QWidget *parent)
@@ -35,7 +35,7 @@ void TaxPriceViewController::viewDidLoad()
         QWidget *row =
             m_tableView->addRow(kRowHeight, i == 0 ? QStringLiteral("CalcTotalRow") : QStringLiteral("CalcRow"));
         auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(kMargin, 0, kMargin, 0);
+        layout->setContentsMargins(kTaxMargin, 0, kTaxMargin, 0);
         auto *title = new QLabel(titles.at(i), row);
         title->setObjectName(i == 0 ? QStringLiteral("CalcTotalLabel") : QStringLiteral("CalcRowLabel"));
         auto *amount = new QLabel(row);

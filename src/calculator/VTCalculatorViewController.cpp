@@ -30,7 +30,7 @@
 #include <tuple>
 
 namespace {
-constexpr int kMargin = 15;
+constexpr int kFormMargin = 15;
 constexpr int kLabelWidth = 88;
 constexpr int kSpacing = 6;
 constexpr int kChevronSize = 14;
@@ -42,7 +42,7 @@ constexpr int kDisclaimerHeight = 20;
 QHBoxLayout *rowLayout(QWidget *row)
 {
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(kMargin, 0, kMargin, 0);
+    layout->setContentsMargins(kFormMargin, 0, kFormMargin, 0);
     layout->setSpacing(kSpacing);
     return layout;
 }
@@ -317,7 +317,7 @@ void VTCalculatorViewController::layoutContent()
     y += m_tableView->rowsHeight() + kTableGap;
     m_footTableView->setGeometry(0, y, w, m_footTableView->rowsHeight());
     y += m_footTableView->rowsHeight() + kTableGap / 2;
-    m_KtmpLabel->setGeometry(kMargin, y, w - 2 * kMargin, kDisclaimerHeight);
+    m_KtmpLabel->setGeometry(kFormMargin, y, w - 2 * kFormMargin, kDisclaimerHeight);
     // Not raised here: this runs on every keystroke, and a raise repaints the
     // whole pad. It goes on top when it is shown.
     if (m_keyboard)
