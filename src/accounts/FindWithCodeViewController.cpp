@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kLabelWidth = 80;
+constexpr int kCodeFormLabelWidth = 80;
 }
 
 FindWithCodeViewController::FindWithCodeViewController(QWidget *parent)
@@ -24,11 +24,11 @@ FindWithCodeViewController::FindWithCodeViewController(QWidget *parent)
     m_statusLabel = addNote(QString(), QRect(16, 12, 288, 24));
     m_statusLabel->setObjectName(QStringLiteral("AccountStatusLine"));
     m_codeField =
-        addField(QStringLiteral("验  证  码:"), QStringLiteral("请输入验证码"), 44, Entry::Ascii, kLabelWidth);
+        addField(QStringLiteral("验  证  码:"), QStringLiteral("请输入验证码"), 44, Entry::Ascii, kCodeFormLabelWidth);
     m_passwordField =
-        addField(QStringLiteral("输入密码:"), QStringLiteral("6-16个字符"), 88, Entry::Secure, kLabelWidth);
-    m_confirmField =
-        addField(QStringLiteral("确认密码:"), QStringLiteral("请重复输入密码"), 132, Entry::Secure, kLabelWidth);
+        addField(QStringLiteral("输入密码:"), QStringLiteral("6-16个字符"), 88, Entry::Secure, kCodeFormLabelWidth);
+    m_confirmField = addField(QStringLiteral("确认密码:"), QStringLiteral("请重复输入密码"), 132, Entry::Secure,
+                              kCodeFormLabelWidth);
     m_setButton = addButton(QStringLiteral("设置密码"), QRect(16, 182, 288, 42));
     m_againButton = addButton(QStringLiteral("重新获取验证码！"), QRect(16, 234, 288, 38), false);
     m_againButton->hide();

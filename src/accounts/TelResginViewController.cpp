@@ -13,7 +13,7 @@
 #include <utility>
 
 namespace {
-constexpr int kLabelWidth = 84;
+constexpr int kMobileFormLabelWidth = 84;
 constexpr int kFirstRow = 62;
 constexpr int kRowStep = 46;
 constexpr int kCodeButtonWidth = 110;
@@ -33,18 +33,18 @@ TelResginViewController::TelResginViewController(QWidget *parent)
     addNote(QStringLiteral("如果您已经注册过凡塔网账号请直接登录"), QRect(16, 14, 288, 40))
         ->setObjectName(QStringLiteral("SecondaryText"));
     int y = kFirstRow;
-    m_phoneField = addField(QStringLiteral("手机号码："), QString(), y, Entry::NumberPad, kLabelWidth);
+    m_phoneField = addField(QStringLiteral("手机号码："), QString(), y, Entry::NumberPad, kMobileFormLabelWidth);
     y += kRowStep;
-    m_codeField = addField(QStringLiteral("验 证 码："), QString(), y, Entry::Ascii, kLabelWidth);
+    m_codeField = addField(QStringLiteral("验 证 码："), QString(), y, Entry::Ascii, kMobileFormLabelWidth);
     m_codeField->resize(m_codeField->width() - kCodeButtonWidth - 6, m_codeField->height());
     m_codeBtn = addButton(kCodeTitle, QRect(304 - kCodeButtonWidth, y, kCodeButtonWidth, kRowHeight), false);
     m_codeBtn->setObjectName(QStringLiteral("CodeButton"));
     y += kRowStep;
-    m_nickField = addField(QStringLiteral("昵        称："), QString(), y, Entry::Ascii, kLabelWidth);
+    m_nickField = addField(QStringLiteral("昵        称："), QString(), y, Entry::Ascii, kMobileFormLabelWidth);
     y += kRowStep;
-    m_passwordField = addField(QStringLiteral("密        码："), QString(), y, Entry::Secure, kLabelWidth);
+    m_passwordField = addField(QStringLiteral("密        码："), QString(), y, Entry::Secure, kMobileFormLabelWidth);
     y += kRowStep;
-    m_confirmField = addField(QStringLiteral("确认密码："), QString(), y, Entry::Secure, kLabelWidth);
+    m_confirmField = addField(QStringLiteral("确认密码："), QString(), y, Entry::Secure, kMobileFormLabelWidth);
     y += kRowStep + 14;
     m_registerButton = addButton(QStringLiteral("立即注册"), QRect(16, y, 288, 42));
     setFormHeight(y + 42 + 24);

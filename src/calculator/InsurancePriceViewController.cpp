@@ -23,7 +23,7 @@
 
 namespace {
 constexpr int kInsuranceMargin = 12;
-constexpr int kLabelWidth = 122;
+constexpr int kInsuranceLabelWidth = 122;
 constexpr int kToggleIconSize = 22;
 
 const QColor kToggleOff(0xC4, 0xC8, 0xCE);
@@ -173,7 +173,7 @@ void InsurancePriceViewController::buildTable()
         layout->setSpacing(8);
         auto *title = new QLabel(QString::fromUtf8(spec.title), row);
         title->setObjectName(i == 0 ? QStringLiteral("CalcTotalLabel") : QStringLiteral("CalcRowLabel"));
-        title->setFixedWidth(kLabelWidth);
+        title->setFixedWidth(kInsuranceLabelWidth);
         layout->addWidget(title);
         m_rows.append(row);
         m_titles.append(title);
