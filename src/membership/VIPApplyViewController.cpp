@@ -16,7 +16,7 @@
 namespace {
 constexpr int kPictureTop = 28;
 constexpr int kPictureWidth = 260;
-constexpr int kGap = 24;
+constexpr int kApplyGap = 24;
 } // namespace
 
 VIPApplyViewController::VIPApplyViewController(QWidget *parent)
@@ -48,10 +48,10 @@ void VIPApplyViewController::layoutContent()
     const int pictureHeight = kPictureWidth * VIPCardView::kCardHeight / VIPCardView::kCardWidth;
     int y = kPictureTop;
     m_picture->setGeometry((w - kPictureWidth) / 2, y, kPictureWidth, pictureHeight);
-    y += pictureHeight + kGap;
+    y += pictureHeight + kApplyGap;
     const int textHeight = VIPLayout::heightFor(m_text, inner);
     m_text->setGeometry(VIPLayout::kMargin, y, inner, textHeight);
-    y += textHeight + kGap;
+    y += textHeight + kApplyGap;
     m_apply->setGeometry(VIPLayout::kMargin, y, inner, VIPLayout::kButtonHeight);
 }
 
