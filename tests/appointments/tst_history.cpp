@@ -5,6 +5,7 @@
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
+#include "app/LumenarAppDelegate.h"
 #include "app/NavigationController.h"
 #include "appointments/AdvisorHistoryListModel.h"
 #include "appointments/AdvisorHistoryModel.h"
@@ -12,6 +13,7 @@
 #include "appointments/HistoryCell.h"
 #include "service/HttpRequest.h"
 #include "service/JsonValues.h"
+#include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
 
@@ -296,7 +298,49 @@ private Q_SLOTS:
     }
 };
 
+// The screen as the app shows it (font and style sheet): the grey ground
+// reaches the foot of the screen below the cards, and each card's calendar
+// mark lies inside the card, inset as the card is from the row's sides.
+class TestHistoryLook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { LumenarAppDelegate::applyAppearance(); }
+
+    void groundAndCards()
+    {
+        AppointmentsFixture f;
+        f.route(QStringLiteral("page=1"), page(1, 2));
+        auto *screen = new AdvisorHistoryViewController;
+        NavigationController nav(screen, f.window.get());
+        nav.setGeometry(0, 20, 320, 460);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->count(), 2, kWaitMs);
+        QTRY_VERIFY(screen->tableView()->cellForRow(1));
+        const QImage shot = f.window->grab().toImage();
+        // Below the last card, down to the foot of the window.
+        const int below =
+            screen->tableView()->mapTo(f.window.get(), QPoint(0, screen->tableView()->rectForRow(1).bottom() + 20)).y();
+        QVERIFY(below < 460);
+        for (int y : {below, 479})
+            QCOMPARE(QColor(shot.pixel(160, y)).name(), Palette::kPaneGrey.name());
+
+        for (int row = 0; row < 2; ++row) {
+            auto *cell = qobject_cast<HistoryCell *>(screen->tableView()->cellForRow(row));
+            QVERIFY(cell);
+            const QRect card = cell->bgImageView()->geometry();
+            const QRect mark = HistoryCell::calendarRect(cell->width());
+            QVERIFY2(mark.top() - card.top() >= HistoryCell::kCardInset, qPrintable(QString::number(mark.top())));
+            QVERIFY2(card.right() - mark.right() >= HistoryCell::kCardInset, qPrintable(QString::number(mark.right())));
+            QVERIFY(card.contains(mark));
+        }
+    }
+};
+
 LUMENAR_TEST(TestHistoryRecords)
 LUMENAR_TEST(TestHistoryScreen)
+LUMENAR_TEST(TestHistoryLook)
 
 #include "tst_history.moc"
