@@ -6,14 +6,22 @@
 
 QRect NoticePlacement::clearOf(const QRect &frame, const QList<QRect> &obstacles)
 {
+    const auto covered = [&obstacles](const QRect &r) {
+        return std::find_if(obstacles.begin(), obstacles.end(), [&r](const QRect &o) { return o.intersects(r); });
+    };
     QRect placed = frame;
-    // Each step lands above one obstacle, so there are at most as many steps
+    // Each step gets past one obstacle, so there are at most as many steps
     // as obstacles.
     for (qsizetype step = 0; step <= obstacles.size(); ++step) {
-        const auto hit = std::find_if(obstacles.begin(), obstacles.end(),
-                                      [&placed](const QRect &r) { return r.intersects(placed); });
+        const auto hit = covered(placed);
         if (hit == obstacles.end())
             return placed;
+        // Below a button when the screen goes on far enough: the notice stays
+        // near the foot, off the fields above the button.
+        QRect below = placed;
+        below.moveTop(hit->bottom() + 1 + kGap);
+        if (below.bottom() < kScreenHeight - kGap && covered(below) == obstacles.end())
+            return below;
         placed.moveTop(hit->top() - kGap - placed.height());
         if (placed.top() < kTopY)
             break;

@@ -1,5 +1,6 @@
 // Where the transient notice stands: near the foot of the screen, unless a
-// shown primary button or the keyboard is there; then just above it.
+// shown primary button or the keyboard is there; then just below it when
+// the screen has room, else just above.
 #include "support/TestRegistry.h"
 
 #include "util/MessageView.h"
@@ -33,27 +34,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<QRect>>("obstacles");
         QTest::addColumn<bool>("moves");
-        QTest::newRow("nothing there") << QList<QRect>{} << false;
-        QTest::newRow("button elsewhere") << QList<QRect>{QRect(16, 206, 288, 42)} << false;
-        QTest::newRow("button under it") << QList<QRect>{QRect(16, 370, 288, 42)} << true;
-        QTest::newRow("keyboard") << QList<QRect>{kKeyboard} << true;
-        QTest::newRow("keyboard, button just above it") << QList<QRect>{kKeyboard, QRect(16, 220, 288, 42)} << true;
+        QTest::addColumn<bool>("up");
+        QTest::newRow("nothing there") << QList<QRect>{} << false << false;
+        QTest::newRow("button elsewhere") << QList<QRect>{QRect(16, 206, 288, 42)} << false << false;
+        QTest::newRow("button under it, room below") << QList<QRect>{QRect(16, 370, 288, 42)} << true << false;
+        QTest::newRow("button under it, no room below") << QList<QRect>{QRect(16, 380, 288, 70)} << true << true;
+        QTest::newRow("keyboard") << QList<QRect>{kKeyboard} << true << true;
+        QTest::newRow("keyboard, button just above it")
+            << QList<QRect>{kKeyboard, QRect(16, 220, 288, 42)} << true << true;
         QTest::newRow("button above the keyboard, listed first")
-            << QList<QRect>{QRect(16, 220, 288, 42), kKeyboard} << true;
-        QTest::newRow("the whole screen") << QList<QRect>{QRect(0, 0, 320, 480)} << true;
+            << QList<QRect>{QRect(16, 220, 288, 42), kKeyboard} << true << true;
+        QTest::newRow("the whole screen") << QList<QRect>{QRect(0, 0, 320, 480)} << true << true;
     }
 
     void clearOf()
     {
         QFETCH(QList<QRect>, obstacles);
         QFETCH(bool, moves);
+        QFETCH(bool, up);
         const QRect usual = NoticeFrame::forText(QStringLiteral("验证码已发送"));
         const QRect placed = NoticePlacement::clearOf(usual, obstacles);
         QCOMPARE(placed.size(), usual.size());
         QCOMPARE(placed.left(), usual.left());
         QCOMPARE(placed != usual, moves);
         QVERIFY(placed.top() >= NoticePlacement::kTopY);
-        QVERIFY(placed.top() <= usual.top());
+        QVERIFY(placed.bottom() < NoticePlacement::kScreenHeight);
+        QCOMPARE(placed.top() < usual.top(), up);
         // Clear of everything whenever there is room for that below the top.
         const bool room = !obstacles.contains(QRect(0, 0, 320, 480));
         for (const QRect &obstacle : obstacles)
@@ -88,7 +94,7 @@ private Q_SLOTS:
         notice->showNotice(QStringLiteral("验证码已发送"));
         const QRect button(primary->mapTo(&window, QPoint(0, 0)), primary->size());
         QVERIFY(!notice->geometry().intersects(button));
-        QVERIFY(notice->geometry().bottom() < button.top());
+        QVERIFY(window.rect().contains(notice->geometry()));
 
         primary->hide();
         auto *keyboard = new SoftKeyboardView(SoftKeyboardView::Mode::Letters, screen);
