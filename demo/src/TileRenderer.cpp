@@ -41,13 +41,69 @@ double noise(double u, double v, double cell)
 }
 
 // Lakes of a few kilometres and a winding river: the same at every zoom.
-bool isWater(double u, double v)
+// Lakes are where this smooth field rises above kLakeLevel.
+constexpr double kLakeLevel = 0.78;
+double lakeField(double u, double v)
 {
-    const double lakes = 0.6 * noise(u, v, 1.0 / 16384) + 0.4 * noise(u, v, 1.0 / 65536);
-    if (lakes > 0.78)
-        return true;
-    const double river = std::sin(u * 2600 + 3 * noise(u, v, 1.0 / 4096)) * 0.00012;
-    return std::fabs(std::fmod(v + river, 1.0 / 640) - 1.0 / 1280) < 0.0000035;
+    return 0.6 * noise(u, v, 1.0 / 16384) + 0.4 * noise(u, v, 1.0 / 65536);
+}
+
+// The rivers run where this smooth field crosses the middle of each band of
+// kRiverPeriod, kRiverHalfWidth to either side.
+constexpr double kRiverPeriod = 1.0 / 640;
+constexpr double kRiverHalfWidth = 0.0000035;
+double riverField(double u, double v)
+{
+    return v + std::sin(u * 2600 + 3 * noise(u, v, 1.0 / 4096)) * 0.00012;
+}
+
+// How much of a pixel a band covers: the band of the given half-width whose
+// middle lies offset pixels from the pixel's centre, across a pixel one wide.
+double bandCover(double offset, double halfWidth)
+{
+    return qMax(0.0, qMin(0.5, offset + halfWidth) - qMax(-0.5, offset - halfWidth));
+}
+
+// The part of each pixel under water, 0 to 1. The fields are sampled at the
+// pixel centres (and one pixel around the tile); their slope turns a value
+// into a distance in pixels from the shore, so a shore crossing a pixel
+// gives it a share of both colours instead of a stair of whole pixels.
+QList<float> waterCover(double left, double top, double world)
+{
+    constexpr int n = TileRenderer::kTileSize;
+    constexpr int side = n + 2;
+    QList<double> lake(side * side), river(side * side);
+    for (int gy = 0; gy < side; ++gy) {
+        const double v = (top + gy - 1 + 0.5) / world;
+        for (int gx = 0; gx < side; ++gx) {
+            const double u = (left + gx - 1 + 0.5) / world;
+            lake[gy * side + gx] = lakeField(u, v);
+            river[gy * side + gx] = riverField(u, v);
+        }
+    }
+    const auto slope = [](const QList<double> &f, int i) {
+        return std::hypot((f[i + 1] - f[i - 1]) / 2, (f[i + side] - f[i - side]) / 2);
+    };
+    QList<float> cover(n * n);
+    for (int py = 0; py < n; ++py) {
+        for (int px = 0; px < n; ++px) {
+            const int i = (py + 1) * side + px + 1;
+            // Lakes: the signed distance from the shore, in pixels.
+            const double lakeRise = lake[i] - kLakeLevel;
+            const double lakeSlope = slope(lake, i);
+            const double inLake =
+                lakeSlope > 1e-12 ? qBound(0.0, 0.5 + lakeRise / lakeSlope, 1.0) : (lakeRise > 0 ? 1.0 : 0.0);
+            // Rivers: the offset from the nearest middle line, and the half
+            // width, in pixels (a river thinner than a pixel tints it).
+            const double h = river[i];
+            const double offset = h - std::floor(h / kRiverPeriod) * kRiverPeriod - kRiverPeriod / 2;
+            const double riverSlope = slope(river, i);
+            const double inRiver = riverSlope > 1e-15 ? bandCover(offset / riverSlope, kRiverHalfWidth / riverSlope)
+                                                      : (std::fabs(offset) < kRiverHalfWidth ? 1.0 : 0.0);
+            cover[py * n + px] = float(qMax(inLake, inRiver));
+        }
+    }
+    return cover;
 }
 
 } // namespace
@@ -175,14 +231,23 @@ QImage TileRenderer::drawTile(const QList<Place> &places, int z, int x, int y)
     if (z >= 7)
         drawGrid(1.0 / (1 << 10), QColor(0xF5, 0xC4, 0x6E), z >= 11 ? 5 : 1.5);
 
-    // Water over the land and the roads.
+    // Water over the land and the roads, its shores blended into them.
     const QRgb water = qRgb(0xAA, 0xD3, 0xDF);
+    const QList<float> cover = waterCover(left, top, world);
+    const auto mix = [](int under, int over, float amount) {
+        return int(std::lround(under + (over - under) * amount));
+    };
     for (int py = 0; py < kTileSize; ++py) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(py));
-        const double v = (top + py + 0.5) / world;
         for (int px = 0; px < kTileSize; ++px) {
-            if (isWater((left + px + 0.5) / world, v))
-                line[px] = water;
+            const float amount = cover[py * kTileSize + px];
+            if (amount <= 0)
+                continue;
+            const QRgb under = line[px];
+            line[px] = amount >= 1
+                ? water
+                : qRgb(mix(qRed(under), qRed(water), amount), mix(qGreen(under), qGreen(water), amount),
+                       mix(qBlue(under), qBlue(water), amount));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -196,6 +197,48 @@ private Q_SLOTS:
         const Answer redrawn = get(first);
         QCOMPARE(redrawn.cache, QByteArray("miss"));
         QCOMPARE(redrawn.body, drawn.body);
+    }
+
+    // Shores are drawn smooth: where water meets land the pixels on the
+    // shore take a share of both colours, so the sharp steps of whole pixels
+    // (water right beside land) all but vanish. The tile (zoom 12, east of
+    // Beijing) holds a river and lakes and no place names.
+    void shoresAreAntialiased()
+    {
+        QVERIFY(start());
+        const Answer tile = get(tilePath(12, 3373, 1552));
+        QCOMPARE(tile.status, 200);
+        QImage image;
+        QVERIFY(image.loadFromData(tile.body, "PNG"));
+        image = image.convertToFormat(QImage::Format_RGB32);
+        const QColor land(0xF2, 0xEF, 0xE9);
+        const QColor water(0xAA, 0xD3, 0xDF);
+        // A colour on the way from land to water, red and green at the same
+        // point of the way, blue between the two.
+        const auto between = [&](const QColor &c) {
+            const double r = double(land.red() - c.red()) / (land.red() - water.red());
+            const double g = double(land.green() - c.green()) / (land.green() - water.green());
+            return r > 0.05 && r < 0.95 && std::fabs(r - g) < 0.1 && c.blue() >= water.blue() &&
+                c.blue() <= land.blue();
+        };
+        int waterPixels = 0, shorePixels = 0, sharpSteps = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                waterPixels += c == water ? 1 : 0;
+                shorePixels += between(c) ? 1 : 0;
+                for (const QPoint &next : {QPoint(x + 1, y), QPoint(x, y + 1)}) {
+                    if (!image.rect().contains(next))
+                        continue;
+                    const QColor n = image.pixelColor(next);
+                    sharpSteps += ((c == water && n == land) || (c == land && n == water)) ? 1 : 0;
+                }
+            }
+        }
+        QVERIFY2(waterPixels > 1000, qPrintable(QString::number(waterPixels)));
+        QVERIFY2(shorePixels > 300, qPrintable(QString::number(shorePixels)));
+        QVERIFY2(sharpSteps * 20 < shorePixels,
+                 qPrintable(QStringLiteral("%1 sharp steps, %2 shore pixels").arg(sharpSteps).arg(shorePixels)));
     }
 };
 
