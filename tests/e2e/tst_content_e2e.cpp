@@ -139,11 +139,12 @@ private Q_SLOTS:
             kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(reader->waitAIView() && !reader->waitAIView()->isAnimating(), kWaitMs);
 
-        // Its picture opens enlarged over the page.
+        // Its picture (300 x 225) opens over the whole window, fitted to it.
         reader->rWebView()->runJavaScript(QStringLiteral("document.getElementById('picture').click()"));
         QTRY_VERIFY_WITH_TIMEOUT(reader->articleView(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(reader->articleView()->imageView()->isVisible(), kWaitMs);
-        QCOMPARE(reader->articleView()->imageView()->size(), QSize(300, 225));
+        QCOMPARE(reader->articleView()->geometry(), reader->window()->rect());
+        QCOMPARE(reader->articleView()->imageView()->size(), QSize(320, 240));
     }
 };
 
