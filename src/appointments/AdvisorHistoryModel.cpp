@@ -20,5 +20,6 @@ AdvisorHistoryModel AdvisorHistoryModel::initWithDictory(const QJsonValue &dicti
     m.setType(text("type"));
     m.setRemarks(text("remarks"));
     m.setTime(text("time"));
+    m.setNote(text("note"));
     return m;
 }

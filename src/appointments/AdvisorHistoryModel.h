@@ -23,4 +23,6 @@ public:
     LUMENAR_PROPERTY(QString, type, setType)
     LUMENAR_PROPERTY(QString, remarks, setRemarks)
     LUMENAR_PROPERTY(QString, time, setTime)
+    // The staff's note to the customer on the status (null when none).
+    LUMENAR_PROPERTY(QString, note, setNote)
 };

@@ -62,7 +62,7 @@ HistoryCell::HistoryCell(QWidget *parent)
     m_nameLabel->setFont(bold);
     m_timeLabel = textLabel(this, QStringLiteral("timeLabel"), Palette::kSecondaryText, false);
     m_typeLabel = textLabel(this, QStringLiteral("typeLabel"), Palette::kPrimaryText, true);
-    m_statuLabel = textLabel(this, QStringLiteral("statuLabel"), Palette::kPrimaryText, false);
+    m_statuLabel = textLabel(this, QStringLiteral("statuLabel"), Palette::kPrimaryText, true);
     m_remarksLabel = textLabel(this, QStringLiteral("remarksLabel"), Palette::kSecondaryText, true);
     m_calendarMark = new CalendarMark(this);
 }
@@ -81,7 +81,13 @@ QString HistoryCell::typeText(const AdvisorHistoryModel &model)
 
 QString HistoryCell::statusText(const AdvisorHistoryModel &model)
 {
-    return QStringLiteral("预约状态：%1").arg(CommUtils::strEmptyReturn(QJsonValue(model.status())));
+    const QString status = QStringLiteral("预约状态：%1").arg(CommUtils::strEmptyReturn(QJsonValue(model.status())));
+    return model.note().isEmpty() ? status : status + QStringLiteral("（%1）").arg(model.note());
+}
+
+int HistoryCell::noteHeight(const AdvisorHistoryModel &model)
+{
+    return model.note().isEmpty() ? 0 : textHeight(statusText(model)) - textHeight(QStringLiteral("预约状态："));
 }
 
 QString HistoryCell::remarksText(const AdvisorHistoryModel &model)
@@ -95,7 +101,7 @@ int HistoryCell::rowHeight(const AdvisorHistoryModel *model)
     const AdvisorHistoryModel &m = model ? *model : empty;
     const int t = textHeight(typeText(m)) / 20 * 20;
     const int r = textHeight(QStringLiteral("备注：%1").arg(CommUtils::strEmptyReturn(QJsonValue(m.remarks()))));
-    return t + kRowBase + r + kRowBottom;
+    return t + kRowBase + noteHeight(m) + r + kRowBottom;
 }
 
 QRect HistoryCell::calendarRect(int rowWidth)
@@ -112,6 +118,7 @@ void HistoryCell::setContentData(const AdvisorHistoryModel *model)
     m_timeLabel->setText(CommUtils::strEmptyReturn(QJsonValue(m.time())));
     m_typeLabel->setText(typeText(m));
     m_statuLabel->setText(statusText(m));
+    m_noteHeight = noteHeight(m);
     m_remarksLabel->setText(remarksText(m));
     layoutRow();
 }
@@ -131,7 +138,7 @@ void HistoryCell::layoutRow()
     m_timeLabel->setGeometry(kTextLeft, kNameTop + kLineHeight, kTextWidth, kLineHeight);
     const int typeHeight = textHeight(m_typeLabel->text());
     m_typeLabel->setGeometry(kTextLeft, kTypeTop, kTextWidth, typeHeight);
-    m_statuLabel->setGeometry(kTextLeft, kTypeTop + typeHeight, kTextWidth, kLineHeight + 1);
-    m_remarksLabel->setGeometry(kTextLeft, kTypeTop + typeHeight + kLineHeight + 1, kTextWidth,
+    m_statuLabel->setGeometry(kTextLeft, kTypeTop + typeHeight, kTextWidth, kLineHeight + 1 + m_noteHeight);
+    m_remarksLabel->setGeometry(kTextLeft, kTypeTop + typeHeight + kLineHeight + 1 + m_noteHeight, kTextWidth,
                                 textHeight(m_remarksLabel->text()));
 }

@@ -6,7 +6,8 @@ class AdvisorHistoryModel;
 class QLabel;
 
 // One booking of the history on a card: the store's name, the time, the item
-// ("预约类型：%@", as many lines as needed), the state ("预约状态：%@") and the
+// ("预约类型：%@", as many lines as needed), the state ("预约状态：%@", followed by
+// the staff's note in brackets when there is one, as many lines as needed) and the
 // remarks ("备注：%@   ", as many lines as needed), all in the 16-point font,
 // 260 points wide. A small calendar mark at the card's top right offers the
 // booking as a calendar file.
@@ -30,12 +31,15 @@ public:
 
     void setContentData(const AdvisorHistoryModel *model);
 
-    // t + 75 + r + 20: t the item text's height (260 wide) rounded down to a
-    // multiple of 20, r the remarks text's height.
+    // t + 75 + n + r + 20: t the item text's height (260 wide) rounded down to a
+    // multiple of 20, n what a note adds to the state line, r the remarks
+    // text's height.
     static int rowHeight(const AdvisorHistoryModel *model);
     static int textHeight(const QString &text);
     static QString typeText(const AdvisorHistoryModel &model);
     static QString statusText(const AdvisorHistoryModel &model);
+    // The height the staff's note adds to the state's one line (0 without one).
+    static int noteHeight(const AdvisorHistoryModel &model);
     // With the three trailing spaces the row shows.
     static QString remarksText(const AdvisorHistoryModel &model);
     // The calendar mark, in row coordinates.
@@ -60,5 +64,6 @@ private:
     QLabel *m_typeLabel = nullptr;
     QLabel *m_statuLabel = nullptr;
     QLabel *m_remarksLabel = nullptr;
+    int m_noteHeight = 0;
     QWidget *m_calendarMark = nullptr;
 };
