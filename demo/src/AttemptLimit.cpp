@@ -1,5 +1,6 @@
 #include "AttemptLimit.h"
 
+#include "DemoConfig.h"
 #include "DemoStore.h"
 
 #include <QStringList>
@@ -10,12 +11,35 @@ namespace {
 // The address of the counts kept for a subject from every address.
 const QString kEveryAddress = QStringLiteral("");
 
+constexpr int kFreeWrongLoginsPerAccount = 5;
+constexpr int kFreeWrongLoginsPerAddress = 3;
+constexpr int kOwnerMaxWaitSecs = 60;
+constexpr int kWrongAccountsPerAddress = 100;
+
 } // namespace
 
 AttemptLimit::AttemptLimit(DemoStore &store, Policy policy)
     : m_store(store),
       m_policy(std::move(policy))
 {
+}
+
+AttemptLimit::Policy AttemptLimit::loginPolicy(const DemoConfig &config, const QString &kind)
+{
+    Policy policy;
+    policy.kind = kind;
+    policy.subject = {kFreeWrongLoginsPerAccount, config.loginDelaySecs, kOwnerMaxWaitSecs};
+    policy.pair = {kFreeWrongLoginsPerAddress, config.loginDelaySecs, config.accountLimitWindowSecs};
+    policy.quietSecs = config.accountLimitWindowSecs;
+    policy.subjectsPerAddress = kWrongAccountsPerAddress;
+    return policy;
+}
+
+QString AttemptLimit::waitText(int seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1秒").arg(std::max(1, seconds));
+    return QStringLiteral("%1分钟").arg((seconds + 59) / 60);
 }
 
 int AttemptLimit::delayAfter(const Step &step, int attempts)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DemoConfig;
 class DemoStore;
 
 // Slows guessing (wrong logins, code requests) without locking anyone out.
@@ -40,6 +41,14 @@ public:
     };
 
     AttemptLimit(DemoStore &store, Policy policy);
+
+    // Wrong logins (customers' and staff's, counted apart by kind): a few free
+    // ones per account from every address and from one address, a short
+    // longest wait for an account's owner, and how many accounts one address
+    // (a whole office behind one NAT address) may be getting wrong at once.
+    static Policy loginPolicy(const DemoConfig &config, const QString &kind);
+    // A wait as the refusals say it ("5秒", "2分钟").
+    static QString waitText(int seconds);
 
     // How long an attempt on the subject from the address must still wait.
     Wait wait(const QString &address, const QString &subject, qint64 now) const;

@@ -103,8 +103,12 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     const QCommandLineOption tileCacheOption(QStringLiteral("tile-cache-kib"),
                                              QStringLiteral("KiB of drawn map tiles kept for the next request."),
                                              QStringLiteral("KiB"), QString::number(defaults.tileCacheKiB));
-    parser.addOptions({portOption, hostOption, dataOption, dbOption, passwordFileOption, suffixOption, idleOption,
-                       requestOption, perAddressOption, smsCodeOption, limitWindowOption, loginDelayOption,
+    const QCommandLineOption staffBindOption(
+        QStringLiteral("staff-bind"),
+        QStringLiteral("Serve the staff desk (/staff/) on this loopback ADDRESS:PORT instead of beside the API."),
+        QStringLiteral("address:port"));
+    parser.addOptions({staffBindOption, portOption, hostOption, dataOption, dbOption, passwordFileOption, suffixOption,
+                       idleOption, requestOption, perAddressOption, smsCodeOption, limitWindowOption, loginDelayOption,
                        codeDelayOption, sessionOption, tileThreadsOption, tileCacheOption});
 
     if (!parser.parse(arguments)) {
@@ -137,6 +141,24 @@ std::optional<DemoConfig> DemoConfig::fromArguments(const QStringList &arguments
     if (address.isNull() || !address.isLoopback()) {
         *error = QStringLiteral("only a loopback address can be used as host: %1").arg(config.host);
         return std::nullopt;
+    }
+
+    if (parser.isSet(staffBindOption)) {
+        const QString bind = parser.value(staffBindOption);
+        const qsizetype colon = bind.lastIndexOf(QLatin1Char(':'));
+        QString staffHost = colon > 0 ? bind.left(colon) : QString();
+        if (staffHost.startsWith(QLatin1Char('[')) && staffHost.endsWith(QLatin1Char(']')))
+            staffHost = staffHost.mid(1, staffHost.size() - 2);
+        if (staffHost == QLatin1String("localhost"))
+            staffHost = QString::fromLatin1(kDefaultHost);
+        const uint staffPort = colon > 0 ? bind.mid(colon + 1).toUInt(&ok) : 0;
+        const QHostAddress staffAddress(staffHost);
+        if (colon <= 0 || !ok || staffPort > 65535 || staffAddress.isNull() || !staffAddress.isLoopback()) {
+            *error = QStringLiteral("invalid staff-bind (a loopback ADDRESS:PORT): %1").arg(bind);
+            return std::nullopt;
+        }
+        config.staffHost = staffHost;
+        config.staffPort = quint16(staffPort);
     }
 
     config.dataDir = QDir(parser.value(dataOption)).absolutePath();

@@ -16,6 +16,11 @@ public:
     QString host = QString::fromLatin1(kDefaultHost);
     quint16 port = kDefaultPort; // 0 = any free port
     QString dataDir;
+    // Where the staff desk (/staff/) listens when not beside the API: empty
+    // host = on the platform's own address and port. Loopback only, like the
+    // platform: a TLS proxy in front publishes it.
+    QString staffHost;
+    quint16 staffPort = 0;
     // An SQLite file ("PATH" or "sqlite:PATH") or "postgresql://USER@HOST:PORT/DB".
     QString database;
     // The database server's password, read from --db-password-file; empty:

@@ -49,6 +49,10 @@ DemoRequest DemoRequest::fromHttp(const QHttpServerRequest &request)
     for (const auto &[name, value] : request.headers())
         result.setHeader(name, value);
     result.setClientAddress(request.remoteAddress().toString());
+    if (request.method() == QHttpServerRequest::Method::Post) {
+        result.setMethod("POST");
+        result.setBody(request.body());
+    }
     return result;
 }
 

@@ -33,6 +33,13 @@ public:
     const QStringList &pathArgs() const { return m_pathArgs; }
     void setPathArgs(const QStringList &args) { m_pathArgs = args; }
 
+    // "GET", or "POST" for the staff desk's forms (the only requests with a body).
+    const QByteArray &method() const { return m_method; }
+    void setMethod(const QByteArray &method) { m_method = method; }
+    bool isPost() const { return m_method == "POST"; }
+    const QByteArray &body() const { return m_body; }
+    void setBody(const QByteArray &body) { m_body = body; }
+
     QByteArray header(const QByteArray &name) const { return m_headers.value(name.toLower()); }
     // The address the request came from (empty for requests made in code).
     const QString &clientAddress() const { return m_clientAddress; }
@@ -52,4 +59,6 @@ private:
     QHash<QByteArray, QByteArray> m_headers;
     QStringList m_pathArgs;
     QString m_clientAddress;
+    QByteArray m_method = "GET";
+    QByteArray m_body;
 };

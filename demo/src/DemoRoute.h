@@ -60,6 +60,13 @@ public:
         m_signedWhenKey = QString::fromLatin1(key);
         return *this;
     }
+    // The route takes POST (a staff desk form) besides GET.
+    DemoRoute &takesPost()
+    {
+        m_takesPost = true;
+        m_mutating = true;
+        return *this;
+    }
     // Answers only for the user the request names in "userid", to the holder of
     // that user's session token (UserAuthority); its answers are never stored.
     DemoRoute &forUser(UserAuthority::Scope scope)
@@ -79,6 +86,7 @@ public:
 
     const Handler &handler() const { return m_handler; }
     bool isMutating() const { return m_mutating; }
+    bool isTakingPost() const { return m_takesPost; }
     int readMaxAge() const { return m_maxAge; }
     const std::optional<SignatureCheck::Scheme> &scheme() const { return m_scheme; }
     bool isSignatureRequired() const { return m_signatureRequired; }
@@ -89,6 +97,7 @@ public:
 private:
     Handler m_handler;
     bool m_mutating = false;
+    bool m_takesPost = false;
     int m_maxAge = kReadMaxAge;
     std::optional<SignatureCheck::Scheme> m_scheme;
     bool m_signatureRequired = false;

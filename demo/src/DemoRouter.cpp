@@ -131,6 +131,8 @@ std::optional<DemoRequest> DemoRouter::signedPart(const DemoRoute &route, const 
 
 DemoReply DemoRouter::run(const DemoRoute &route, const DemoRequest &request, DemoContext &context) const
 {
+    if (request.isPost() && !route.isTakingPost())
+        return DemoReply::html(QStringLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><p>此页面不接受提交</p>"), 405);
     // The user a request names is checked on the pieces the handler will see.
     auto handle = [&route, &context](const DemoRequest &seen) {
         if (std::optional<DemoReply> refused = UserAuthority::check(seen, context, route.userScope()))

@@ -47,34 +47,57 @@ bool DemoServer::start(QString *error)
         return false;
     }
 
-    // One catch-all rule: the router does its own lookup (and answers 404 itself).
-    m_http->route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get,
-                  [this](const QUrl &, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-                      respond(request, std::move(responder));
-                  });
-
     const DemoConfig &config = m_context.config();
-    auto tcp = std::make_unique<DemoTcpServer>(
-        DemoTcpServer::Limits{config.idleTimeoutMs, config.requestTimeoutMs, config.maxConnectionsPerAddress});
-    if (!tcp->listen(QHostAddress(config.host), config.port)) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(config.host).arg(config.port);
+    const bool staffApart = !config.staffHost.isEmpty();
+    if (!listen(*m_http, config.host, config.port, staffApart ? Serves::ApiOnly : Serves::All, m_tcp, &m_port, error))
         return false;
+    if (staffApart) {
+        m_staffHttp = std::make_unique<QHttpServer>();
+        if (!listen(*m_staffHttp, config.staffHost, config.staffPort, Serves::StaffOnly, m_staffTcp, &m_staffPort,
+                    error))
+            return false;
     }
-    m_port = tcp->serverPort();
-    m_tcp = tcp.release();
-    m_http->bind(m_tcp);
     return true;
 }
 
-void DemoServer::respond(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+bool DemoServer::listen(QHttpServer &http, const QString &host, quint16 port, Serves serves,
+                        QPointer<DemoTcpServer> &tcpOut, quint16 *bound, QString *error)
+{
+    const DemoConfig &config = m_context.config();
+    auto tcp = std::make_unique<DemoTcpServer>(
+        DemoTcpServer::Limits{config.idleTimeoutMs, config.requestTimeoutMs, config.maxConnectionsPerAddress});
+    if (!tcp->listen(QHostAddress(host), port)) {
+        *error = QStringLiteral("cannot listen on %1:%2").arg(host).arg(port);
+        return false;
+    }
+    *bound = tcp->serverPort();
+    tcpOut = tcp.release();
+    const DemoTcpServer *guard = tcpOut.data();
+    // One catch-all rule: the router does its own lookup (and answers 404
+    // itself). Only the staff desk takes POST; the connection's guard refuses
+    // it elsewhere.
+    http.route(
+        QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get | QHttpServerRequest::Method::Post,
+        [this, serves, guard](const QUrl &, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            respond(request, std::move(responder), serves, guard);
+        });
+    http.bind(tcpOut);
+    return true;
+}
+
+void DemoServer::respond(const QHttpServerRequest &request, QHttpServerResponder &&responder, Serves serves,
+                         const DemoTcpServer *tcp)
 {
     const DemoRequest demoRequest = DemoRequest::fromHttp(request);
     // The listening socket ends the connection once this answer is sent when the
     // request asked so; say it in the answer too.
-    const bool closeAfter = m_tcp && m_tcp->closesAfterAnswer();
+    const bool closeAfter = tcp && tcp->closesAfterAnswer();
+    const bool staffPath =
+        demoRequest.path() == QLatin1String("/staff") || demoRequest.path().startsWith(QLatin1String("/staff/"));
     DemoReply reply = DemoReply::notFound();
     try {
-        reply = m_router.dispatch(demoRequest, m_context);
+        if (serves == Serves::All || (serves == Serves::StaffOnly) == staffPath)
+            reply = m_router.dispatch(demoRequest, m_context);
     } catch (const std::exception &e) {
         qWarning("handler for %s failed: %s", qPrintable(demoRequest.path()), e.what());
         reply = DemoReply::failure(QStringLiteral("服务器内部错误"));
@@ -123,8 +146,9 @@ QHttpServerResponse DemoServer::answer(const DemoRequest &demoRequest, const Dem
     }
     if (reply.httpStatus() == UserAuthority::kRefusalStatus)
         response.setHeader("WWW-Authenticate", "Bearer");
+    // Added, not set: a reply may carry several cookies.
     for (const auto &[name, value] : reply.headers())
-        response.setHeader(name, value);
+        response.addHeader(QByteArray(name), QByteArray(value));
     // Only the route is logged: queries carry passwords, codes and signatures.
     QString route = demoRequest.path();
     if (route == QLatin1String(DemoRouter::kApiPath))
@@ -134,6 +158,7 @@ QHttpServerResponse DemoServer::answer(const DemoRequest &demoRequest, const Dem
     // " bearer" mark tells that an "Authorization: Bearer" header came; the
     // token itself is never written.
     const bool bearer = !UserAuthority::bearerToken(demoRequest).isNull();
-    qInfo("GET %s -> %d%s", qPrintable(route), reply.httpStatus(), bearer ? " bearer" : "");
+    qInfo("%s %s -> %d%s", demoRequest.method().constData(), qPrintable(route), reply.httpStatus(),
+          bearer ? " bearer" : "");
     return finish(std::move(response));
 }

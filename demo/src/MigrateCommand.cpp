@@ -23,15 +23,20 @@ const Table kTables[] = {
     {"sms_codes", "phone, purpose, code, sent_at, tries", false},
     {"sessions", "token_hash, user_id, password_version, created_at, last_used_at", false},
     {"attempt_counts", "kind, address, subject, attempts, last_at", false},
-    {"ask_questions", "id, question, usernick, user_id, sid, tags, referer, isedit, asked_at", true},
-    {"ask_answers", "id, question_id, answer, nick, user_id, sid, referer, isedit, accept_state, answered_at", true},
+    {"ask_questions", "id, question, usernick, user_id, sid, tags, referer, isedit, asked_at, hidden", true},
+    {"ask_answers", "id, question_id, answer, nick, user_id, sid, referer, isedit, accept_state, answered_at, hidden",
+     true},
     {"bookings",
      "id, shop_id, shop_name, shop_address, city_name, item_id, item_name, name, telephone, people, remarks,"
-     " booked_time, user_id, uuid, status, created_at",
+     " booked_time, user_id, uuid, status, created_at, note",
      true},
     {"vip_members", "user_id, status, name, phone, remark, reason, begintime, endtime, cardnum, cardname, applied_at",
      false},
     {"vip_programmes", "vanta_id, type", false},
+    {"staff", "id, name, nick, role, password_hash, must_change, password_version, created_at", true},
+    {"staff_audit", "id, staff_id, staff_name, at, action, subject, before_text, after_text", true},
+    {"staff_pictures", "id, bytes, content_type, width, height, created_at", true},
+    {"staff_offers", "id, title, content, picture_id, published_at, updated_at, expired", true},
 };
 
 } // namespace

@@ -54,6 +54,13 @@ std::optional<Refusal> RequestHeadReader::take(const QByteArray &bytes)
 {
     qsizetype at = 0;
     while (at < bytes.size()) {
+        // A POST's body is the HTTP server's to read.
+        if (m_bodyLeft > 0) {
+            const qsizetype skipped = qsizetype(qMin<qint64>(m_bodyLeft, bytes.size() - at));
+            m_bodyLeft -= skipped;
+            at += skipped;
+            continue;
+        }
         if (m_head.isEmpty()) {
             // Blank lines before a request line are allowed.
             while (at < bytes.size() && (bytes.at(at) == '\r' || bytes.at(at) == '\n'))
@@ -135,10 +142,25 @@ std::optional<Refusal> RequestHeadReader::readHead(const QByteArray &head)
         }
     }
 
-    if (method != "GET")
+    QByteArray path = target;
+    if (!path.startsWith('/')) {
+        const qsizetype slash = path.indexOf('/', path.indexOf("//") + 2);
+        path = slash < 0 ? QByteArray("/") : path.mid(slash);
+    }
+    const bool staffPost = method == "POST" && path.startsWith(kPostPrefix);
+    if (method != "GET" && !staffPost)
         return Refusal{"405 Method Not Allowed", "only GET is served\n", "Allow: GET\r\n"};
-    if (chunks || contentLength.toLongLong() > 0)
+    if (staffPost) {
+        if (chunks)
+            return badRequest("chunked bodies are not taken");
+        if (contentLength.isNull())
+            return Refusal{"411 Length Required", "a body needs a Content-Length\n", {}};
+        if (contentLength.toLongLong() > kMaxBodyBytes)
+            return Refusal{"413 Content Too Large", "request body too large\n", {}};
+        m_bodyLeft = contentLength.toLongLong();
+    } else if (chunks || contentLength.toLongLong() > 0) {
         return badRequest("requests carry no body");
+    }
     m_closeAfterAnswer = connection.contains("close") || (version == "HTTP/1.0" && !connection.contains("keep-alive"));
     return std::nullopt;
 }

@@ -78,17 +78,19 @@ QList<QVariantMap> all(DemoStore &store)
                                      " cardnum, cardname, applied_at FROM vip_members ORDER BY applied_at, user_id"));
 }
 
-bool approve(DemoStore &store, qint64 userId, const QString &vantaId, const QString &cardName, QString *error)
+bool approve(DemoStore &store, qint64 userId, const QString &vantaId, const QString &cardName, QString *error,
+             const QString &cardNumber)
 {
     if (!waiting(store, userId, error))
         return false;
     const QDate today = QDate::currentDate();
     // The enterprise's number followed by the user's: one card per member.
-    const QString cardNumber = vantaId + QStringLiteral("%1").arg(userId, 8, 10, QLatin1Char('0'));
+    const QString number =
+        cardNumber.isEmpty() ? vantaId + QStringLiteral("%1").arg(userId, 8, 10, QLatin1Char('0')) : cardNumber;
     return update(store,
                   QStringLiteral("UPDATE vip_members SET status = ?, reason = '', begintime = ?, endtime = ?,"
                                  " cardnum = ?, cardname = ? WHERE user_id = ?"),
-                  {kMember, today.toString(Qt::ISODate), today.addYears(kValidYears).toString(Qt::ISODate), cardNumber,
+                  {kMember, today.toString(Qt::ISODate), today.addYears(kValidYears).toString(Qt::ISODate), number,
                    cardName, userId},
                   error);
 }

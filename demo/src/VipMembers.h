@@ -33,7 +33,9 @@ QList<QVariantMap> all(DemoStore &store);
 
 // Staff decisions on an application waiting for review (status 2 or 3).
 // On failure the state is unchanged and *error says why.
-bool approve(DemoStore &store, qint64 userId, const QString &vantaId, const QString &cardName, QString *error);
+// An empty card number is made from the enterprise's and the user's.
+bool approve(DemoStore &store, qint64 userId, const QString &vantaId, const QString &cardName, QString *error,
+             const QString &cardNumber = QString());
 bool reject(DemoStore &store, qint64 userId, const QString &reason, QString *error);
 bool review(DemoStore &store, qint64 userId, QString *error);
 

@@ -1,6 +1,7 @@
 #include "DemoConfig.h"
 #include "DemoServer.h"
 #include "MigrateCommand.h"
+#include "StaffCommand.h"
 #include "VipStaffCommand.h"
 
 #include <QGuiApplication>
@@ -30,6 +31,11 @@ int main(int argc, char **argv)
         QTextStream err(stderr);
         return VipStaffCommand::run(arguments.mid(2), out, err);
     }
+    if (arguments.size() > 1 && arguments.at(1) == QLatin1String(StaffCommand::kName)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return StaffCommand::run(arguments.mid(2), out, err);
+    }
     if (arguments.size() > 1 && arguments.at(1) == QLatin1String(MigrateCommand::kName)) {
         QTextStream out(stdout);
         QTextStream err(stderr);
@@ -52,6 +58,8 @@ int main(int argc, char **argv)
     const QString host =
         config->host.contains(QLatin1Char(':')) ? QLatin1Char('[') + config->host + QLatin1Char(']') : config->host;
     std::printf("listening on http://%s:%u\n", qPrintable(host), unsigned(server.port()));
+    if (server.staffPort() != 0)
+        std::printf("staff desk on http://%s:%u/staff/\n", qPrintable(config->staffHost), unsigned(server.staffPort()));
     std::fflush(stdout);
     return app.exec();
 }

@@ -25,13 +25,6 @@ namespace {
 constexpr const char *kSeedFile = "accounts.json";
 constexpr int kCodeValidMinutes = 5;
 constexpr int kWrongCodeTries = 5; // wrong codes before the code is dropped
-// Wrong logins: free ones per account from every address and from one address,
-// the longest wait of an account's owner, and how many accounts one address
-// (a whole office behind one NAT address) may be getting wrong at once.
-constexpr int kFreeWrongLoginsPerAccount = 5;
-constexpr int kFreeWrongLoginsPerAddress = 3;
-constexpr int kOwnerMaxWaitSecs = 60;
-constexpr int kWrongAccountsPerAddress = 100;
 // Codes: one at once, then growing waits; a number's owner waits at most
 // kCodeOwnerWaitSteps doublings of the first wait.
 constexpr int kCodeOwnerWaitSteps = 2;
@@ -86,14 +79,7 @@ DemoReply loggedIn(DemoContext &context, const QVariantMap &user, const QString 
 
 AttemptLimit loginLimit(DemoContext &context)
 {
-    const DemoConfig &config = context.config();
-    AttemptLimit::Policy policy;
-    policy.kind = QStringLiteral("login");
-    policy.subject = {kFreeWrongLoginsPerAccount, config.loginDelaySecs, kOwnerMaxWaitSecs};
-    policy.pair = {kFreeWrongLoginsPerAddress, config.loginDelaySecs, config.accountLimitWindowSecs};
-    policy.quietSecs = config.accountLimitWindowSecs;
-    policy.subjectsPerAddress = kWrongAccountsPerAddress;
-    return AttemptLimit(context.store(), policy);
+    return AttemptLimit(context.store(), AttemptLimit::loginPolicy(context.config(), QStringLiteral("login")));
 }
 
 AttemptLimit codeLimit(DemoContext &context)
@@ -111,9 +97,7 @@ AttemptLimit codeLimit(DemoContext &context)
 // "N秒" under a minute, else "N分钟" rounded up.
 QString waitText(int seconds)
 {
-    if (seconds < 60)
-        return QStringLiteral("%1秒").arg(std::max(1, seconds));
-    return QStringLiteral("%1分钟").arg((seconds + 59) / 60);
+    return AttemptLimit::waitText(seconds);
 }
 
 // A code is good once: right text, in time; a good one is taken in the same

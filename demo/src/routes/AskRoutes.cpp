@@ -3,6 +3,7 @@
 // whole URL. Sample questions come from ask/questions.json the first time the
 // database is opened; everything asked or answered later is kept in the database.
 // Answers are listed newest first, so a new reply shows on the first page.
+// Questions and answers staff hid (as abusive) are left out everywhere.
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
@@ -105,7 +106,7 @@ QJsonArray answerPage(DemoContext &context, qint64 questionId, int count, qint64
     QJsonArray list;
     const QList<QVariantMap> rows = context.store().rows(
         QStringLiteral("SELECT id, answer, nick, referer, isedit, accept_state, answered_at FROM ask_answers"
-                       " WHERE question_id = ? ORDER BY answered_at DESC, id DESC LIMIT ? OFFSET ?"),
+                       " WHERE question_id = ? AND hidden = 0 ORDER BY answered_at DESC, id DESC LIMIT ? OFFSET ?"),
         {questionId, count, offset});
     for (const QVariantMap &row : rows)
         list.append(answerEntry(row));
@@ -120,11 +121,12 @@ std::optional<QVariantMap> findQuestion(DemoContext &context, const QString &idT
     if (!ok)
         return std::nullopt;
     return context.store().row(
-        QStringLiteral("SELECT q.id, q.question, q.usernick, q.tags, q.referer, q.isedit, q.asked_at,"
-                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id) AS reply_total,"
-                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.accept_state = 1)"
-                       " AS accept_total"
-                       " FROM ask_questions q WHERE q.id = ?"),
+        QStringLiteral(
+            "SELECT q.id, q.question, q.usernick, q.tags, q.referer, q.isedit, q.asked_at,"
+            " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.hidden = 0) AS reply_total,"
+            " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.accept_state = 1 AND a.hidden = 0)"
+            " AS accept_total"
+            " FROM ask_questions q WHERE q.id = ? AND q.hidden = 0"),
         {id});
 }
 
@@ -136,11 +138,12 @@ DemoReply questionList(const DemoRequest &request, DemoContext &context)
     if (!slice.isValid())
         return DemoReply::failure(slice.problem());
     const QList<QVariantMap> rows = context.store().rows(
-        QStringLiteral("SELECT q.id, q.question, q.usernick, q.tags, q.referer, q.isedit, q.asked_at,"
-                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id) AS reply_total,"
-                       " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.accept_state = 1)"
-                       " AS accept_total"
-                       " FROM ask_questions q ORDER BY q.asked_at DESC, q.id DESC LIMIT ? OFFSET ?"),
+        QStringLiteral(
+            "SELECT q.id, q.question, q.usernick, q.tags, q.referer, q.isedit, q.asked_at,"
+            " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.hidden = 0) AS reply_total,"
+            " (SELECT COUNT(*) FROM ask_answers a WHERE a.question_id = q.id AND a.accept_state = 1 AND a.hidden = 0)"
+            " AS accept_total"
+            " FROM ask_questions q WHERE q.hidden = 0 ORDER BY q.asked_at DESC, q.id DESC LIMIT ? OFFSET ?"),
         {slice.count(), slice.offset()});
     QJsonArray list;
     for (const QVariantMap &row : rows) {

@@ -188,7 +188,7 @@ DemoReply history(const DemoRequest &request, DemoContext &context)
     // token), and the device's bookings made without a user.
     const QList<QVariantMap> rows = context.store().rows(
         QStringLiteral("SELECT id, shop_id, shop_name, shop_address, city_name, item_name, remarks, booked_time,"
-                       " status FROM bookings"
+                       " status, note FROM bookings"
                        " WHERE (? <> '' AND uuid = ? AND user_id = '') OR (? <> '' AND user_id = ?)"
                        " ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
         {uuid, uuid, userId, userId, slice.count(), slice.offset()});
@@ -205,6 +205,8 @@ DemoReply history(const DemoRequest &request, DemoContext &context)
             {QStringLiteral("type"), text("item_name")},
             {QStringLiteral("remarks"), text("remarks")},
             {QStringLiteral("time"), text("booked_time")},
+            // The staff's note to the customer on the status ("" when none).
+            {QStringLiteral("note"), text("note")},
         });
     }
     return DemoReply::success(list);

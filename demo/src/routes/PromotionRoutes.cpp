@@ -2,11 +2,13 @@
 // expired ones, five a page by page number from 1; the offers' pictures; and
 // the page a link offer opens. Offers come from promotions/offers.json, their
 // times relative to now ("days_ago" published, "ends_in_days" until the end,
-// negative once over), so the sample stays current.
+// negative once over), so the sample stays current, and from the staff desk
+// (StaffOffers), merged with them.
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
 #include "PageQuery.h"
+#include "StaffOffers.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -30,7 +32,7 @@ QString origin(const DemoRequest &request)
 
 QList<QJsonObject> offers(DemoContext &context, bool expired)
 {
-    QList<QJsonObject> list;
+    QList<QJsonObject> list = StaffOffers::records(context.store(), expired, QDateTime::currentSecsSinceEpoch());
     for (const QJsonValue &v : context.data().array(QString::fromLatin1(kOffersFile))) {
         const QJsonObject o = v.toObject();
         if ((o.value(QLatin1String("ends_in_days")).toInt() < 0) == expired)
@@ -47,6 +49,7 @@ QJsonObject offerEntry(const QJsonObject &o, const DemoRequest &request, qint64 
 {
     const QString id = o.value(QLatin1String("id")).toString();
     const QString picture = o.value(QLatin1String("picture")).toString();
+    const QString picturePath = o.value(QLatin1String("image_path")).toString();
     const bool link = o.value(QLatin1String("type")).toInt() == 1;
     const qint64 published = now - qint64(o.value(QLatin1String("days_ago")).toDouble() * kDay);
     return QJsonObject{
@@ -60,7 +63,9 @@ QJsonObject offerEntry(const QJsonObject &o, const DemoRequest &request, qint64 
         {QStringLiteral("url"),
          link ? origin(request) + QStringLiteral("/promotions/offers/%1.html").arg(id) : QString()},
         {QStringLiteral("image_url"),
-         picture.isEmpty() ? QString() : origin(request) + QStringLiteral("/uploads/promotions/") + picture},
+         !picturePath.isEmpty()  ? origin(request) + picturePath
+             : picture.isEmpty() ? QString()
+                                 : origin(request) + QStringLiteral("/uploads/promotions/") + picture},
     };
 }
 
@@ -98,7 +103,11 @@ DemoReply picture(const DemoRequest &request, DemoContext &context)
 DemoReply linkPage(const DemoRequest &request, DemoContext &context)
 {
     const QString id = request.pathArgs().value(0);
-    for (const QJsonValue &v : context.data().array(QString::fromLatin1(kOffersFile))) {
+    QJsonArray all = context.data().array(QString::fromLatin1(kOffersFile));
+    if (const std::optional<QJsonObject> staffOffer =
+            StaffOffers::find(context.store(), id.toLongLong(), QDateTime::currentSecsSinceEpoch()))
+        all.append(*staffOffer);
+    for (const QJsonValue &v : all) {
         const QJsonObject o = v.toObject();
         if (o.value(QLatin1String("id")).toString() != id || o.value(QLatin1String("type")).toInt() != 1)
             continue;
