@@ -90,7 +90,7 @@ void OutViewController::setChoice(const OutViewChoice &choice)
 
 int OutViewController::currentRow() const
 {
-    if (!m_choice || !m_choice.current)
+    if (!m_choice.current)
         return -1;
     const int row = m_choice.current();
     return row >= 0 && row < m_rows.size() ? row : -1;

@@ -76,8 +76,7 @@ public:
     QWidget *panel() const { return m_panel; }
     QPushButton *rowButton(int row) const;
     int rowCount() const { return int(m_rows.size()); }
-    // The row of the choice's current value (marked), or -1 for a list
-    // that sets no choice.
+    // The row of the current value (marked), or -1 when the list knows none.
     int currentRow() const;
 
 Q_SIGNALS:
