@@ -2,7 +2,10 @@
 
 #include "app/ViewController.h"
 
+#include <QPointer>
 #include <QRect>
+
+class QLabel;
 
 // The base of the right panes (category, city and weather lists). It fills
 // the container beneath the centre; only its right 220 points are uncovered,
@@ -11,6 +14,8 @@ class RightViewController : public ViewController
 {
     Q_OBJECT
 public:
+    static constexpr int kPaneHeaderHeight = 44;
+
     explicit RightViewController(QWidget *parent = nullptr);
     ~RightViewController() override;
 
@@ -23,6 +28,19 @@ public:
     // Gives a row's typeRigt to a pane that is a right pane; -1 gives nothing.
     static void giveTypeRigt(ViewController *pane, int typeRigt);
 
+    // The pane's title above its list, or null before the pane has one.
+    QLabel *paneHeader() const { return m_paneHeader; }
+
+protected:
+    // Titles the pane: the header stays pinned at the top of contentRect()
+    // and the list fills the rest, scrolling beneath it.
+    void setPaneHeader(const QString &title, QWidget *list);
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void layoutPaneHeader();
+
     int m_typeRigt = 0;
+    QLabel *m_paneHeader = nullptr;
+    QPointer<QWidget> m_paneList;
 };

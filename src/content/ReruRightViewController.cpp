@@ -15,7 +15,6 @@
 #include "widgets/ExpandableTableView.h"
 
 #include <QJsonObject>
-#include <QLabel>
 
 ReruRightViewController::ReruRightViewController(QWidget *parent)
     : RightViewController(parent)
@@ -30,10 +29,6 @@ void ReruRightViewController::viewDidLoad()
     RightViewController::viewDidLoad();
     m_table = new ExpandableTableView(this);
     m_table->setObjectName(QStringLiteral("CategoryTable"));
-    auto *header = new QLabel(QStringLiteral("目录"));
-    header->setObjectName(QStringLiteral("RightPaneHeader"));
-    header->setFixedHeight(44);
-    m_table->setHeaderView(header);
     m_table->setDataSource({
         [this] { return int(m_columnLists.size()); },
         [this](int section) {
@@ -49,7 +44,7 @@ void ReruRightViewController::viewDidLoad()
         nullptr,
         [this](int section, int row) { didSelectRow(section, row); },
     });
-    m_table->setGeometry(contentRect());
+    setPaneHeader(QStringLiteral("目录"), m_table);
     m_table->show();
     m_columnLists.clear();
     m_subcolumnLists.clear();

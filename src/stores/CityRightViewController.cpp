@@ -33,8 +33,6 @@ CityRightViewController::~CityRightViewController()
 void CityRightViewController::viewDidLoad()
 {
     RightViewController::viewDidLoad();
-    m_header = new QLabel(QString::fromUtf8(kHeader), this);
-    m_header->setObjectName(QStringLiteral("RightPaneHeader"));
     m_tableView = new ScrollTableView(this);
     m_tableView->setObjectName(QStringLiteral("CityTable"));
     m_tableView->setDataSource({
@@ -50,22 +48,11 @@ void CityRightViewController::viewDidLoad()
         },
         [this](int row) { didSelectRow(row); },
     });
-    resizeEvent(nullptr);
-    m_header->show();
+    setPaneHeader(QString::fromUtf8(kHeader), m_tableView);
     m_tableView->show();
     sendRequest();
     NotificationCenter::instance().addObserver(this, NotificationName::RefshCityRightView,
                                                [this](QObject *) { sendRequest(); });
-}
-
-void CityRightViewController::resizeEvent(QResizeEvent *event)
-{
-    RightViewController::resizeEvent(event);
-    if (!m_header)
-        return;
-    const QRect area = contentRect();
-    m_header->setGeometry(area.x(), area.y(), area.width(), kHeaderHeight);
-    m_tableView->setGeometry(area.adjusted(0, kHeaderHeight, 0, 0));
 }
 
 void CityRightViewController::sendRequest()

@@ -8,7 +8,6 @@
 #include <memory>
 
 class HttpRequest;
-class QLabel;
 class ScrollTableView;
 
 // The right pane of the stores module and the telephone directory: "全部"
@@ -19,7 +18,6 @@ class CityRightViewController : public RightViewController
     Q_OBJECT
 public:
     static constexpr const char *kHeader = "选择城市";
-    static constexpr int kHeaderHeight = 44;
 
     explicit CityRightViewController(QWidget *parent = nullptr);
     ~CityRightViewController() override;
@@ -39,11 +37,7 @@ public Q_SLOTS:
     void cityRequestDiFinish(HttpRequest *request);
     void cityRequestDidFail(HttpRequest *request);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    QLabel *m_header = nullptr;
     ScrollTableView *m_tableView = nullptr;
     QList<std::shared_ptr<CityShopModel>> m_modelArray;
     RequestSlot m_cityRequest;

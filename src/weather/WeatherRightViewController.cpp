@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -51,10 +50,6 @@ void WeatherRightViewController::viewDidLoad()
 
     m_categoryTableView = new ExpandableTableView(this);
     m_categoryTableView->setObjectName(QStringLiteral("WeatherCityTable"));
-    auto *header = new QLabel(QStringLiteral("选择城市"));
-    header->setObjectName(QStringLiteral("RightPaneHeader"));
-    header->setFixedHeight(kHeaderHeight);
-    m_categoryTableView->setHeaderView(header);
     m_categoryTableView->setDataSource({
         [this] { return int(m_columnLists.size()); },
         [this](int section) {
@@ -68,7 +63,7 @@ void WeatherRightViewController::viewDidLoad()
         [](int section, int row) { return section == kHotSection && row > 0 ? kHotRowHeight : 0; },
         [this](int section, int row) { didSelectRow(section, row); },
     });
-    m_categoryTableView->setGeometry(contentRect());
+    setPaneHeader(QStringLiteral("选择城市"), m_categoryTableView);
     m_categoryTableView->openSection(kHotSection, false);
     m_categoryTableView->show();
 }
@@ -86,7 +81,9 @@ QWidget *WeatherRightViewController::hotRow(int row)
         button->setObjectName(QStringLiteral("HotCityButton"));
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // Four equal columns whatever the names' widths: with the buttons'
+        // own widths the row outgrew the pane and lost its right margin.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         connect(button, &QPushButton::clicked, this, [this, city] { chooseCity(city); });
         layout->addWidget(button);
         // Rows are made again on every reload; keep only the current buttons.

@@ -20,7 +20,6 @@ public:
     static constexpr int kHotRows = 3;
     static constexpr int kHotColumns = 4;
     static constexpr int kHotRowHeight = 44;
-    static constexpr int kHeaderHeight = 44;
 
     explicit WeatherRightViewController(QWidget *parent = nullptr);
     ~WeatherRightViewController() override;

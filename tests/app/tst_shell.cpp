@@ -16,6 +16,7 @@
 #include "widgets/ExpandableTableView.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -237,6 +238,15 @@ private Q_SLOTS:
         auto *pane = qobject_cast<ReruRightViewController *>(f.delegate->rightController());
         QVERIFY(pane && pane->isViewLoaded());
         QTRY_COMPARE(pane->columnLists().size(), 2);
+        // Its title "目录" is pinned above the list, out of what scrolls.
+        auto *header = pane->findChild<QLabel *>(QStringLiteral("RightPaneHeader"));
+        QVERIFY(header);
+        QCOMPARE(header->text(), QStringLiteral("目录"));
+        auto *table = pane->findChild<ExpandableTableView *>();
+        QVERIFY(table);
+        QVERIFY(!table->isAncestorOf(header));
+        QCOMPARE(header->geometry().topLeft(), pane->contentRect().topLeft());
+        QCOMPARE(table->geometry().top(), header->geometry().bottom() + 1);
     }
 
     // The launch that cleans the cache has the first screen's requests

@@ -13,13 +13,16 @@
 #include "weather/WeatherIcon.h"
 #include "weather/WeatherRightViewController.h"
 #include "weather/WeatherString.h"
+#include "widgets/Appearance.h"
 #include "widgets/ExpandableTableView.h"
 
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 class TestWeatherPane : public QObject
@@ -36,6 +39,8 @@ class TestWeatherPane : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { Appearance::apply(); }
+
     void init()
     {
         m_fx = std::make_unique<WeatherFixture>();
@@ -103,6 +108,44 @@ private Q_SLOTS:
     }
 
     // Tapping 青岛 puts its screen in the centre, sliding in from the pane.
+    // The pane's title stays at the top while the cities scroll beneath it.
+    void headerStaysPinned()
+    {
+        auto *header = m_pane->findChild<QLabel *>(QStringLiteral("RightPaneHeader"));
+        QVERIFY(header);
+        QCOMPARE(header->text(), QStringLiteral("选择城市"));
+        ExpandableTableView *table = m_pane->categoryTableView();
+        const QPoint before = header->mapTo(m_pane.get(), QPoint(0, 0));
+        QCOMPARE(before, m_pane->contentRect().topLeft());
+        QScrollBar *bar = table->verticalScrollBar();
+        QVERIFY(bar->maximum() > 200);
+        bar->setValue(bar->maximum());
+        QCOMPARE(header->mapTo(m_pane.get(), QPoint(0, 0)), before);
+        QVERIFY(header->isVisible());
+        // The list starts below the header: no row hides behind it.
+        QCOMPARE(table->mapTo(m_pane.get(), QPoint(0, 0)).y(), header->height());
+        QCOMPARE(table->geometry().bottom(), m_pane->height() - 1);
+    }
+
+    // The hot-city rows keep the same room left and right of their buttons
+    // in the app's look, and the four buttons share the width.
+    void hotGridMargins()
+    {
+        const QList<QPushButton *> &buttons = m_pane->hotButtons();
+        for (int r = 0; r < WeatherRightViewController::kHotRows; ++r) {
+            QPushButton *first = buttons.at(r * WeatherRightViewController::kHotColumns);
+            QPushButton *last = buttons.at(r * WeatherRightViewController::kHotColumns + 3);
+            QWidget *row = first->parentWidget();
+            QVERIFY(row->width() > 0);
+            const int left = first->x();
+            const int right = row->width() - (last->x() + last->width());
+            QVERIFY2(left == right,
+                     qPrintable(QStringLiteral("row %1: %2 left, %3 right").arg(r).arg(left).arg(right)));
+            QVERIFY(left > 0);
+            QVERIFY(qAbs(first->width() - last->width()) <= 1);
+        }
+    }
+
     void hotCityChosen()
     {
         m_fx->forecast(QStringLiteral("101120201"), WeatherFixture::file(QStringLiteral("leapday.json")));
