@@ -22,7 +22,12 @@ constexpr int kWeatherPx = 15;
 constexpr int kTemperaturePx = 18;
 constexpr int kWindPx = 12;
 constexpr int kCarPx = 12;
-const QColor kCarColour(0x2E, 0x9D, 0x5B);
+constexpr int kBadgeTop = kIconTop + 45;
+constexpr int kBadgeHeight = 18;
+constexpr int kBadgePadding = 7;
+// Both carry white 12-px text at more than 4.5:1.
+const QColor kAdvisableColour(0x1F, 0x7A, 0x45);
+const QColor kNotAdvisableColour(0xA6, 0x5A, 0x00);
 
 } // namespace
 
@@ -55,6 +60,26 @@ QString WeatherCell::headingText() const
 QString WeatherCell::carText() const
 {
     return m_model.day() == QStringLiteral("今天") ? m_model.car() : QString();
+}
+
+bool WeatherCell::carWashAdvisable(const QString &car)
+{
+    // The feed's words are 适宜, 较适宜, 较不宜 and 不宜.
+    return !car.contains(QStringLiteral("不宜"));
+}
+
+QColor WeatherCell::carBadgeColour(const QString &car)
+{
+    return carWashAdvisable(car) ? kAdvisableColour : kNotAdvisableColour;
+}
+
+QRect WeatherCell::carBadgeRect() const
+{
+    const QString car = carText();
+    if (car.isEmpty())
+        return {};
+    const int pillWidth = QFontMetrics(AppFont::systemFont(kCarPx)).horizontalAdvance(car) + 2 * kBadgePadding;
+    return QRect(width() - kInset - pillWidth, kBadgeTop, pillWidth, kBadgeHeight);
 }
 
 void WeatherCell::paintEvent(QPaintEvent *)
@@ -100,13 +125,13 @@ void WeatherCell::paintEvent(QPaintEvent *)
     const QString car = carText();
     int windWidth = textWidth;
     if (!car.isEmpty()) {
-        // Today's advice: a green pill at the end of the wind's line.
+        // Today's advice: a pill at the end of the wind's line, coloured by
+        // what it advises.
         QFont carFont = AppFont::systemFont(kCarPx);
-        const int pillWidth = QFontMetrics(carFont).horizontalAdvance(car) + 14;
-        const QRectF pill(w - kInset - pillWidth, kIconTop + 45, pillWidth, 18);
+        const QRectF pill(carBadgeRect());
         QPainterPath path;
-        path.addRoundedRect(pill, 9, 9);
-        p.fillPath(path, kCarColour);
+        path.addRoundedRect(pill, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+        p.fillPath(path, carBadgeColour(car));
         p.setFont(carFont);
         p.setPen(Qt::white);
         p.drawText(pill, Qt::AlignCenter, car);

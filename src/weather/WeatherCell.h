@@ -2,6 +2,8 @@
 
 #include "weather/WeatherModel.h"
 
+#include <QColor>
+#include <QRect>
 #include <QWidget>
 
 // One day of the forecast: a heading with the day, its date and weekday; the
@@ -23,6 +25,13 @@ public:
     QString headingText() const;
     // The advice shown, empty on the later days.
     QString carText() const;
+    // Whether the advice says washing the car is worth it: "适宜洗车" and
+    // "较适宜洗车" do, "较不宜洗车" and "不宜洗车" do not.
+    static bool carWashAdvisable(const QString &car);
+    // The advice's badge: green when advisable, amber when not.
+    static QColor carBadgeColour(const QString &car);
+    // Where today's badge is drawn; empty when the row shows no advice.
+    QRect carBadgeRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,8 @@
 // and every document of the JSON corpus fed to both answers.
 #include "WeatherFixture.h"
 
+#include <cmath>
+
 #include "support/JsonCorpus.h"
 #include "support/TestRegistry.h"
 
@@ -11,6 +13,7 @@
 #include "weather/WeatherCell.h"
 #include "widgets/ScrollTableView.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +44,53 @@ class TestWeatherScreen : public QObject
 private Q_SLOTS:
     void init() { m_fx = std::make_unique<WeatherFixture>(); }
     void cleanup() { m_fx.reset(); }
+
+    // Today's car-wash badge is coloured by what the feed's word advises:
+    // green when washing is advisable, amber when it is not, both readable
+    // with white text.
+    void carWashBadgeByMeaning_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("advisable");
+        QTest::newRow("适宜") << QStringLiteral("适宜") << true;
+        QTest::newRow("较适宜") << QStringLiteral("较适宜") << true;
+        QTest::newRow("较不宜") << QStringLiteral("较不宜") << false;
+        QTest::newRow("不宜") << QStringLiteral("不宜") << false;
+    }
+
+    void carWashBadgeByMeaning()
+    {
+        QFETCH(QString, index);
+        QFETCH(bool, advisable);
+        QByteArray body = WeatherFixture::file(QStringLiteral("beijing.json"));
+        const QByteArray word = QByteArray("\"index_xc\": \"较适宜\"");
+        QVERIFY(body.contains(word));
+        body.replace(word, QByteArray("\"index_xc\": \"") + index.toUtf8() + '"');
+        m_fx->forecast(QStringLiteral("101010100"), body);
+        m_fx->plateRule(WeatherFixture::file(QStringLiteral("limit_none.json")));
+        auto screen = open(QStringLiteral("北京"));
+        QVERIFY(WeatherFixture::settled(screen.get()));
+        auto *today = qobject_cast<WeatherCell *>(screen->weatherTableView()->cellForRow(0));
+        QVERIFY(today);
+        QCOMPARE(today->carText(), index + QStringLiteral("洗车"));
+        const QRect badge = today->carBadgeRect();
+        QVERIFY(!badge.isEmpty());
+        QVERIFY(today->rect().contains(badge));
+        // The pill's ground, left of its centred text.
+        const QImage drawn = today->grab().toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        const QColor ground = drawn.pixelColor(QPointF(badge.left() + 3, badge.center().y() + 0.5).toPoint() * ratio);
+        if (advisable)
+            QVERIFY2(ground.green() > ground.red() && ground.green() > ground.blue(), qPrintable(ground.name()));
+        else
+            QVERIFY2(ground.red() > ground.green() && ground.green() > ground.blue(), qPrintable(ground.name()));
+        auto luminance = [](const QColor &c) {
+            auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        QVERIFY2((1.05 / (luminance(ground) + 0.05)) >= 4.5, qPrintable(ground.name()));
+        QCOMPARE(ground, WeatherCell::carBadgeColour(today->carText()));
+    }
 
     // The forecast of the city's code and the restriction of its name.
     void forecastAndPanel()
