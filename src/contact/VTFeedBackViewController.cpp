@@ -1,7 +1,7 @@
 #include "contact/VTFeedBackViewController.h"
 
 #include "app/RSwipeViewController.h"
-#include "contact/FeedbackChoiceList.h"
+#include "platform/ActionSheet.h"
 #include "platform/Analytics.h"
 #include "util/CheckNetwork.h"
 #include "service/CommUtils.h"
@@ -89,11 +89,13 @@ VTFeedBackViewController::VTFeedBackViewController(QWidget *parent)
     m_submitButton->setFont(CommUtils::systemFont(kButtonFontPx));
     m_submitButton->setFocusPolicy(Qt::NoFocus);
     connect(m_submitButton, &QPushButton::clicked, this, &VTFeedBackViewController::submitPressed);
+}
 
-    m_ageList = new FeedbackChoiceList(ageBrackets(), this);
-    m_sexList = new FeedbackChoiceList(sexes(), this);
-    connect(m_ageList, &FeedbackChoiceList::chosen, this, &VTFeedBackViewController::chooseAge);
-    connect(m_sexList, &FeedbackChoiceList::chosen, this, &VTFeedBackViewController::chooseSex);
+VTFeedBackViewController::~VTFeedBackViewController()
+{
+    // A sheet lies on the window, not on the form: it goes with the form.
+    delete m_ageSheet.data();
+    delete m_sexSheet.data();
 }
 
 QJsonObject VTFeedBackViewController::feedbackDictionary() const
@@ -107,14 +109,31 @@ QJsonObject VTFeedBackViewController::feedbackDictionary() const
 
 void VTFeedBackViewController::ageButtonPressed()
 {
-    m_ageList->setVisible(!m_ageList->isShown());
-    m_ageList->raise();
+    toggleSheet(m_ageSheet, ageBrackets(), &VTFeedBackViewController::chooseAge);
 }
 
 void VTFeedBackViewController::sexButtonPressed()
 {
-    m_sexList->setVisible(!m_sexList->isShown());
-    m_sexList->raise();
+    toggleSheet(m_sexSheet, sexes(), &VTFeedBackViewController::chooseSex);
+}
+
+void VTFeedBackViewController::toggleSheet(QPointer<ActionSheet> &sheet, const QStringList &choices,
+                                           void (VTFeedBackViewController::*choose)(int))
+{
+    if (sheet) {
+        sheet->clickButton(sheet->cancelButtonIndex());
+        return;
+    }
+    const int cancel = int(choices.size());
+    // No title: the nine brackets and the cancel button fill the window's
+    // height at 44 points a row.
+    sheet = new ActionSheet(QString(), choices + QStringList{QString::fromUtf8(kCancelTitle)}, cancel, -1, window());
+    QPointer<VTFeedBackViewController> self(this);
+    sheet->setCallback([self, choose, cancel](ActionSheet *, int index) {
+        if (self && index != cancel)
+            (self.data()->*choose)(index);
+    });
+    sheet->show();
 }
 
 void VTFeedBackViewController::chooseAge(int index)
@@ -124,7 +143,6 @@ void VTFeedBackViewController::chooseAge(int index)
         return;
     m_ageButton->setText(QString::fromUtf8(kAgeTitle) + QStringLiteral("：") + brackets.at(index));
     m_age = index + 1;
-    m_ageList->hide();
 }
 
 void VTFeedBackViewController::chooseSex(int index)
@@ -134,7 +152,6 @@ void VTFeedBackViewController::chooseSex(int index)
         return;
     m_sexButton->setText(QString::fromUtf8(kSexTitle) + QStringLiteral("：") + choices.at(index));
     m_sex = index + 1;
-    m_sexList->hide();
 }
 
 void VTFeedBackViewController::beginEditing()
@@ -214,6 +231,4 @@ void VTFeedBackViewController::resizeEvent(QResizeEvent *event)
     m_ageButton->setGeometry(kMargin, kChoiceTop, half, kChoiceHeight);
     m_sexButton->setGeometry(kMargin + half + kChoiceGap, kChoiceTop, half, kChoiceHeight);
     m_submitButton->setGeometry(kMargin, kSubmitTop, w, kSubmitHeight);
-    m_ageList->setGeometry(kMargin, kChoiceTop + kChoiceHeight, half, m_ageList->listHeight());
-    m_sexList->setGeometry(kMargin + half + kChoiceGap, kChoiceTop + kChoiceHeight, half, m_sexList->listHeight());
 }

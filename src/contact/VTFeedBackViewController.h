@@ -1,17 +1,19 @@
 #pragma once
 
 #include "app/ViewController.h"
+#include "platform/ActionSheet.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QStringList>
 
-class FeedbackChoiceList;
 class QLabel;
 class QPushButton;
 class QTextEdit;
 
 // The feedback form: the text, an optional age bracket and sex, and the
-// submit button that hands the feedback to the analytics agent.
+// submit button that hands the feedback to the analytics agent. The age and
+// the sex are chosen in action sheets rising over the form.
 class VTFeedBackViewController : public ViewController
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
     static constexpr const char *kAgeTitle = "  年龄";
     static constexpr const char *kSexTitle = "  性别";
     static constexpr const char *kSubmitTitle = "提交反馈意见";
+    static constexpr const char *kCancelTitle = "取消";
     static constexpr const char *kEmptyMessage = "请输入要反馈的内容";
     static constexpr const char *kSubmittedMessage = "提交成功！";
     static constexpr PanType kPanTypeEditing = PanType::None;
@@ -30,13 +33,15 @@ public:
     static QStringList sexes();
 
     explicit VTFeedBackViewController(QWidget *parent = nullptr);
+    ~VTFeedBackViewController() override;
 
     QTextEdit *textView() const { return _textView; }
     QPushButton *ageButton() const { return m_ageButton; }
     QPushButton *sexButton() const { return m_sexButton; }
     QPushButton *submitButton() const { return m_submitButton; }
-    FeedbackChoiceList *ageList() const { return m_ageList; }
-    FeedbackChoiceList *sexList() const { return m_sexList; }
+    // The open choice sheets; null while closed.
+    ActionSheet *ageSheet() const { return m_ageSheet; }
+    ActionSheet *sexSheet() const { return m_sexSheet; }
     QLabel *headerLabel() const { return m_headerLabel; }
     // 0: not chosen, else 1 + the bracket's index.
     int age() const { return m_age; }
@@ -47,6 +52,7 @@ public:
     // What is handed to the analytics agent for the current form.
     QJsonObject feedbackDictionary() const;
 
+    // Opens the sheet of the button's choices, or closes it when open.
     void ageButtonPressed();
     void sexButtonPressed();
     void chooseAge(int index);
@@ -65,14 +71,16 @@ protected:
 private:
     void textDidBeginEditing();
     void textDidEndEditing();
+    void toggleSheet(QPointer<ActionSheet> &sheet, const QStringList &choices,
+                     void (VTFeedBackViewController::*choose)(int));
 
     QLabel *m_headerLabel = nullptr;
     QTextEdit *_textView = nullptr;
     QPushButton *m_ageButton = nullptr;
     QPushButton *m_sexButton = nullptr;
     QPushButton *m_submitButton = nullptr;
-    FeedbackChoiceList *m_ageList = nullptr;
-    FeedbackChoiceList *m_sexList = nullptr;
+    QPointer<ActionSheet> m_ageSheet;
+    QPointer<ActionSheet> m_sexSheet;
     int m_age = 0;
     int m_sex = 0;
     bool m_editing = false;

@@ -5,12 +5,12 @@
 #include "ContactFixture.h"
 #include "support/TestRegistry.h"
 
-#include "contact/FeedbackChoiceList.h"
 #include "contact/FeedbackViewController.h"
 #include "contact/HeadView.h"
 #include "contact/TelListCell.h"
 #include "contact/Tel_List_ViewController.h"
 #include "contact/VTFeedBackViewController.h"
+#include "platform/ActionSheet.h"
 #include "widgets/ScrollTableView.h"
 
 #include <QDir>
@@ -86,15 +86,18 @@ private Q_SLOTS:
         auto *screen = f->show(new FeedbackViewController(QStringLiteral("意见反馈")));
         VTFeedBackViewController *form = screen->feBKFeedBackViewCon();
         form->ageButtonPressed();
-        form->sexButtonPressed();
+        ActionSheet *sheet = form->ageSheet();
+        QVERIFY(sheet);
         QTest::qWait(50);
-        for (FeedbackChoiceList *choices : {form->ageList(), form->sexList()}) {
-            QVERIFY(form->rect().contains(choices->geometry()));
-            QVERIFY(!choices->geometry().intersects(form->textView()->geometry()));
-            for (int i = 0; i < choices->choices().size(); ++i)
-                QVERIFY(choices->rect().contains(choices->row(i)->geometry()));
+        // The nine brackets and the cancel button fit the window without a
+        // row squeezed below a finger's height.
+        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+            QPushButton *row = sheet->button(i);
+            QVERIFY(row->height() >= 44);
+            QVERIFY(sheet->rect().contains(QRect(row->mapTo(sheet, QPoint(0, 0)), row->size())));
         }
         shot(QStringLiteral("feedback-lists"));
+        sheet->clickButton(sheet->cancelButtonIndex());
     }
 };
 

@@ -1,12 +1,12 @@
 // The feedback form: refused texts, the network check, the dictionary handed
-// to the analytics agent (read back from its log), the age and sex lists,
+// to the analytics agent (read back from its log), the age and sex sheets,
 // and editing with the container's pan type.
 #include "ContactFixture.h"
 #include "support/TestRegistry.h"
 
-#include "contact/FeedbackChoiceList.h"
 #include "contact/FeedbackViewController.h"
 #include "contact/VTFeedBackViewController.h"
+#include "platform/ActionSheet.h"
 #include "platform/Analytics.h"
 
 #include <QFile>
@@ -31,6 +31,14 @@ QList<QJsonObject> handedOver()
             out << entry.value(QLatin1String("content")).toObject();
     }
     return out;
+}
+
+// Taps the sheet's button with that title, as a finger would.
+void tapSheetButton(ActionSheet *sheet, const QString &title)
+{
+    const int index = int(sheet->buttonTitles().indexOf(title));
+    QVERIFY2(index >= 0, qPrintable(title));
+    QTest::mouseClick(sheet->button(index), Qt::LeftButton);
 }
 
 } // namespace
@@ -61,10 +69,47 @@ private Q_SLOTS:
         QCOMPARE(form->ageButton()->text(), QStringLiteral("  年龄"));
         QCOMPARE(form->sexButton()->text(), QStringLiteral("  性别"));
         QCOMPARE(form->submitButton()->text(), QStringLiteral("提交反馈意见"));
-        // The lists fit on the form when open.
-        QTest::mouseClick(form->ageButton(), Qt::LeftButton);
-        QVERIFY(form->ageList()->isShown());
-        QVERIFY(form->rect().contains(form->ageList()->geometry()));
+    }
+
+    // Each button opens an action sheet over the window: its choices in the
+    // given order, then "取消"; every row a finger's 44 points high, the
+    // whole sheet on screen.
+    void choiceSheets_data()
+    {
+        QTest::addColumn<bool>("age");
+        QTest::addColumn<QStringList>("choices");
+        QTest::newRow("age") << true << QStringList{"18岁以下", "18-24", "25-30", "31-35", "36-40",
+                                                    "41-45",    "45-50", "51-60", "60以上"};
+        QTest::newRow("sex") << false << QStringList{"男", "女"};
+    }
+    void choiceSheets()
+    {
+        QFETCH(bool, age);
+        QFETCH(QStringList, choices);
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
+        QTest::mouseClick(age ? form->ageButton() : form->sexButton(), Qt::LeftButton);
+        ActionSheet *sheet = age ? form->ageSheet() : form->sexSheet();
+        QVERIFY(sheet);
+        QCOMPARE(ActionSheet::visibleSheets(), QList<ActionSheet *>{sheet});
+        QCOMPARE(sheet->buttonTitles(), choices + QStringList{QStringLiteral("取消")});
+        QCOMPARE(sheet->cancelButtonIndex(), choices.size());
+        QCOMPARE(sheet->window(), form->window());
+        QVERIFY(sheet->geometry().contains(form->mapTo(form->window(), form->rect().center())));
+        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+            QPushButton *row = sheet->button(i);
+            QVERIFY(row->isVisible());
+            QVERIFY(row->height() >= 44);
+            const QRect onWindow(row->mapTo(sheet->window(), QPoint(0, 0)), row->size());
+            QVERIFY2(sheet->window()->rect().contains(onWindow), qPrintable(row->text()));
+        }
+        // Cancel closes the sheet and chooses nothing.
+        tapSheetButton(sheet, QStringLiteral("取消"));
+        QTRY_VERIFY(ActionSheet::visibleSheets().isEmpty());
+        QTRY_VERIFY(!(age ? form->ageSheet() : form->sexSheet()));
+        QCOMPARE(form->age(), 0);
+        QCOMPARE(form->sex(), 0);
+        QCOMPARE(form->ageButton()->text(), QStringLiteral("  年龄"));
+        QCOMPARE(form->sexButton()->text(), QStringLiteral("  性别"));
     }
 
     // Nothing is handed over for an empty text or the hint, typed or untouched.
@@ -122,14 +167,17 @@ private Q_SLOTS:
         form->textView()->insertPlainText(QStringLiteral("门店的休息区可以再大一些"));
         if (ageRow >= 0) {
             QTest::mouseClick(form->ageButton(), Qt::LeftButton);
-            QTest::mouseClick(form->ageList()->row(ageRow), Qt::LeftButton);
-            QVERIFY(!form->ageList()->isShown());
+            QVERIFY(form->ageSheet());
+            tapSheetButton(form->ageSheet(), VTFeedBackViewController::ageBrackets().at(ageRow));
+            QTRY_VERIFY(!form->ageSheet());
         }
         if (sexRow >= 0) {
             QTest::mouseClick(form->sexButton(), Qt::LeftButton);
-            QTest::mouseClick(form->sexList()->row(sexRow), Qt::LeftButton);
-            QVERIFY(!form->sexList()->isShown());
+            QVERIFY(form->sexSheet());
+            tapSheetButton(form->sexSheet(), VTFeedBackViewController::sexes().at(sexRow));
+            QTRY_VERIFY(!form->sexSheet());
         }
+        QVERIFY(ActionSheet::visibleSheets().isEmpty());
         QCOMPARE(form->ageButton()->text(), ageTitle);
         QCOMPARE(form->sexButton()->text(), sexTitle);
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
@@ -156,16 +204,22 @@ private Q_SLOTS:
         QVERIFY(handedOver().isEmpty());
     }
 
-    // A list button shows its list, then hides it again.
+    // Pressed again, a button closes its open sheet without a choice; a
+    // sheet still open goes with the form.
     void listButtonsToggle()
     {
-        QVERIFY(!form->ageList()->isShown());
-        QTest::mouseClick(form->sexButton(), Qt::LeftButton);
-        QVERIFY(form->sexList()->isShown());
-        QCOMPARE(form->sexList()->choices(), (QStringList{QStringLiteral("男"), QStringLiteral("女")}));
-        QTest::mouseClick(form->sexButton(), Qt::LeftButton);
-        QVERIFY(!form->sexList()->isShown());
+        QVERIFY(!form->ageSheet());
+        form->sexButtonPressed();
+        QPointer<ActionSheet> sheet = form->sexSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        form->sexButtonPressed();
+        QTRY_VERIFY(!sheet);
         QCOMPARE(form->sex(), 0);
+        form->ageButtonPressed();
+        sheet = form->ageSheet();
+        QVERIFY(sheet);
+        f.reset();
+        QVERIFY(!sheet);
     }
 
     // Editing locks the container (pan type 3) and closes an open menu; a

@@ -2,7 +2,6 @@
 
 #include "app/NavigationController.h"
 #include "contact/AboutUsViewController.h"
-#include "contact/FeedbackChoiceList.h"
 #include "contact/FeedbackViewController.h"
 #include "contact/HeadView.h"
 #include "contact/HelpViewController.h"
@@ -90,7 +89,11 @@ QList<TourStop> feedbackStops()
         {QStringLiteral("submitted"), TourStops::kSlideMs,
          [form](ViewController *top) {
              if (VTFeedBackViewController *f = form(top)) {
-                 f->chooseAge(2);
+                 // The bracket is chosen in the sheet the last stop showed.
+                 if (ActionSheet *sheet = f->ageSheet())
+                     sheet->clickButton(2);
+                 else
+                     f->chooseAge(2);
                  f->chooseSex(0);
                  f->submitPressed();
              }
