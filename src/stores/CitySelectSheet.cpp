@@ -1,6 +1,7 @@
 #include "stores/CitySelectSheet.h"
 
 #include "stores/StoreLists.h"
+#include "stores/CitySelectRowDelegate.h"
 #include "stores/CitySelectSheetDelegate.h"
 
 #include <QHBoxLayout>
@@ -23,9 +24,7 @@ CitySelectSheet::CitySelectSheet(QObject *delegate, QWidget *parent)
                        "#CitySelectToolbar { background: #F0F1F3; border-bottom: 1px solid #D5D8DD; }"
                        "#CitySelectToolbar QPushButton { border: none; background: transparent; color: #1F4E8C;"
                        " font-size: 16px; padding: 0 14px; }"
-                       "QListWidget { border: none; font-size: 15px; outline: none; }"
-                       "QListWidget::item { height: 36px; padding-left: 8px; }"
-                       "QListWidget::item:selected { background: #E6EDF7; color: #1F4E8C; }"));
+                       "QListWidget { border: none; font-size: 15px; outline: none; }"));
     auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -59,6 +58,9 @@ CitySelectSheet::CitySelectSheet(QObject *delegate, QWidget *parent)
         m_columns[c]->setObjectName(c == 0 ? QStringLiteral("CityColumn") : QStringLiteral("StoreColumn"));
         m_columns[c]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_columns[c]->setTextElideMode(Qt::ElideRight);
+        // The rows draw themselves: one inset for every row, long names elided.
+        m_columns[c]->setItemDelegate(new CitySelectRowDelegate(m_columns[c]));
+        m_columns[c]->setUniformItemSizes(true);
         columns->addWidget(m_columns[c], c == 0 ? 2 : 3);
         connect(m_columns[c], &QListWidget::itemClicked, this,
                 [this, c](QListWidgetItem *item) { didSelectRow(m_columns[c]->row(item), c); });

@@ -18,6 +18,7 @@
 #include "stores/StoresInfoViewController.h"
 #include "widgets/ScrollTableView.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -312,6 +313,82 @@ private Q_SLOTS:
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(confirmed.first().first().value<std::shared_ptr<BaseShopModel>>()->shopid(), QStringLiteral("3101"));
     }
+
+    // Every row of a column starts its name at the same inset, chosen or
+    // not, and a name longer than the column is elided short of its edge.
+    void rowsShareOneInsetAndElide()
+    {
+        StoresFixture f;
+        const QString longName = QStringLiteral("鹿鸣汽车北京东三环旗舰店朝阳区东三环北路二十八号展厅");
+        const QJsonArray cities{
+            QJsonObject{{QStringLiteral("cityid"), 11},
+                        {QStringLiteral("cityname"), QStringLiteral("北京")},
+                        {QStringLiteral("cityshop"),
+                         QJsonArray{QJsonObject{{QStringLiteral("shopid"), QStringLiteral("1101")},
+                                                {QStringLiteral("shopname"), QStringLiteral("鹿鸣汽车亚运村店")}},
+                                    QJsonObject{{QStringLiteral("shopid"), QStringLiteral("1102")},
+                                                {QStringLiteral("shopname"), longName}},
+                                    QJsonObject{{QStringLiteral("shopid"), QStringLiteral("1103")},
+                                                {QStringLiteral("shopname"), QStringLiteral("鹿鸣汽车望京店")}}}}}};
+        f.lists()->setCityArray(CityShopModel::citiesWithStores(cities));
+        f.lists()->setCurrentShopname(QStringLiteral("1101"));
+        QObject plain;
+        QWidget window;
+        window.resize(320, 480);
+        window.show();
+        auto *sheet = new CitySelectSheet(&plain, &window);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListWidget *column = sheet->storeColumn();
+        QCOMPARE(column->currentRow(), 0);
+        QCOMPARE(sheet->rowsInComponent(1).at(1), longName);
+
+        const QImage image = column->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        // The leftmost and rightmost columns of ink in a row, in points.
+        auto inkSpan = [&](int row) {
+            const QRect rect = column->visualItemRect(column->item(row));
+            const int y0 = int(rect.top() * ratio);
+            const int y1 = int(rect.bottom() * ratio);
+            const QColor ground = image.pixelColor(int(1 * ratio), (y0 + y1) / 2);
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                for (int y = y0; y <= y1; ++y) {
+                    const QColor c = image.pixelColor(x, y);
+                    const int diff = qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) +
+                        qAbs(c.blue() - ground.blue());
+                    if (diff > 120) {
+                        if (left < 0)
+                            left = x;
+                        right = x;
+                        break;
+                    }
+                }
+            }
+            return std::pair<qreal, qreal>(left / ratio, right / ratio);
+        };
+        const auto chosen = inkSpan(0);
+        const auto longRow = inkSpan(1);
+        const auto plainRow = inkSpan(2);
+        QVERIFY2(chosen.first > 0 && longRow.first > 0 && plainRow.first > 0,
+                 qPrintable(QStringLiteral("%1 %2 %3 in %4x%5 visible %6")
+                                .arg(chosen.first)
+                                .arg(longRow.first)
+                                .arg(plainRow.first)
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(column->isVisible())));
+        // The three names start with the same character.
+        QVERIFY2(qAbs(chosen.first - plainRow.first) <= 1,
+                 qPrintable(QStringLiteral("chosen %1, other %2").arg(chosen.first).arg(plainRow.first)));
+        QVERIFY(qAbs(longRow.first - plainRow.first) <= 1);
+        // The long name keeps as much room on the right as on the left.
+        const qreal rightRoom = column->viewport()->width() - 1 - longRow.second;
+        QVERIFY2(rightRoom >= longRow.first - 2,
+                 qPrintable(QStringLiteral("left %1, right %2").arg(longRow.first).arg(rightRoom)));
+        sheet->cancel();
+    }
 };
 
 LUMENAR_TEST(TestCitySelectSheet)
@@ -463,6 +540,16 @@ private Q_SLOTS:
         Q_EMIT detail->row(0, 1)->clicked();
         ActionSheet::visibleSheets().first()->clickButton(1);
         QCOMPARE(UrlOpener::opened(), QList<QUrl>{QUrl(QStringLiteral("tel:010-65981122"))});
+        QVERIFY(!f.notices.shown(QStringLiteral("该设备不支持电话功能!")));
+
+        // A desktop with nothing to place the call with says so, in the
+        // words used for a device that is no phone.
+        UrlOpener::setRecordOnly(true, false);
+        f.notices.clear();
+        Q_EMIT detail->row(0, 1)->clicked();
+        ActionSheet::visibleSheets().first()->clickButton(0);
+        QCOMPARE(UrlOpener::opened().last(), QUrl(QStringLiteral("tel:010-65981100")));
+        QCOMPARE(f.notices.texts(), QStringList{QStringLiteral("该设备不支持电话功能!")});
     }
 
     void bookingOpensTheRegisteredForm()
