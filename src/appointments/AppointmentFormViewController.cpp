@@ -338,8 +338,17 @@ void AppointmentFormViewController::itemBtnPressed()
     QStringList texts;
     for (const Base_0ne_Model &item : m_modelArray)
         texts << item.type();
-    OutViewController *popup =
-        OutViewController::replaceOver(this, m_itemList, QString::fromUtf8(OutViewController::kBookingTitle), texts);
+    // The item chosen so far is marked, as the calculator's lists mark theirs;
+    // the choice itself goes to dismissedWithIndexRow.
+    OutViewChoice marked;
+    marked.current = [this] {
+        for (int i = 0; i < m_modelArray.size(); ++i)
+            if (m_modelArray.at(i).rate() == m_advisId)
+                return i;
+        return -1;
+    };
+    OutViewController *popup = OutViewController::replaceOver(
+        this, m_itemList, QString::fromUtf8(OutViewController::kBookingTitle), texts, marked);
     popup->setSelectDelegate(this);
 }
 

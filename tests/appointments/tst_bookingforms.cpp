@@ -308,6 +308,10 @@ private Q_SLOTS:
         QVERIFY(popup);
         QCOMPARE(popup->titleStr(), QStringLiteral("预约项目"));
         QCOMPARE(popup->modelArray(), (QStringList{"常规保养", "维修检测", "新车试驾"}));
+        // The item the form holds (the first, until one is chosen) is marked.
+        QCOMPARE(popup->currentRow(), 0);
+        QVERIFY(popup->rowButton(0)->isChecked());
+        QVERIFY(!popup->rowButton(2)->isChecked());
         // A second tap drops the earlier popup.
         form->itemBtnPressed();
         QTRY_VERIFY(!popup);
@@ -315,6 +319,15 @@ private Q_SLOTS:
         QTest::mouseClick(popup->rowButton(2), Qt::LeftButton);
         QCOMPARE(form->itemLabel()->text(), QStringLiteral("新车试驾"));
         QCOMPARE(form->advisId(), QStringLiteral("3"));
+        QTRY_VERIFY(!popup);
+        // Opened again, the list marks the item just chosen and only that one.
+        form->itemBtnPressed();
+        popup = form->itemList();
+        QVERIFY(popup);
+        QCOMPARE(popup->currentRow(), 2);
+        for (int i = 0; i < popup->rowCount(); ++i)
+            QCOMPARE(popup->rowButton(i)->isChecked(), i == 2);
+        popup->dismiss();
         QTRY_VERIFY(!popup);
         fill(form, QStringLiteral("2030-05-06 10:00"), QStringLiteral("王五"), QStringLiteral("13800138000"));
         QCOMPARE(AppointmentsFixture::value(submit(form), QStringLiteral("id")), QStringLiteral("3"));
