@@ -1,8 +1,10 @@
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
+#include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -72,6 +74,47 @@ private Q_SLOTS:
         QCOMPARE(spy.first().first().toInt(), index);
         QVERIFY(AlertView::visibleAlerts().isEmpty());
         QTRY_VERIFY(guard.isNull());
+    }
+
+    // An alert dims the whole window as an action sheet does, over a light
+    // screen and over the dark menu alike (the logout alert opens over the
+    // menu).
+    void dimsLikeASheet()
+    {
+        auto *menu = new QWidget(m_window.get());
+        menu->setGeometry(0, 0, 160, 480);
+        menu->setStyleSheet(QStringLiteral("background-color: #2B2F36;"));
+        menu->setAttribute(Qt::WA_StyledBackground);
+        auto *screen = new QWidget(m_window.get());
+        screen->setGeometry(160, 0, 160, 480);
+        screen->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+        screen->setAttribute(Qt::WA_StyledBackground);
+        menu->show();
+        screen->show();
+        // Away from both panels: the alert's in the middle, the sheet's at the foot.
+        const QList<QPoint> spots{QPoint(10, 10), QPoint(10, 120), QPoint(310, 10), QPoint(310, 120)};
+        const QImage plain = m_window->grab().toImage();
+
+        auto *alert = new AlertView(QStringLiteral("鹿鸣车友"), QStringLiteral("你确定要注销登录吗？"),
+                                    {QStringLiteral("取消"), QStringLiteral("确定")});
+        alert->show();
+        const QImage underAlert = m_window->grab().toImage();
+        alert->clickButton(0);
+        auto *sheet =
+            new ActionSheet(QStringLiteral("电话联系！"), {QStringLiteral("95518"), QStringLiteral("取消")}, 1);
+        sheet->show();
+        const QImage underSheet = m_window->grab().toImage();
+        sheet->clickButton(0);
+
+        for (const QPoint &spot : spots) {
+            const QColor before = plain.pixelColor(spot);
+            const QColor alerted = underAlert.pixelColor(spot);
+            QCOMPARE(alerted, underSheet.pixelColor(spot));
+            // Darker by the same share on every ground.
+            const double share = double(alerted.red()) / before.red();
+            QVERIFY2(share < 0.7 && share > 0.5,
+                     qPrintable(QStringLiteral("%1 at (%2, %3)").arg(share).arg(spot.x()).arg(spot.y())));
+        }
     }
 
     void outOfRangeIndexIgnored()
