@@ -205,15 +205,22 @@ void TourRunner::planSignedIn(const QString &account, const QString &password, c
         shot(prefix);
         planStops(prefix);
     });
+    // The logout as a user meets it: from the account row of the open menu.
     add(0, [this] {
+        if (RSwipeViewController *c = m_app->swipeViewController(); c && !c->showLeft())
+            c->showLeftViewController();
+    });
+    add(kStepMs / 3, [this] {
         UserModel *user = CurrentSession::userModel();
         if (user && user->hadRegist())
             m_app->leftController()->gotoLoginWithName(QString());
     });
-    add(kStepMs / 3, [] {
+    add(kStepMs / 3, [this, vip, label] {
         for (AlertView *alert : AlertView::visibleAlerts())
-            if (alert->message() == QStringLiteral("你确定要注销登录吗？"))
+            if (alert->message() == QStringLiteral("你确定要注销登录吗？")) {
+                shot(vip + QStringLiteral("-") + label + QStringLiteral("-logout-alert"));
                 alert->clickButton(1);
+            }
     });
     add(kStepMs, [] {});
 }

@@ -12,6 +12,7 @@
 #include "widgets/Touch.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace {
 
@@ -50,11 +51,21 @@ QList<TourStop> signInStops()
              if (auto *signIn = topAs<VTSignInViewController>(top))
                  typeInto(signIn, signIn->siEmailTextField(), QStringLiteral("lumen@s"));
          }},
+        // A pick completes the address and moves on to the password.
+        {QStringLiteral("suggestions-picked"), slide,
+         [](ViewController *top) {
+             if (auto *signIn = topAs<VTSignInViewController>(top)) {
+                 if (signIn->emailPromptTabView()->count() > 1)
+                     signIn->chooseSuggestion(1);
+                 Touch::type(signIn->siPasswordTextField(), QStringLiteral("demo123"));
+             }
+         }},
         {QStringLiteral("register-choice"), slide,
          [](ViewController *top) {
              if (auto *signIn = topAs<VTSignInViewController>(top)) {
                  signIn->endEditing();
                  signIn->siEmailTextField()->clear();
+                 signIn->siPasswordTextField()->clear();
                  signIn->registerBtnPressed();
              }
          }},
@@ -90,6 +101,11 @@ QList<TourStop> signInStops()
          [](ViewController *top) {
              if (auto *email = topAs<VTLoginViewViewController>(top))
                  typeInto(email, email->loEmailTextField(), QStringLiteral("lumen"));
+         }},
+        {QStringLiteral("register-email-suggestions-long"), slide,
+         [](ViewController *top) {
+             if (auto *email = topAs<VTLoginViewViewController>(top))
+                 typeInto(email, email->loEmailTextField(), QStringLiteral("service.department.lumen.motors"));
          }},
         {QStringLiteral("find-password"), slide,
          [](ViewController *top) {
