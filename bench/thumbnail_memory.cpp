@@ -18,7 +18,6 @@
 
 #include "content/Company_Aryicle_Model.h"
 #include "service/HttpRequest.h"
-#include "widgets/ImageScale.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -162,9 +161,7 @@ int main(int argc, char **argv)
 
     // The reference: every shown picture at its cell size, device pixels.
     const qreal dpr = app.devicePixelRatio();
-    const QSizeF cell = ImageScale::fittedSize(
-        QImage::fromData(png).size(),
-        QSizeF(Company_Aryicle_Model::kThumbnailMaxWidth, Company_Aryicle_Model::kThumbnailMaxHeight));
+    const QSizeF cell(Company_Aryicle_Model::kThumbnailWidth, Company_Aryicle_Model::kThumbnailHeight);
     const qint64 pictureBytes = qint64(std::ceil(cell.width() * dpr)) * qint64(std::ceil(cell.height() * dpr)) * 4;
     const qint64 shownBytes = pictureBytes * shown;
     std::printf("pictures shown at cell size: %d x %.0f x %.0f points, %lld bytes (%.1f MB)\n", shown, cell.width(),
