@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kMargin = 15;
+constexpr int kAboutMargin = 15;
 constexpr int kLogoTop = 10;
 constexpr int kVersionTop = 86;
 constexpr int kVersionHeight = 16;
@@ -135,9 +135,9 @@ void AboutUsViewController::resizeEvent(QResizeEvent *event)
     BaseViewController::resizeEvent(event);
     const int w = contentView()->width();
     m_logo->move((w - AppLogoView::kSide) / 2, kLogoTop);
-    m_versionLabel->setGeometry(kMargin, kVersionTop, w - 2 * kMargin, kVersionHeight);
+    m_versionLabel->setGeometry(kAboutMargin, kVersionTop, w - 2 * kAboutMargin, kVersionHeight);
     m_nameLabel->setGeometry((w - kNameMeasureWidth) / 2, kNameTop, kNameMeasureWidth, kNameHeight);
-    m_descriptionView->setGeometry(kMargin, kDescriptionTop, w - 2 * kMargin, kDescriptionHeight);
-    m_webButton->setGeometry(kMargin, kWebTop, w - 2 * kMargin, kWebHeight);
-    m_markLabel->setGeometry(kMargin, kMarkTop, w - 2 * kMargin, kMarkHeight);
+    m_descriptionView->setGeometry(kAboutMargin, kDescriptionTop, w - 2 * kAboutMargin, kDescriptionHeight);
+    m_webButton->setGeometry(kAboutMargin, kWebTop, w - 2 * kAboutMargin, kWebHeight);
+    m_markLabel->setGeometry(kAboutMargin, kMarkTop, w - 2 * kAboutMargin, kMarkHeight);
 }
