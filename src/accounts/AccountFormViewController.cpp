@@ -5,6 +5,7 @@
 #include "widgets/FieldEditEvent.h"
 #include "widgets/FlickScroll.h"
 #include "widgets/SoftKeyboardView.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -135,7 +136,7 @@ QPushButton *AccountFormViewController::addButton(const QString &text, const QRe
 
 QLabel *AccountFormViewController::addNote(const QString &text, const QRect &frame)
 {
-    auto *note = new QLabel(text, m_form);
+    auto *note = new WrappedLabel(text, m_form);
     note->setObjectName(QStringLiteral("AccountNote"));
     note->setWordWrap(true);
     note->setGeometry(frame);

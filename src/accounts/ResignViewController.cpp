@@ -5,6 +5,7 @@
 #include "app/NavigationController.h"
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +21,7 @@ ResignViewController::ResignViewController(QWidget *parent)
     setTitleText(QStringLiteral("注册"));
     setBackButtonVisible(true);
 
-    auto *note = new QLabel(QStringLiteral("如果您已经注册过凡塔账号请直接点击登录"), contentView());
+    auto *note = new WrappedLabel(QStringLiteral("如果您已经注册过凡塔账号请直接点击登录"), contentView());
     note->setObjectName(QStringLiteral("AccountNote"));
     note->setWordWrap(true);
     note->setGeometry(16, 20, 288, 40);

@@ -2,6 +2,7 @@
 
 #include "membership/VIPCardView.h"
 #include "platform/AppFont.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,8 +20,7 @@ void centreCard(VIPCardView *card, QWidget *content)
 
 QLabel *message(const QString &text, QWidget *parent, int pixelSize)
 {
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    auto *label = new WrappedLabel(text, parent);
     label->setFont(AppFont::systemFont(pixelSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

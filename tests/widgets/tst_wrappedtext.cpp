@@ -5,9 +5,12 @@
 #include "support/TestRegistry.h"
 
 #include "platform/AppFont.h"
+#include "widgets/WrappedLabel.h"
 #include "widgets/WrappedText.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
@@ -125,6 +128,38 @@ private Q_SLOTS:
         // Measured as drawn: two or three lines, never the one-line cut.
         QCOMPARE(WrappedText::height(text, font, fiveChars + 1, 0, WrappedText::Breaks::Anywhere),
                  std::ceil(lines.size() * QFontMetricsF(font).lineSpacing()));
+    }
+
+    // A word-wrapped label draws the same lines as the shared layout and
+    // asks for their height (a plain QLabel ends a line with an opening quote).
+    void labelDrawsTheRuledLines_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {40, 52, 70, 96, 150, 288})
+            QTest::addRow("%d points", width) << width;
+    }
+
+    void labelDrawsTheRuledLines()
+    {
+        QFETCH(int, width);
+        const QString text = QStringLiteral("集团秉承“诚信为本、客户至上”的经营理念，所有门店均按照厂家标准建设。");
+        WrappedLabel label(text);
+        label.setFont(AppFont::systemFont(14));
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const int height = label.heightForWidth(width);
+        QCOMPARE(height, int(std::ceil(WrappedText::height(text, label.font(), width))));
+        label.resize(width, height);
+        QImage drawn(label.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        label.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage expected(label.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&expected);
+            WrappedText::draw(&p, QRectF(0, 0, width, height), text, label.font(),
+                              label.palette().color(label.foregroundRole()));
+        }
+        QCOMPARE(drawn, expected);
     }
 };
 
