@@ -276,12 +276,31 @@ bool staffDesk(DemoStore &store)
                });
 }
 
+// Articles staff publish, beside those of the data file.
+bool staffArticles(DemoStore &store)
+{
+    return run(store,
+               {
+                   QStringLiteral("CREATE TABLE staff_articles ("
+                                  " id %ID%,"
+                                  " category_id TEXT NOT NULL,"
+                                  " title TEXT NOT NULL,"
+                                  " summary TEXT NOT NULL,"
+                                  " content TEXT NOT NULL,"
+                                  " picture_id BIGINT NOT NULL DEFAULT 0,"
+                                  " published_at BIGINT NOT NULL,"
+                                  " updated_at BIGINT NOT NULL,"
+                                  " expired INTEGER NOT NULL DEFAULT 0)"),
+               });
+}
+
 const std::vector<Migration> &migrations()
 {
     static const std::vector<Migration> list{
         {1, "accounts, sessions, attempt counts, codes, questions, bookings, memberships", &firstSchema},
         {2, "staff desk: staff accounts, sessions, audit log, hidden posts, booking notes, offers, pictures",
          &staffDesk},
+        {3, "staff desk: articles", &staffArticles},
     };
     return list;
 }

@@ -45,8 +45,9 @@ public:
     static bool isPlainText(const QString &text, Lines lines);
     static bool isTelephone(const QString &text);
 
-private:
+    // Any text the form names by label ("标题"): plain, at most maxLength.
     FormCheck &text(const QString &label, const QString &value, int maxLength, Lines lines);
 
+private:
     QString m_problem;
 };

@@ -37,6 +37,7 @@ const Table kTables[] = {
     {"staff_audit", "id, staff_id, staff_name, at, action, subject, before_text, after_text", true},
     {"staff_pictures", "id, bytes, content_type, width, height, created_at", true},
     {"staff_offers", "id, title, content, picture_id, published_at, updated_at, expired", true},
+    {"staff_articles", "id, category_id, title, summary, content, picture_id, published_at, updated_at, expired", true},
 };
 
 } // namespace

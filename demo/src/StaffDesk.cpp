@@ -21,6 +21,7 @@ const MenuEntry kMenu[] = {
     {StaffRole::Area::Bookings, "/staff/bookings", "预约"},
     {StaffRole::Area::Members, "/staff/members", "会员申请"},
     {StaffRole::Area::Offers, "/staff/offers", "优惠活动"},
+    {StaffRole::Area::Articles, "/staff/articles", "文章"},
     {StaffRole::Area::Accounts, "/staff/accounts", "员工账号"},
     {StaffRole::Area::Audit, "/staff/audit", "操作记录"},
 };
@@ -192,6 +193,7 @@ QString StaffDesk::styleSheet()
         "nav a{padding:6px 2px;border-bottom:2px solid transparent}nav a:hover{border-color:#fff}"
         ".who{display:flex;align-items:center;gap:10px;margin:0}"
         "main{max-width:1100px;margin:0 auto;padding:16px 20px 40px}"
+        "main a{color:#1F4E8C}.card>a,.card p>a{text-decoration:none;font-weight:500}"
         "h1{font-size:22px;color:#1F4E8C;margin:8px 0 16px}h2{font-size:18px;margin:24px 0 10px}"
         ".card{background:#fff;border:1px solid #DDE2EA;border-radius:6px;padding:14px 16px;margin:0 0 12px}"
         ".meta{color:#6B6B6B;font-size:14px}"
@@ -212,12 +214,16 @@ QString StaffDesk::styleSheet()
         "button.secondary{background:#fff;color:#1F4E8C}button.danger{background:#fff;color:#B3261E;"
         "border-color:#B3261E}"
         "button.link{background:none;border:none;color:#fff;text-decoration:underline;padding:0;min-height:0}"
-        ".notice{padding:10px 14px;border-radius:4px}.notice.ok{background:#E7F5EA;color:#1E5B2B}"
+        ".notice{padding:10px 14px;border-radius:4px;background:#E6EEF8;color:#1F4E8C}.notice.ok{background:#E7F5EA;color:#1E5B2B}"
         ".notice.refused{background:#FDECEA;color:#8C1D18}"
         ".answer{border-left:3px solid #DDE2EA;padding:4px 12px;margin:8px 0}.answer.staff{border-color:#1F4E8C}"
         ".hidden{opacity:.55}"
         ".secret{font-family:monospace;font-size:22px;background:#FFF8D6;padding:8px 12px;display:inline-block}"
         ".grow{flex:1;min-width:200px}.grow input{width:100%}"
-        "img.thumb{max-width:160px;max-height:100px;border-radius:4px}"
-        "@media (max-width:800px){main{padding:12px}th,td{padding:6px}.brand{width:100%}}");
+        "img.thumb{max-width:160px;max-height:100px;border-radius:4px;flex:none}"
+        ".publication{display:flex;gap:16px;align-items:flex-start}"
+        "a.button{display:inline-block;padding:8px 16px;border-radius:4px;background:#1F4E8C;color:#fff;"
+        "text-decoration:none}"
+        ".card>p:first-child,.card>div>p:first-child{margin-top:0}.card p:last-child{margin-bottom:0}"
+        "@media (max-width:900px){main{padding:12px}th,td{padding:6px}.brand{width:100%}}");
 }

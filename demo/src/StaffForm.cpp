@@ -22,6 +22,13 @@ QByteArray headerParameter(const QByteArray &header, const QByteArray &name)
     return QByteArray();
 }
 
+// Browsers send a text box's line breaks as CR LF; the platform keeps LF.
+QString lineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
 } // namespace
 
 StaffForm StaffForm::fromRequest(const DemoRequest &request)
@@ -50,7 +57,7 @@ StaffForm StaffForm::fromUrlEncoded(const QByteArray &body)
         const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(key));
         if (name.isEmpty() || form.m_values.contains(name))
             continue;
-        form.m_values.insert(name, QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+        form.m_values.insert(name, lineFeeds(QString::fromUtf8(QByteArray::fromPercentEncoding(value))));
     }
     return form;
 }
@@ -87,7 +94,7 @@ StaffForm StaffForm::fromMultipart(const QByteArray &body, const QByteArray &bou
             if (disposition.contains("filename="))
                 form.m_files.insert(name, File{QString::fromUtf8(fileName), content});
             else
-                form.m_values.insert(name, QString::fromUtf8(content));
+                form.m_values.insert(name, lineFeeds(QString::fromUtf8(content)));
         }
         at = next + 2;
     }

@@ -10,7 +10,7 @@ class DemoRequest;
 // The fields of a staff desk form: the body of a POST, sent as
 // application/x-www-form-urlencoded or, with a picture, multipart/form-data.
 // The first occurrence of a name wins; a body that cannot be read gives an
-// empty form (whose CSRF check then fails).
+// empty form (whose CSRF check then fails). Line breaks come as LF alone.
 class StaffForm
 {
 public:

@@ -1,5 +1,7 @@
 #include "StaffPicture.h"
 
+#include "DemoStore.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -66,4 +68,11 @@ StaffPicture StaffPicture::fromUpload(const QByteArray &upload)
     picture.width = flat.width();
     picture.height = flat.height();
     return picture;
+}
+
+std::optional<qint64> StaffPicture::save(DemoStore &store, qint64 now) const
+{
+    return store.insert(QStringLiteral("INSERT INTO staff_pictures (bytes, content_type, width, height, created_at)"
+                                       " VALUES (?, 'image/jpeg', ?, ?, ?)"),
+                        {jpeg, width, height, now});
 }

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+
+class DemoStore;
 
 // A picture a staff member uploads for an offer. Taken only when its content
 // is a PNG or JPEG (whatever the file is called) within the size limits; it is
@@ -25,4 +28,6 @@ public:
     int refusalStatus = 0;
 
     static StaffPicture fromUpload(const QByteArray &upload);
+    // Keeps a taken picture; its id (served as /uploads/staff/ID.jpg).
+    std::optional<qint64> save(DemoStore &store, qint64 now) const;
 };

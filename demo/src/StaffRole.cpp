@@ -12,7 +12,8 @@ bool StaffRole::allows(const QString &role, Area area)
     switch (area) {
     case Area::Questions:
     case Area::Bookings: return role == QLatin1String(kAdvisor);
-    case Area::Offers: return role == QLatin1String(kEditor);
+    case Area::Offers:
+    case Area::Articles: return role == QLatin1String(kEditor);
     case Area::Members:
     case Area::Accounts:
     case Area::Audit: return false;

@@ -3,7 +3,7 @@
 #include <QString>
 
 // What each staff role may do on the desk: an advisor answers questions and
-// handles bookings, an editor publishes offers, a manager does all of it and
+// handles bookings, an editor publishes offers and articles, a manager does all of it and
 // besides decides on memberships, keeps the staff accounts and reads the audit
 // log.
 class StaffRole
@@ -13,6 +13,7 @@ public:
         Questions,
         Bookings,
         Offers,
+        Articles,
         Members,
         Accounts,
         Audit

@@ -2,8 +2,8 @@
 """Drives the staff desk in headless Chromium, as a staff member would.
 
 Logs in with a one-time password and sets a new one, answers a question,
-confirms a booking with a note, approves a membership application with a card
-and publishes an offer with a picture; each step checks what the page then
+confirms a booking with a note, approves a membership application with a card,
+publishes an offer with a picture and an article; each step checks what the page then
 shows. With --screenshots DIR every page of the desk is saved there (at a
 laptop's width, and the bookings also at a tablet's).
 
@@ -16,10 +16,11 @@ import sys
 import tempfile
 
 from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
+from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import Select
+from selenium.webdriver.support.expected_conditions import staleness_of
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 LAPTOP = (1280, 860)
 TABLET = (820, 1180)
@@ -65,7 +66,10 @@ class Desk:
         field.send_keys(text)
 
     def submit(self, css):
+        # Wait for the next page: the old one's root goes stale once it is replaced.
+        page = self.driver.find_element(By.TAG_NAME, "html")
         self.driver.find_element(By.CSS_SELECTOR, css).click()
+        WebDriverWait(self.driver, 20).until(staleness_of(page))
 
     def expect(self, text, what):
         if text not in self.driver.page_source:
@@ -74,7 +78,8 @@ class Desk:
     def expect_path(self, path, what):
         current = self.driver.current_url[len(self.origin):]
         if current.split("#")[0] != path:
-            raise AssertionError("%s: at %s, not %s" % (what, current, path))
+            notices = [n.text for n in self.driver.find_elements(By.CSS_SELECTOR, ".notice")]
+            raise AssertionError("%s: at %s, not %s %s" % (what, current, path, notices))
 
 
 def run(desk, args):
@@ -145,11 +150,23 @@ def run(desk, args):
         raise AssertionError("the offer's picture does not show")
     desk.shot("staff-offers")
 
+    # An article in a category, without a picture.
+    desk.open("/staff/articles/new")
+    Select(driver.find_element(By.CSS_SELECTOR, "#category")).select_by_value("111")
+    desk.type("#title", "春节期间门店营业时间")
+    desk.type("#summary", "各门店春节期间照常营业，售后服务不打烊。")
+    desk.type("#content", "除夕当天营业至下午四点。\n大年初一起恢复正常营业时间。")
+    desk.shot("staff-article-new")
+    desk.submit("main form button[type=submit]")
+    desk.expect_path("/staff/articles", "back on the articles")
+    desk.expect("春节期间门店营业时间", "the new article")
+    desk.shot("staff-articles")
+
     # The manager's pages.
     desk.open("/staff/accounts")
     desk.shot("staff-accounts")
     desk.open("/staff/audit")
-    for action in ("回答提问", "更新预约", "批准会员申请", "发布优惠活动"):
+    for action in ("回答提问", "更新预约", "批准会员申请", "发布优惠活动", "发布文章"):
         desk.expect(action, "the audit log")
     desk.shot("staff-audit")
 
@@ -191,7 +208,7 @@ def main():
     try:
         driver = browser(profile)
         run(Desk(driver, args.origin, args.screenshots), args)
-    except (AssertionError, WebDriverException) as error:
+    except (AssertionError, TimeoutException, WebDriverException) as error:
         print("staff desk in the browser: %s" % error, file=sys.stderr)
         return 1
     finally:

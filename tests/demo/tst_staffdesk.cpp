@@ -90,6 +90,7 @@ class TestStaffDeskRoutes : public QObject
     qint64 m_bookingId = 0;
     qint64 m_answerId = 0;
     qint64 m_offerId = 0;
+    qint64 m_articleId = 0;
     const QString m_uuid = QStringLiteral("staffdesk-device-0001");
 
     QString dbFile() const { return m_dir.filePath(QStringLiteral("staff.sqlite")); }
@@ -263,6 +264,16 @@ private Q_SLOTS:
         QCOMPARE(created.status, 303);
         m_offerId = scalar(QStringLiteral("SELECT MAX(id) FROM staff_offers")).toLongLong();
         QVERIFY(m_offerId > 0);
+        QCOMPARE(m_desk
+                     ->post(QStringLiteral("/staff/articles/new"), m_editor.cookie, m_editor.csrf,
+                            {{QStringLiteral("category"), QStringLiteral("111")},
+                             {QStringLiteral("title"), QStringLiteral("门店营业时间调整")},
+                             {QStringLiteral("summary"), QStringLiteral("春节期间营业时间")},
+                             {QStringLiteral("content"), QStringLiteral("各门店春节期间照常营业。")}})
+                     .status,
+                 303);
+        m_articleId = scalar(QStringLiteral("SELECT MAX(id) FROM staff_articles")).toLongLong();
+        QVERIFY(m_articleId > 0);
     }
 
     void cleanupTestCase() { m_platform.reset(); }
@@ -290,6 +301,9 @@ private Q_SLOTS:
             {"new offer", QStringLiteral("/staff/offers/new"), "advisor"},
             {"edit offer", QStringLiteral("/staff/offers/%1").arg(m_offerId), "advisor"},
             {"expire offer", QStringLiteral("/staff/offers/%1/expire").arg(m_offerId), "advisor"},
+            {"new article", QStringLiteral("/staff/articles/new"), "advisor"},
+            {"edit article", QStringLiteral("/staff/articles/%1").arg(m_articleId), "advisor"},
+            {"expire article", QStringLiteral("/staff/articles/%1/expire").arg(m_articleId), "advisor"},
             {"new account", QStringLiteral("/staff/accounts"), "editor"},
         };
         const QList<QPair<const char *, Credential>> credentials{
@@ -325,7 +339,8 @@ private Q_SLOTS:
             {QStringLiteral("role"), QStringLiteral("manager")},
         };
         // The role that may act, when the credential is about the session or the token.
-        const QString rightRole = path.contains(QLatin1String("/offers")) ? QStringLiteral("editor")
+        const QString rightRole = path.contains(QLatin1String("/offers")) || path.contains(QLatin1String("/articles"))
+            ? QStringLiteral("editor")
             : path.contains(QLatin1String("/members")) || path.contains(QLatin1String("/accounts"))
             ? QStringLiteral("manager")
             : QStringLiteral("advisor");
@@ -383,6 +398,8 @@ private Q_SLOTS:
         QTest::newRow("bookings, editor") << "/staff/bookings" << m_editor.cookie << 403 << kWrongRole;
         QTest::newRow("members, advisor") << "/staff/members" << m_advisor.cookie << 403 << kWrongRole;
         QTest::newRow("offers, advisor") << "/staff/offers" << m_advisor.cookie << 403 << kWrongRole;
+        QTest::newRow("articles, advisor") << "/staff/articles" << m_advisor.cookie << 403 << kWrongRole;
+        QTest::newRow("new article, advisor") << "/staff/articles/new" << m_advisor.cookie << 403 << kWrongRole;
         QTest::newRow("accounts, editor") << "/staff/accounts" << m_editor.cookie << 403 << kWrongRole;
         QTest::newRow("audit, advisor") << "/staff/audit" << m_advisor.cookie << 403 << kWrongRole;
         QTest::newRow("audit, editor") << "/staff/audit" << m_editor.cookie << 403 << kWrongRole;
@@ -409,10 +426,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("absent");
         const QStringList all{QStringLiteral("/staff/questions"), QStringLiteral("/staff/bookings"),
                               QStringLiteral("/staff/members"),   QStringLiteral("/staff/offers"),
-                              QStringLiteral("/staff/accounts"),  QStringLiteral("/staff/audit")};
+                              QStringLiteral("/staff/articles"),  QStringLiteral("/staff/accounts"),
+                              QStringLiteral("/staff/audit")};
         QTest::newRow("advisor") << "advisor" << all.mid(0, 2) << all.mid(2);
-        QTest::newRow("editor") << "editor" << QStringList{all.at(3)}
-                                << QStringList{all.at(0), all.at(1), all.at(2), all.at(4), all.at(5)};
+        QTest::newRow("editor") << "editor" << all.mid(3, 2)
+                                << QStringList{all.at(0), all.at(1), all.at(2), all.at(5), all.at(6)};
         QTest::newRow("manager") << "manager" << all << QStringList();
     }
 
@@ -688,13 +706,56 @@ private Q_SLOTS:
             QVERIFY(current.toObject().value(QLatin1String("title")).toString() != QStringLiteral("试驾有礼"));
         QCOMPARE(offers(true).first().toObject().value(QLatin1String("title")).toString(), QStringLiteral("试驾有礼"));
 
+        // An article with a picture, first among the newest and in its
+        // category; the reader shows its paragraphs, escaped; ended, it is gone.
+        QCOMPARE(m_desk
+                     ->postWithFile(QStringLiteral("/staff/articles/new"), m_editor.cookie, m_editor.csrf,
+                                    {{QStringLiteral("category"), QStringLiteral("112")},
+                                     {QStringLiteral("title"), QStringLiteral("冬季用车提示")},
+                                     {QStringLiteral("summary"), QStringLiteral("低温天气注意胎压")},
+                                     // Line breaks as browsers send them.
+                                     {QStringLiteral("content"), QStringLiteral("第一段：检查胎压。\r\n") + hostile}},
+                                    png(1200, 800, false))
+                     .status,
+                 303);
+        const QJsonObject article = api(QStringLiteral("datatype=json&m=article&a=new&vanta_id=1024&start=0&limit=10"))
+                                        .value(QLatin1String("value"))
+                                        .toObject()
+                                        .value(QLatin1String("articlelist"))
+                                        .toArray()
+                                        .first()
+                                        .toObject();
+        QCOMPARE(article.value(QLatin1String("title")).toString(), QStringLiteral("冬季用车提示"));
+        QCOMPARE(article.value(QLatin1String("category_id")).toString(), QStringLiteral("112"));
+        QVERIFY(article.value(QLatin1String("image_url")).toString().contains(QLatin1String("/uploads/staff/")));
+        const QString articleId = article.value(QLatin1String("id")).toString();
+        const QJsonArray inCategory =
+            api(QStringLiteral("datatype=json&m=article&a=list&vanta_id=1024&category_id=112&start=0&limit=50"))
+                .value(QLatin1String("value"))
+                .toObject()
+                .value(QLatin1String("articlelist"))
+                .toArray();
+        QCOMPARE(inCategory.first().toObject().value(QLatin1String("id")).toString(), articleId);
+        const QString readerPath =
+            QStringLiteral("/api.php?datatype=json&m=article&a=view2&vanta_id=1024&article_id=%1").arg(articleId);
+        const StaffDeskClient::Answer reader = m_desk->get(readerPath);
+        QCOMPARE(reader.status, 200);
+        QVERIFY(reader.text().contains(QStringLiteral("<p>第一段：检查胎压。</p>")));
+        QVERIFY(reader.text().contains(QLatin1String("&lt;script&gt;")) &&
+                !reader.text().contains(QLatin1String("<script>")));
+        QCOMPARE(m_desk
+                     ->post(QStringLiteral("/staff/articles/%1/expire").arg(articleId.toLongLong() - 100000),
+                            m_editor.cookie, m_editor.csrf)
+                     .status,
+                 303);
+        QCOMPARE(m_desk->get(readerPath).status, 404);
+
         // The manager reads who did what, before and after.
         const QString audit = m_desk->get(QStringLiteral("/staff/audit"), m_manager.cookie).text();
         for (const char *line : {"回答提问", "隐藏回答", "隐藏提问", "更新预约", "批准会员申请", "拒绝会员申请",
-                                 "发布优惠活动", "编辑优惠活动", "结束优惠活动"})
+                                 "发布优惠活动", "编辑优惠活动", "结束优惠活动", "发布文章", "结束文章"})
             QVERIFY2(audit.contains(QString::fromUtf8(line)), line);
-        QVERIFY(audit.contains(QStringLiteral("待确认；说明：")));
-        QVERIFY(audit.contains(QStringLiteral("已确认；说明：请提前10分钟到店")));
+        QVERIFY(audit.contains(QStringLiteral("<td>待确认</td><td>已确认；说明：请提前10分钟到店</td>")));
         QVERIFY(audit.contains(QStringLiteral("已是会员；卡：铂金卡 LM-2026-0001")));
         QVERIFY(!audit.contains(QLatin1String("<script>")));
     }

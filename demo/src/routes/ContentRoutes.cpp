@@ -1,10 +1,12 @@
 // The enterprise's articles: category lists and the newest list (offset
 // paging), the article pages the reader shows, and the pictures they use,
-// drawn here rather than stored.
+// drawn here rather than stored. Articles staff publish on the desk
+// (StaffArticles) are merged with those of the data file.
 #include "DemoContext.h"
 #include "DemoRequest.h"
 #include "DemoRouter.h"
 #include "PageQuery.h"
+#include "StaffArticles.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -42,7 +44,7 @@ QString portSuffix(const DemoRequest &request)
 
 QList<QJsonObject> articles(DemoContext &context)
 {
-    QList<QJsonObject> list;
+    QList<QJsonObject> list = StaffArticles::records(context.store());
     for (const QJsonValue &v : context.data().array(QString::fromLatin1(kArticlesFile)))
         list.append(v.toObject());
     // Newest first.
@@ -70,6 +72,7 @@ QJsonObject listEntry(const QJsonObject &a, const QString &vantaId, const DemoRe
 {
     const QString id = a.value(QLatin1String("id")).toString();
     const QString kind = pictureKind(a);
+    const QString picturePath = a.value(QLatin1String("image_path")).toString();
     const QString seconds = a.value(QLatin1String("last_update_date")).toString();
     const QString date =
         QDateTime::fromSecsSinceEpoch(seconds.toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -95,7 +98,9 @@ QJsonObject listEntry(const QJsonObject &a, const QString &vantaId, const DemoRe
     e.insert(QStringLiteral("status"), QStringLiteral("1"));
     e.insert(QStringLiteral("support_count"), QStringLiteral("0"));
     e.insert(QStringLiteral("image_url"),
-             kind.isEmpty() ? QString() : origin(request) + QStringLiteral("/uploads/thumbs/%1.jpg").arg(id));
+             !picturePath.isEmpty() ? origin(request) + picturePath
+                 : kind.isEmpty()   ? QString()
+                                    : origin(request) + QStringLiteral("/uploads/thumbs/%1.jpg").arg(id));
     return e;
 }
 
@@ -140,6 +145,15 @@ QString escapeHtml(const QString &text)
 QStringList bodyParagraphs(const QJsonObject &a)
 {
     const QString summary = a.value(QLatin1String("summary")).toString();
+    // A staff article: its summary, then its own paragraphs.
+    if (a.contains(QLatin1String("content"))) {
+        QStringList paragraphs{summary};
+        for (const QString &line : a.value(QLatin1String("content")).toString().split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                paragraphs << line.trimmed();
+        }
+        return paragraphs;
+    }
     return {
         summary,
         QStringLiteral("鹿鸣汽车集团始终坚持“诚信为本、客户至上”的经营理念，为每一位车主提供专业、透明、贴心的服务。"),
@@ -179,7 +193,9 @@ DemoReply articlePage(const DemoRequest &request, DemoContext &context)
                      escapeHtml(a.value(QLatin1String("views")).toString()));
     const QStringList paragraphs = bodyParagraphs(a);
     html += QStringLiteral("<p>%1</p>").arg(escapeHtml(paragraphs.value(0)));
-    const QString picturePath = QStringLiteral("/uploads/articles/%1.jpg").arg(id);
+    const QString staffPicture = a.value(QLatin1String("image_path")).toString();
+    const QString picturePath =
+        staffPicture.isEmpty() ? QStringLiteral("/uploads/articles/%1.jpg").arg(id) : staffPicture;
     html += QStringLiteral("<a class=\"pic\" id=\"picture\" href=\"http://%1%2%3\"><img src=\"%4%3\" alt=\"\"></a>"
                            "<div class=\"hint\">点击图片查看大图</div>")
                 .arg(QString::fromLatin1(kImageHostName), portSuffix(request), picturePath, origin(request));

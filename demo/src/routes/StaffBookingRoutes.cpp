@@ -110,10 +110,12 @@ DemoReply update(const DemoRequest &request, DemoContext &context, const StaffSe
     const QString note = form.trimmed(QStringLiteral("note"));
     FormCheck check;
     check.require(isStatus(status), QStringLiteral("请选择预约状态"))
-        .remark(note, kMaxNoteLength, FormCheck::Lines::One);
+        .text(QStringLiteral("说明"), note, kMaxNoteLength, FormCheck::Lines::One);
     if (check.failed())
         return StaffDesk::refusal(request, context, 400, check.problem(), &session);
-    auto describe = [](const QString &s, const QString &n) { return QStringLiteral("%1；说明：%2").arg(s, n); };
+    auto describe = [](const QString &s, const QString &n) {
+        return n.isEmpty() ? s : QStringLiteral("%1；说明：%2").arg(s, n);
+    };
     DemoStore &store = context.store();
     const bool ok = store.transaction() &&
         store.exec(QStringLiteral("UPDATE bookings SET status = ?, note = ? WHERE id = ?"),

@@ -101,10 +101,12 @@ DemoReply decide(const DemoRequest &request, DemoContext &context, const StaffSe
     static const QRegularExpression numberPattern(QStringLiteral("^[A-Za-z0-9-]{1,%1}$").arg(kMaxCardNumberLength));
     FormCheck check;
     if (approve)
-        check.name(cardName, kMaxCardNameLength, QStringLiteral("请填写卡名"))
+        check.require(!cardName.isEmpty(), QStringLiteral("请填写卡名"))
+            .text(QStringLiteral("卡名"), cardName, kMaxCardNameLength, FormCheck::Lines::One)
             .require(numberPattern.match(cardNumber).hasMatch(), QStringLiteral("卡号只能包含字母、数字和横线"));
     else
-        check.name(reason, kMaxReasonLength, QStringLiteral("请填写拒绝原因"));
+        check.require(!reason.isEmpty(), QStringLiteral("请填写拒绝原因"))
+            .text(QStringLiteral("拒绝原因"), reason, kMaxReasonLength, FormCheck::Lines::One);
     if (check.failed())
         return StaffDesk::refusal(request, context, 400, check.problem(), &session);
     DemoStore &store = context.store();

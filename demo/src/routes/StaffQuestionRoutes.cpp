@@ -113,7 +113,7 @@ DemoReply answer(const DemoRequest &request, DemoContext &context, const StaffSe
     const QString text = form.trimmed(QStringLiteral("answer"));
     FormCheck check;
     check.require(!text.isEmpty(), QStringLiteral("回复内容不能为空"))
-        .remark(text, kMaxAnswerLength, FormCheck::Lines::Many);
+        .text(QStringLiteral("回复内容"), text, kMaxAnswerLength, FormCheck::Lines::Many);
     if (check.failed())
         return StaffDesk::refusal(request, context, 400, check.problem(), &session);
     DemoStore &store = context.store();

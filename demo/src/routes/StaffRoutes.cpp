@@ -60,6 +60,9 @@ DemoReply home(const DemoRequest &request, DemoContext &context)
     if (StaffRole::allows(role, StaffRole::Area::Offers))
         body += countLine(context, QStringLiteral("SELECT COUNT(*) FROM staff_offers WHERE expired = 0"),
                           QStringLiteral("发布中的优惠活动"), QStringLiteral("/staff/offers"));
+    if (StaffRole::allows(role, StaffRole::Area::Articles))
+        body += countLine(context, QStringLiteral("SELECT COUNT(*) FROM staff_articles WHERE expired = 0"),
+                          QStringLiteral("工作台发布的文章"), QStringLiteral("/staff/articles"));
     return StaffDesk::page(context, QStringLiteral("工作台"), body, &*session);
 }
 
