@@ -14,7 +14,7 @@ namespace {
 constexpr int kBarButtonHeight = 30;
 constexpr int kModeButtonWidth = 52;
 constexpr int kActionButtonWidth = 56;
-constexpr int kSide = 10;
+constexpr int kSheetSide = 10;
 constexpr int kTimeGap = 10; // between the date and the time wheels
 
 QPushButton *barButton(QWidget *parent, const char *title, const QString &objectName)
@@ -70,11 +70,11 @@ DatePickerPanel::DatePickerPanel(QWidget *parent)
     m_timeButton->setProperty("segment", QStringLiteral("first"));
     m_dateButton->setProperty("segment", QStringLiteral("last"));
     const int buttonTop = (kBarHeight - kBarButtonHeight) / 2;
-    m_timeButton->setGeometry(kSide, buttonTop, kModeButtonWidth, kBarButtonHeight);
-    m_dateButton->setGeometry(kSide + kModeButtonWidth, buttonTop, kModeButtonWidth, kBarButtonHeight);
-    m_cancelButton->setGeometry(320 - kSide - 2 * kActionButtonWidth - 4, buttonTop, kActionButtonWidth,
+    m_timeButton->setGeometry(kSheetSide, buttonTop, kModeButtonWidth, kBarButtonHeight);
+    m_dateButton->setGeometry(kSheetSide + kModeButtonWidth, buttonTop, kModeButtonWidth, kBarButtonHeight);
+    m_cancelButton->setGeometry(320 - kSheetSide - 2 * kActionButtonWidth - 4, buttonTop, kActionButtonWidth,
                                 kBarButtonHeight);
-    m_doneButton->setGeometry(320 - kSide - kActionButtonWidth, buttonTop, kActionButtonWidth, kBarButtonHeight);
+    m_doneButton->setGeometry(320 - kSheetSide - kActionButtonWidth, buttonTop, kActionButtonWidth, kBarButtonHeight);
 
     const char *units[ColumnCount] = {"年", "月", "日", "时", "分"};
     const int lasts[ColumnCount] = {kLastYear, 12, 31, 23, 59};
@@ -125,8 +125,8 @@ void DatePickerPanel::layoutColumns()
     const int top = kBarHeight + kWheelMargin;
     const bool withTime = m_mode == Mode::DateAndTime;
     const qreal units = withTime ? 5.5 : 3.5;
-    const qreal unit = (width - 2 * kSide - (withTime ? kTimeGap : 0)) / units;
-    qreal x = kSide;
+    const qreal unit = (width - 2 * kSheetSide - (withTime ? kTimeGap : 0)) / units;
+    qreal x = kSheetSide;
     for (int c = 0; c < (withTime ? int(ColumnCount) : int(Hour)); ++c) {
         if (c == Hour)
             x += kTimeGap;
