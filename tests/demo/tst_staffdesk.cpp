@@ -799,7 +799,8 @@ private Q_SLOTS:
         QCOMPARE(state(), before);
     }
 
-    // A body above the connection's limit is refused before it is read.
+    // A body above the connection's limit is refused before it is read; a
+    // post to a page that takes none is refused.
     void bodyTooLarge()
     {
         const QStringList before = state();
@@ -809,6 +810,9 @@ private Q_SLOTS:
         QVERIFY2(answer.status == 413 || answer.status == 0, qPrintable(QString::number(answer.status)));
         QCOMPARE(state(), before);
         QCOMPARE(m_desk->get(QStringLiteral("/staff/offers"), m_editor.cookie).status, 200);
+        // A page that takes no form refuses a post.
+        QCOMPARE(m_desk->post(QStringLiteral("/staff/questions"), m_advisor.cookie, m_advisor.csrf).status, 405);
+        QCOMPARE(state(), before);
     }
 
     // The JSON corpus as bodies of every kind and as typed text: answered,
