@@ -5,11 +5,52 @@
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
+
+// The right button shows a word on some screens and only the pane icon on
+// others; a screen reader hears the word, or what the icon stands for.
+class RightButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit RightButtonAccessible(QPushButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        auto *b = static_cast<QPushButton *>(widget());
+        if (!b->accessibleName().isEmpty())
+            return b->accessibleName();
+        return b->text().isEmpty() ? QStringLiteral("右侧栏") : b->text();
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            static_cast<QPushButton *>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *rightButtonAccessible(const QString &, QObject *object)
+{
+    auto *button = qobject_cast<QPushButton *>(object);
+    return button && button->objectName() == QLatin1String("RightButton") && button->parentWidget() &&
+            button->parentWidget()->objectName() == QLatin1String("TitleBar")
+        ? new RightButtonAccessible(button)
+        : nullptr;
+}
 QPushButton *makeBarButton(QWidget *bar, const QString &name, const QIcon &icon)
 {
     auto *b = new QPushButton(bar);
@@ -17,7 +58,9 @@ QPushButton *makeBarButton(QWidget *bar, const QString &name, const QIcon &icon)
     b->setIcon(icon);
     b->setIconSize(QSize(Icons::kIconSize, Icons::kIconSize));
     b->setFlat(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab but never focused by a tap, which would take the focus
+    // from a field being typed into.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -48,6 +91,14 @@ BaseViewController::BaseViewController(QWidget *parent)
     m_menuBtn = makeBarButton(m_titleBar, QStringLiteral("MenuButton"), Icons::menu());
     m_backBtn = makeBarButton(m_titleBar, QStringLiteral("BackButton"), Icons::backArrow());
     m_backBtn->hide();
+    // Icon-only: screen readers say what they do.
+    m_menuBtn->setAccessibleName(QStringLiteral("菜单"));
+    m_backBtn->setAccessibleName(QStringLiteral("返回"));
+    static const bool rightButtonNamed = [] {
+        QAccessible::installFactory(rightButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(rightButtonNamed);
     m_rightButton = makeBarButton(m_titleBar, QStringLiteral("RightButton"), Icons::rightPane());
     m_rightButton->hide();
 

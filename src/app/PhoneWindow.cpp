@@ -1,6 +1,7 @@
 #include "app/PhoneWindow.h"
 
 #include "app/LaunchTimeline.h"
+#include "app/ShellKeys.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,6 +22,7 @@ PhoneWindow::PhoneWindow(QWidget *parent)
     m_clock.setInterval(1000 * 15);
     connect(&m_clock, &QTimer::timeout, this, &PhoneWindow::updateClock);
     m_clock.start();
+    new ShellKeys(this);
 }
 
 void PhoneWindow::setRootViewController(QWidget *root)

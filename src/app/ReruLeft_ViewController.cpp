@@ -35,6 +35,7 @@ ReruLeft_ViewController::ReruLeft_ViewController(QWidget *parent)
     setObjectName(QStringLiteral("LeftMenu"));
     m_table = new ExpandableTableView(this);
     m_table->setObjectName(QStringLiteral("LeftMenuTable"));
+    m_table->setAccessibleName(QStringLiteral("菜单"));
     auto *header = new QLabel(KVConfig::getVantaName());
     header->setObjectName(QStringLiteral("LeftMenuHeader"));
     header->setWordWrap(true);

@@ -29,6 +29,7 @@ void ReruRightViewController::viewDidLoad()
     RightViewController::viewDidLoad();
     m_table = new ExpandableTableView(this);
     m_table->setObjectName(QStringLiteral("CategoryTable"));
+    m_table->setAccessibleName(QStringLiteral("目录"));
     m_table->setDataSource({
         [this] { return int(m_columnLists.size()); },
         [this](int section) {
