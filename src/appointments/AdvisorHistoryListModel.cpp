@@ -1,4 +1,6 @@
 #include "appointments/AdvisorHistoryListModel.h"
+#include "appointments/HistoryCell.h"
+#include "service/CommUtils.h"
 
 #include "service/NetURL.h"
 #include "service/ResponseEnvelope.h"
@@ -47,6 +49,12 @@ QVariant AdvisorHistoryListModel::recordData(const AdvisorHistoryModel &record, 
     case TypeRole: return record.type();
     case RemarksRole: return record.remarks();
     case TimeRole: return record.time();
+    // The card's lines (store, time, item, status) as one sentence.
+    case Qt::AccessibleTextRole:
+        return QStringList{CommUtils::strEmptyReturn(QJsonValue(record.name())),
+                           CommUtils::strEmptyReturn(QJsonValue(record.time())), HistoryCell::typeText(record),
+                           HistoryCell::statusText(record)}
+            .join(QStringLiteral("，"));
     default: return QVariant();
     }
 }

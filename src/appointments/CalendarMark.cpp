@@ -9,6 +9,7 @@ CalendarMark::CalendarMark(QWidget *parent)
 {
     setObjectName(QStringLiteral("CalendarMark"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(QStringLiteral("预约日期"));
 }
 
 void CalendarMark::paintEvent(QPaintEvent *)

@@ -1,4 +1,6 @@
 #include "consult/QuestionListModel.h"
+#include "consult/ConsultText.h"
+#include "service/CommUtils.h"
 
 #include "service/ResponseEnvelope.h"
 #include "service/JsonValues.h"
@@ -48,6 +50,12 @@ QVariant QuestionListModel::recordData(const QuestionDetail &record, int role) c
     case ReplyTotalRole: return record.reply_total();
     case AcceptTotalRole: return record.accept_total();
     case TagsRole: return record.tags();
+    // What the row shows, as one sentence for screen readers.
+    case Qt::AccessibleTextRole:
+        return QStringList{ConsultText::shown(record.question()), ConsultText::shown(record.usernick()),
+                           CommUtils::intervalSinceNow(record.question_time()),
+                           QStringLiteral("回复(%1)").arg(ConsultText::shown(record.reply_total()))}
+            .join(QStringLiteral("，"));
     default: return QVariant();
     }
 }

@@ -15,6 +15,8 @@ PagedListView::PagedListView(QWidget *area)
     connect(m_pull, &PullRefreshController::refreshRequested, this, [this] { startPull(-1); });
     connect(m_pull, &PullRefreshController::loadMoreRequested, this, [this] { startPull(1); });
     connect(m_table, &ScrollTableView::didScroll, this, &PagedListView::keepNearPictures);
+    // Ctrl+R loads the first page again, as pulling down does.
+    connect(m_table, &ScrollTableView::refreshRequested, m_pull, [this] { m_pull->startLoading(-1); });
 }
 
 PagedListView::~PagedListView()
@@ -49,6 +51,13 @@ void PagedListView::setModel(PagedListModel *model)
         m_table->reloadRow(row, true);
         // A picture that arrived for a row far off is not held.
         keepNearPictures();
+    });
+    // A row reads as its record's sentence, when the table shows the model's
+    // rows one for one.
+    m_table->setAccessibleText([this](int row) {
+        if (!m_model || m_table->numberOfRows() != m_model->rowCount())
+            return QString();
+        return m_model->data(m_model->index(row), Qt::AccessibleTextRole).toString();
     });
 }
 

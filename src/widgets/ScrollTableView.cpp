@@ -1,19 +1,48 @@
 #include "widgets/ScrollTableView.h"
 
 #include "platform/Durations.h"
+#include "widgets/Palette.h"
 
+#include <QAccessible>
 #include <QEasingCurve>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QtMath>
 
+namespace {
+
+// The ring around the current row, over the cells; it never takes a tap.
+class RowFocusRing : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Palette::kBrand, 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
+
 ScrollTableView::ScrollTableView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ScrollTableView"));
     setAttribute(Qt::WA_StyledBackground);
+    // Tab reaches the list; a tap selects a row without taking the focus.
+    setFocusPolicy(Qt::TabFocus);
+    m_focusRing = new RowFocusRing(this);
+    m_focusRing->setObjectName(QStringLiteral("RowFocusRing"));
+    m_focusRing->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusRing->hide();
     FlickScroll::Target target;
     target.offset = [this] { return m_offset; };
     target.setOffset = [this](qreal y) { applyOffset(y); };
@@ -44,6 +73,8 @@ void ScrollTableView::reloadData()
 {
     recycleAll();
     recomputeHeights();
+    if (m_currentRow >= numberOfRows())
+        m_currentRow = numberOfRows() - 1;
     clampWhenResting();
 }
 
@@ -55,6 +86,8 @@ void ScrollTableView::reloadRow(int row, bool fade)
     recomputeHeights();
     if (QPointer<QWidget> cell = m_visible.value(row)) {
         QWidget *fresh = m_source.cellForRow ? m_source.cellForRow(row, cell) : nullptr;
+        if (fresh)
+            nameCell(row, fresh);
         if (fresh != cell.data()) {
             cell->hide();
             m_reusable.append(cell);
@@ -205,15 +238,120 @@ bool ScrollTableView::event(QEvent *event)
             !rect().contains(pos.toPoint()))
             return true;
         const int row = rowAt(pos.toPoint());
-        if (row < 0)
-            return true;
-        Q_EMIT didSelectRow(row);
-        if (m_source.didSelectRow)
-            m_source.didSelectRow(row);
+        if (row >= 0)
+            selectRow(row);
         return true;
     }
     default: return QWidget::event(event);
     }
+}
+
+void ScrollTableView::selectRow(int row)
+{
+    Q_EMIT didSelectRow(row);
+    if (m_source.didSelectRow)
+        m_source.didSelectRow(row);
+}
+
+void ScrollTableView::setCurrentRow(int row)
+{
+    row = numberOfRows() == 0 ? -1 : qBound(0, row, numberOfRows() - 1);
+    if (row >= 0) {
+        // Into view: the row's top below the list's top, its foot above the foot.
+        const qreal top = m_tops.at(row);
+        const qreal foot = top + m_heights.at(row);
+        qreal y = m_offset;
+        if (top < y)
+            y = top;
+        else if (foot > y + height())
+            y = foot - height();
+        if (y != m_offset)
+            setContentOffsetY(qBound(minOffsetY(), y, maxOffsetY()));
+    }
+    const bool changed = row != m_currentRow;
+    m_currentRow = row;
+    placeFocusRing();
+    if (!changed)
+        return;
+    Q_EMIT currentRowChanged(row);
+    if (QWidget *cell = cellForRow(row); cell && hasFocus()) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void ScrollTableView::setAccessibleText(std::function<QString(int row)> text)
+{
+    m_accessibleText = std::move(text);
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        if (it.value())
+            nameCell(it.key(), it.value());
+}
+
+void ScrollTableView::nameCell(int row, QWidget *cell)
+{
+    if (m_accessibleText)
+        cell->setAccessibleName(m_accessibleText(row));
+}
+
+void ScrollTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int rows = numberOfRows();
+    // Rows of a page: those that fit the list's height, at least one.
+    const int page =
+        qMax(1, m_currentRow >= 0 && m_heights.at(m_currentRow) > 0 ? height() / m_heights.at(m_currentRow) : 1);
+    const int from = m_currentRow;
+    if (event->matches(QKeySequence::Refresh) ||
+        (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier)) {
+        Q_EMIT refreshRequested();
+        return;
+    }
+    if (rows == 0 || event->modifiers() & ~(Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Down: setCurrentRow(from < 0 ? 0 : from + 1); break;
+    case Qt::Key_Up: setCurrentRow(from < 0 ? 0 : from - 1); break;
+    case Qt::Key_PageDown: setCurrentRow(from < 0 ? 0 : from + page); break;
+    case Qt::Key_PageUp: setCurrentRow(from < 0 ? 0 : from - page); break;
+    case Qt::Key_Home: setCurrentRow(0); break;
+    case Qt::Key_End: setCurrentRow(rows - 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (from >= 0)
+            selectRow(from);
+        break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+}
+
+void ScrollTableView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_currentRow < 0 && numberOfRows() > 0) {
+        // The first row on screen, or the first row.
+        const QList<int> shown = visibleRows();
+        setCurrentRow(shown.isEmpty() ? 0 : shown.first());
+    }
+    placeFocusRing();
+}
+
+void ScrollTableView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    placeFocusRing();
+}
+
+void ScrollTableView::placeFocusRing()
+{
+    if (!hasFocus() || m_currentRow < 0 || m_currentRow >= numberOfRows()) {
+        m_focusRing->hide();
+        return;
+    }
+    m_focusRing->setGeometry(0, qRound(m_tops.at(m_currentRow) - m_offset), width(), m_heights.at(m_currentRow));
+    m_focusRing->show();
+    m_focusRing->raise();
 }
 
 void ScrollTableView::resizeEvent(QResizeEvent *event)
@@ -297,6 +435,7 @@ void ScrollTableView::layoutCells()
             made->setAttribute(Qt::WA_TransparentForMouseEvents);
             cell = made;
             m_visible.insert(row, cell);
+            nameCell(row, made);
         }
         cell->setGeometry(0, qRound(y - m_offset), width(), h);
         cell->show();
@@ -308,5 +447,6 @@ void ScrollTableView::applyOffset(qreal y)
 {
     m_offset = y;
     layoutCells();
+    placeFocusRing();
     Q_EMIT didScroll();
 }

@@ -27,6 +27,12 @@ class QVariantAnimation;
 // null; it returns the configured cell). They receive no mouse input: a tap on
 // a row reports didSelectRow. Widgets the owner adds as children (a pull
 // header, a placeholder) are left alone.
+//
+// From the keyboard (the list takes focus by Tab): Up, Down, Page Up, Page
+// Down, Home and End move the current row, which stays in view and wears a
+// ring while the list has focus; Enter or Return selects it as a tap would;
+// Ctrl+R asks for a refresh. Each row's cell is named, for screen readers,
+// by the accessible text the owner gives for the row.
 class ScrollTableView : public QWidget
 {
     Q_OBJECT
@@ -69,6 +75,12 @@ public:
     QList<int> visibleRows() const;
     int contentHeight() const { return m_contentHeight; }
 
+    // The row the keyboard moves, -1 for none. Setting it scrolls it into view.
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+    // The sentence a screen reader says for a row (its cell's accessible name).
+    void setAccessibleText(std::function<QString(int row)> text);
+
     qreal contentOffsetY() const { return m_offset; }
     void setContentOffsetY(qreal y);
     // Animates the offset (kBounceMs).
@@ -97,10 +109,16 @@ Q_SIGNALS:
     void didEndDragging();
     void didSelectRow(int row);
     void contentHeightChanged(int height);
+    void currentRowChanged(int row);
+    // Ctrl+R on the list.
+    void refreshRequested();
 
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void recomputeHeights();
@@ -109,6 +127,9 @@ private:
     void applyOffset(qreal y);
     // Into the rest range at once, unless a finger or a motion has the list.
     void clampWhenResting();
+    void selectRow(int row);
+    void placeFocusRing();
+    void nameCell(int row, QWidget *cell);
 
     DataSource m_source;
     QList<int> m_heights;
@@ -127,4 +148,8 @@ private:
     // A tap: a press and a release on the list within the drag-start distance.
     bool m_pressed = false;
     QPointF m_pressPos;
+
+    int m_currentRow = -1;
+    QWidget *m_focusRing = nullptr;
+    std::function<QString(int row)> m_accessibleText;
 };
