@@ -1,5 +1,6 @@
 #include "support/TestRegistry.h"
 
+#include "appointments/WantAdvisorViewController.h"
 #include "calculator/VTCalculatorViewController.h"
 #include "consult/VT_ReAdvisory_ViewController.h"
 #include "content/Company_Article_ViewController.h"
@@ -37,6 +38,25 @@ private Q_SLOTS:
         QVERIFY(stops.last().name.isEmpty());
         for (const TourStop &stop : stops)
             QVERIFY(stop.act);
+    }
+
+    // scripts/tour-staff.py confirms the tour's booking once a "*-history.png"
+    // exists; the confirmed history must come after that picture and wait for
+    // the confirmation instead of a fixed time.
+    void confirmedHistoryFollowsTheWaitingOne()
+    {
+        const QList<TourStop> stops = TourStops::forScreen(WantAdvisorViewController::staticMetaObject);
+        qsizetype waiting = -1;
+        qsizetype confirmed = -1;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            if (stops.at(i).name == QStringLiteral("history"))
+                waiting = i;
+            if (stops.at(i).name == QStringLiteral("history-confirmed"))
+                confirmed = i;
+        }
+        QVERIFY(waiting >= 0);
+        QVERIFY(confirmed > waiting);
+        QVERIFY(stops.at(confirmed).ready);
     }
 };
 LUMENAR_TEST(TourStopsTest)

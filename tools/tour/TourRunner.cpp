@@ -66,6 +66,22 @@ void TourRunner::shot(const QString &name)
     m_app->window()->grab().save(file);
 }
 
+void TourRunner::shotWhenReady(const QString &name, const std::function<bool(ViewController *)> &ready, int triesLeft)
+{
+    ViewController *top = centreTop();
+    if (ready && top && !ready(top)) {
+        if (triesLeft > 0) {
+            // Asked again before any later step: next() takes this one first.
+            m_steps.prepend(
+                {TourStops::kPollMs, [this, name, ready, triesLeft] { shotWhenReady(name, ready, triesLeft - 1); }});
+            return;
+        }
+        qWarning("tour: %s pictured before it was ready", qPrintable(name));
+    }
+    if (!name.isEmpty())
+        shot(name);
+}
+
 ViewController *TourRunner::centreTop() const
 {
     RSwipeViewController *container = m_app ? m_app->swipeViewController() : nullptr;
@@ -89,9 +105,9 @@ void TourRunner::planStops(const QString &prefix)
                           if (ViewController *top = centreTop())
                               act(top);
                       }});
-        steps.append({stop.settleMs, [this, name = stop.name, prefix] {
-                          if (!name.isEmpty())
-                              shot(prefix + QLatin1Char('-') + name);
+        const QString name = stop.name.isEmpty() ? QString() : prefix + QLatin1Char('-') + stop.name;
+        steps.append({stop.settleMs, [this, name, ready = stop.ready] {
+                          shotWhenReady(name, ready, TourStops::kReadyMs / TourStops::kPollMs);
                       }});
     }
     m_steps = steps + m_steps;

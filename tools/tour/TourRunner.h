@@ -30,6 +30,8 @@ private:
     void add(int delayMs, Step step);
     void next();
     void shot(const QString &name);
+    // The stop's picture once its ready check holds (or the wait is over).
+    void shotWhenReady(const QString &name, const std::function<bool(ViewController *)> &ready, int triesLeft);
     void planMenu();
     // The VIP entry again, signed in: chosen while signed out it leads to
     // the sign-in screen, which is filled in; after the login the entry's

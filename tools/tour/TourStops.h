@@ -15,6 +15,11 @@ struct TourStop
     QString name;
     int settleMs = 0;
     std::function<void(ViewController *top)> act;
+    // When set, the picture waits after the settle time until this holds,
+    // asked every kPollMs and at most kReadyMs (then the picture is taken
+    // as it stands). For what another party does at its own pace; it may
+    // ask the screen to reload.
+    std::function<bool(ViewController *top)> ready = {};
 };
 
 // The stops of the module screens that have more to show than their first
@@ -28,6 +33,8 @@ class TourStops
 public:
     static constexpr int kSlideMs = 700;   // a push or pop plus a margin
     static constexpr int kAnswerMs = 1500; // a demo platform answer and its drawing
+    static constexpr int kPollMs = 500;    // between two questions to a ready check
+    static constexpr int kReadyMs = 20000; // the longest wait for a ready check
 
     // Stops for screens of this class and the classes derived from it.
     static void add(const QMetaObject &screenClass, QList<TourStop> stops);

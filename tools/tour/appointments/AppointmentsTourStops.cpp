@@ -2,6 +2,7 @@
 
 #include "app/NavigationController.h"
 #include "app/OutViewController.h"
+#include "appointments/AdvisorHistoryModel.h"
 #include "appointments/AdvisorHistoryViewController.h"
 #include "appointments/DatePickerPanel.h"
 #include "appointments/ShopWantViewController.h"
@@ -109,6 +110,25 @@ QList<TourStop> bookingStops()
              closeSheets();
              if (auto *f = form(top))
                  f->rightBtnPressed();
+         }},
+        {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
+        // scripts/run has the staff desk confirm the booking once the waiting
+        // one is pictured; the history is asked again until it shows that.
+        {QStringLiteral("history-confirmed"), TourStops::kAnswerMs,
+         [](ViewController *top) {
+             closeSheets();
+             if (auto *f = form(top))
+                 f->rightBtnPressed();
+         },
+         [](ViewController *top) {
+             auto *history = qobject_cast<AdvisorHistoryViewController *>(top);
+             if (!history)
+                 return true;
+             for (int row = 0; row < history->count(); ++row)
+                 if (history->modelAt(row)->status() == QStringLiteral("已确认"))
+                     return true;
+             history->sendRequest();
+             return false;
          }},
         {QString(), slide, [](ViewController *top) { TourStops::goBack(top); }},
         {QStringLiteral("store-form"), TourStops::kAnswerMs,
