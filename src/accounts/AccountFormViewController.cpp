@@ -138,7 +138,6 @@ QLabel *AccountFormViewController::addNote(const QString &text, const QRect &fra
 {
     auto *note = new WrappedLabel(text, m_form);
     note->setObjectName(QStringLiteral("AccountNote"));
-    note->setWordWrap(true);
     note->setGeometry(frame);
     return note;
 }

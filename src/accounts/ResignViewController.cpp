@@ -23,7 +23,6 @@ ResignViewController::ResignViewController(QWidget *parent)
 
     auto *note = new WrappedLabel(QStringLiteral("如果您已经注册过凡塔账号请直接点击登录"), contentView());
     note->setObjectName(QStringLiteral("AccountNote"));
-    note->setWordWrap(true);
     note->setGeometry(16, 20, 288, 40);
 
     m_telButton = choice(QStringLiteral("手机号注册"), QStringLiteral("支持中国大陆地区手机用户"), 76);

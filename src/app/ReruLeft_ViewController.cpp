@@ -23,6 +23,7 @@
 #include "util/RequestFailure.h"
 #include "service/CommUtils.h"
 #include "widgets/ExpandableTableView.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -36,9 +37,8 @@ ReruLeft_ViewController::ReruLeft_ViewController(QWidget *parent)
     m_table = new ExpandableTableView(this);
     m_table->setObjectName(QStringLiteral("LeftMenuTable"));
     m_table->setAccessibleName(QStringLiteral("菜单"));
-    auto *header = new QLabel(KVConfig::getVantaName());
+    auto *header = new WrappedLabel(KVConfig::getVantaName());
     header->setObjectName(QStringLiteral("LeftMenuHeader"));
-    header->setWordWrap(true);
     header->setFixedHeight(64);
     header->setContentsMargins(15, 0, 10, 0);
     m_table->setHeaderView(header);

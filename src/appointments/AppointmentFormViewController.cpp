@@ -20,6 +20,7 @@
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
 #include "widgets/SoftKeyboardView.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -134,9 +135,8 @@ void AppointmentFormViewController::buildForm(const QString &storeTitle)
     m_content->setPalette(pal);
     m_content->installEventFilter(this);
 
-    m_introLabel = new QLabel(QString::fromUtf8(kIntro), m_content);
+    m_introLabel = new WrappedLabel(QString::fromUtf8(kIntro), m_content);
     m_introLabel->setObjectName(QStringLiteral("SecondaryText"));
-    m_introLabel->setWordWrap(true);
     m_introLabel->setFont(CommUtils::systemFont(13));
     m_introLabel->setGeometry(kSide, kIntroTop, 320 - 2 * kSide, kIntroHeight);
 

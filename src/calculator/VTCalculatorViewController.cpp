@@ -19,6 +19,7 @@
 #include "widgets/Icons.h"
 #include "widgets/FieldEditEvent.h"
 #include "widgets/SoftKeyboardView.h"
+#include "widgets/WrappedLabel.h"
 #include "widgets/Palette.h"
 
 #include <QHBoxLayout>
@@ -286,10 +287,9 @@ void VTCalculatorViewController::buildTables()
     connect(m_footTableView, &CalcTableView::rowTapped, this, &VTCalculatorViewController::endEditing);
     connect(m_footTableView, &CalcTableView::backgroundTapped, this, &VTCalculatorViewController::endEditing);
 
-    m_KtmpLabel = new QLabel(QString::fromUtf8(kDisclaimer), content);
+    m_KtmpLabel = new WrappedLabel(QString::fromUtf8(kDisclaimer), content);
     m_KtmpLabel->setObjectName(QStringLiteral("CalcDisclaimer"));
     m_KtmpLabel->setAlignment(Qt::AlignCenter);
-    m_KtmpLabel->setWordWrap(true);
 
     m_keyboard = new SoftKeyboardView(SoftKeyboardView::Mode::NumberPad, content);
     m_keyboard->hide();

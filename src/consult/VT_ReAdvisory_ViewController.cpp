@@ -17,6 +17,7 @@
 #include "widgets/Palette.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -109,11 +110,10 @@ VT_ReAdvisory_ViewController::VT_ReAdvisory_ViewController(const QString &name, 
     }
     // With no questions because the load failed, the invitation would tell
     // the user there are none.
-    m_failureLabel = new QLabel(m_emptyView);
+    m_failureLabel = new WrappedLabel(QString(), m_emptyView);
     m_failureLabel->setObjectName(QStringLiteral("SecondaryText"));
     m_failureLabel->setFont(CommUtils::systemFont(kEmptyTextPx));
     m_failureLabel->setAlignment(Qt::AlignCenter);
-    m_failureLabel->setWordWrap(true);
     m_failureLabel->hide();
     layout->addWidget(m_failureLabel);
     layout->addSpacing(30);

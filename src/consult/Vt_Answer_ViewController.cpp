@@ -16,6 +16,7 @@
 #include "widgets/GrowingTextView.h"
 #include "widgets/PullRefreshController.h"
 #include "widgets/ScrollTableView.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -64,11 +65,10 @@ Vt_Answer_ViewController::Vt_Answer_ViewController(const QString &questionId, QW
     });
 
     // Without it a failed thread would be a blank question with nothing said.
-    m_failureLabel = new QLabel(contentView());
+    m_failureLabel = new WrappedLabel(QString(), contentView());
     m_failureLabel->setObjectName(QStringLiteral("SecondaryText"));
     m_failureLabel->setFont(CommUtils::systemFont(kFailureTextPx));
     m_failureLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_failureLabel->setWordWrap(true);
     m_failureLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_failureLabel->hide();
 

@@ -7,6 +7,7 @@
 #include "service/CommUtils.h"
 #include "util/RequestFailure.h"
 #include "widgets/Palette.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -56,10 +57,9 @@ VTFeedBackViewController::VTFeedBackViewController(QWidget *parent)
     setObjectName(QStringLiteral("VTFeedBackViewController"));
     setAttribute(Qt::WA_StyledBackground);
 
-    m_headerLabel = new QLabel(QString::fromUtf8(kHeader), this);
+    m_headerLabel = new WrappedLabel(QString::fromUtf8(kHeader), this);
     m_headerLabel->setObjectName(QStringLiteral("SecondaryText"));
     m_headerLabel->setFont(CommUtils::systemFont(kHeaderFontPx));
-    m_headerLabel->setWordWrap(true);
 
     _textView = new QTextEdit(this);
     _textView->setObjectName(QStringLiteral("FeedbackText"));

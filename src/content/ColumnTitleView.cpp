@@ -1,6 +1,7 @@
 #include "content/ColumnTitleView.h"
 
 #include "service/CommUtils.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,10 +36,9 @@ ColumnTitleView::ColumnTitleView(QWidget *parent)
     setObjectName(QStringLiteral("ColumnTitleView"));
     setAttribute(Qt::WA_StyledBackground);
     m_icon = new Icon(this);
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new WrappedLabel(QString(), this);
     m_titleLabel->setObjectName(QStringLiteral("ColumnTitleLabel"));
     m_titleLabel->setFont(CommUtils::systemFont(kTitleFontPx));
-    m_titleLabel->setWordWrap(true);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_divider = new QFrame(this);
     m_divider->setObjectName(QStringLiteral("ColumnTitleDivider"));

@@ -1,5 +1,7 @@
 #include "platform/ActionSheet.h"
 
+#include "platform/RuledLabel.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,10 +62,9 @@ void ActionSheet::rebuild()
     groupColumn->setContentsMargins(0, 0, 0, 0);
     groupColumn->setSpacing(0);
     if (!m_title.isEmpty()) {
-        auto *titleLabel = new QLabel(m_title, group);
+        auto *titleLabel = new RuledLabel(m_title, group);
         titleLabel->setObjectName(QStringLiteral("ActionSheetTitle"));
         titleLabel->setAlignment(Qt::AlignCenter);
-        titleLabel->setWordWrap(true);
         groupColumn->addWidget(titleLabel);
     }
 

@@ -1,5 +1,7 @@
 #include "platform/AlertView.h"
 
+#include "platform/RuledLabel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,14 +23,12 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
     auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(8);
-    m_titleLabel = new QLabel(title, m_panel);
+    m_titleLabel = new RuledLabel(title, m_panel);
     m_titleLabel->setObjectName(QStringLiteral("AlertTitle"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setWordWrap(true);
-    m_messageLabel = new QLabel(message, m_panel);
+    m_messageLabel = new RuledLabel(message, m_panel);
     m_messageLabel->setObjectName(QStringLiteral("AlertMessage"));
     m_messageLabel->setAlignment(Qt::AlignCenter);
-    m_messageLabel->setWordWrap(true);
     column->addWidget(m_titleLabel);
     if (!message.isEmpty())
         column->addWidget(m_messageLabel);
@@ -60,6 +60,11 @@ void AlertView::layoutPanel()
 {
     const int w = qMin(kPanelWidth, width() - 20);
     m_panel->setFixedWidth(w);
-    m_panel->adjustSize();
+    // Tall enough for the wrapped lines at this width, in the fonts of the
+    // style sheet (adjustSize() would measure them at the panel's preferred
+    // width instead).
+    m_panel->ensurePolished();
+    const QLayout *column = m_panel->layout();
+    m_panel->resize(w, column->hasHeightForWidth() ? column->totalHeightForWidth(w) : m_panel->sizeHint().height());
     m_panel->move((width() - w) / 2, (height() - m_panel->height()) / 2);
 }

@@ -3,6 +3,7 @@
 #include "platform/AppFont.h"
 #include "widgets/Icons.h"
 #include "widgets/Palette.h"
+#include "widgets/WrappedText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,11 +13,35 @@ namespace {
 
 constexpr int kInset = 10;
 
-QTextOption anywhere()
+// A text layout breaks only at a line separator, not at "\n".
+QString withLineBreaks(QString text)
 {
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+// Lays the text out width wide, by characters but on the breaks of the
+// shared wrapping, so that no line starts with a comma or ends with an
+// opening bracket; returns the height of the lines.
+qreal layOut(QTextLayout &layout, const QString &text, const QFont &font, qreal width)
+{
+    const QList<WrappedText::Line> ruled = WrappedText::lines(text, font, width, WrappedText::Breaks::Anywhere);
+    // Cut by count alone: without a break opportunity a line would
+    // otherwise run on past its count.
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAnywhere);
-    return option;
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (const WrappedText::Line &piece : ruled) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setNumColumns(piece.length);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 } // namespace
@@ -31,27 +56,12 @@ StoreDetailRow::StoreDetailRow(const QString &label, QWidget *parent)
 
 StoreDetailRow::~StoreDetailRow() = default;
 
-// A text layout breaks only at a line separator, not at "\n".
-static QString withLineBreaks(QString text)
-{
-    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-}
-
 qreal StoreDetailRow::wrappedHeight(const QString &text, const QFont &font, qreal width)
 {
     if (text.isEmpty())
         return 0;
     QTextLayout layout(withLineBreaks(text), font);
-    layout.setTextOption(anywhere());
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
+    return layOut(layout, text, font, width);
 }
 
 int StoreDetailRow::lineCount(const QString &value)
@@ -97,15 +107,7 @@ void StoreDetailRow::paintEvent(QPaintEvent *)
     p.drawText(QRectF(kInset, top, kLabelWidth, firstLine), Qt::AlignLeft | Qt::AlignVCenter, m_label);
     p.setPen(Palette::kPrimaryText);
     QTextLayout layout(withLineBreaks(m_value), font);
-    layout.setTextOption(anywhere());
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(kValueWidth);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
+    layOut(layout, m_value, font, kValueWidth);
     p.save();
     p.setClipRect(QRectF(0, 0, width(), height()));
     layout.draw(&p, QPointF(kInset + kLabelWidth, top));

@@ -3,12 +3,16 @@
 
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
+#include "platform/LineBreakRules.h"
+#include "platform/RuledLabel.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -145,6 +149,65 @@ private Q_SLOTS:
         QVERIFY(second);
         QCOMPARE(AlertView::visibleAlerts(), QList<AlertView *>{second.data()});
         second->clickButton(0);
+    }
+
+    // An alert's message keeps an opening quote with the word it opens. Qt's
+    // own word wrap (a plain word-wrapped QLabel's) keeps "在“我" together but
+    // breaks that run anywhere when it does not fit, leaving "“" at the end
+    // of a line; in a narrow window the alert moves the quote down instead.
+    void messageNeverEndsALineWithAnOpeningQuote()
+    {
+        const QString message = QStringLiteral("如需改期请在“我的预约”中操作。");
+        auto *alert = new AlertView(QStringLiteral("提示"), message, {QStringLiteral("好")});
+        auto *label = alert->findChild<QLabel *>(QStringLiteral("AlertMessage"));
+        QVERIFY(label);
+        label->ensurePolished();
+        const QFont font = label->font();
+        // What a word-wrapped QLabel shows: Qt's plain wrap.
+        const auto plainLines = [&](int width) {
+            QTextLayout layout(message, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines << message.mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+            return lines;
+        };
+        const auto endsALineWithQuote = [](const QStringList &lines) {
+            for (int i = 0; i + 1 < lines.size(); ++i) {
+                if (lines.at(i).trimmed().endsWith(QChar(0x201C)))
+                    return true;
+            }
+            return false;
+        };
+        // The panel is 270 wide at most, 20 narrower than the window, with
+        // 16 of margin on each side.
+        const auto textWidth = [](int windowWidth) { return std::min(270, windowWidth - 20) - 32; };
+        int windowWidth = 0;
+        for (int w = 320; w >= 60 && !windowWidth; --w) {
+            if (endsALineWithQuote(plainLines(textWidth(w))))
+                windowWidth = w;
+        }
+        QVERIFY2(windowWidth > 0, "no width breaks the plain wrap after the quote");
+        m_window->resize(windowWidth, 480);
+        alert->show();
+        QCOMPARE(label->contentsRect().width(), textWidth(windowWidth));
+
+        auto *ruled = qobject_cast<RuledLabel *>(label);
+        const QStringList lines = ruled ? ruled->shownLines() : plainLines(label->contentsRect().width());
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.join(QString()), message);
+        QVERIFY2(!endsALineWithQuote(lines), qPrintable(lines.join(QLatin1Char('|'))));
+        for (int i = 1; i < lines.size(); ++i)
+            QVERIFY2(!LineBreakRules::isClosingMark(lines.at(i).front()), qPrintable(lines.join(QLatin1Char('|'))));
+        // Tall enough for every line it draws.
+        QVERIFY(label->height() >= int(lines.size() * QFontMetricsF(font).lineSpacing()));
+        alert->clickButton(0);
     }
 };
 LUMENAR_TEST(TestAlertView)

@@ -5,6 +5,7 @@
 
 #include "app/NavigationController.h"
 #include "platform/ActionSheet.h"
+#include "platform/AppFont.h"
 #include "platform/NotificationCenter.h"
 #include "stores/CitySelectSheet.h"
 #include "stores/CitySelectSheetDelegate.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -419,6 +421,35 @@ private Q_SLOTS:
         QCOMPARE(StoreDetailRow::rowHeight(oneLine), 45);
         QVERIFY2(StoreDetailRow::lineCount(five) >= 4, qPrintable(QString::number(StoreDetailRow::lineCount(five))));
         QCOMPARE(StoreDetailRow::rowHeight(five), StoreDetailRow::lineCount(five) * 18 + 20);
+    }
+
+    // A value wrapped by characters still keeps a comma with the character
+    // before it: where the plain wrap would start a line with "，", the row
+    // moves that character down too, and grows by the extra line.
+    void rowKeepsACommaWithItsCharacter()
+    {
+        const QFont font = AppFont::systemFont(StoreDetailRow::kFontPx);
+        const QFontMetricsF metrics(font);
+        int perLine = 1;
+        while (metrics.horizontalAdvance(QString(perLine + 1, QChar(0x56FD))) <= StoreDetailRow::kValueWidth)
+            ++perLine;
+        const QString value =
+            QString(perLine, QChar(0x56FD)) + QStringLiteral("，") + QString(perLine - 1, QChar(0x56FD));
+        // The plain wrap: two full lines, the second starting with the comma.
+        QTextLayout plain(value, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        plain.setTextOption(option);
+        plain.beginLayout();
+        QList<int> starts;
+        for (QTextLine line = plain.createLine(); line.isValid(); line = plain.createLine()) {
+            line.setLineWidth(StoreDetailRow::kValueWidth);
+            starts << line.textStart();
+        }
+        plain.endLayout();
+        QCOMPARE(starts, (QList<int>{0, perLine}));
+        QCOMPARE(StoreDetailRow::lineCount(value), 3);
+        QCOMPARE(StoreDetailRow::rowHeight(value), 3 * 18 + 20);
     }
 
     void rowHeights()

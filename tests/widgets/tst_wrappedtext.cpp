@@ -1,10 +1,12 @@
-// The shared wrapping of the widget kit keeps the Chinese line-breaking
-// rules at every width, in both break modes: no line starts with closing
-// punctuation, none ends with an opening bracket, and the lines hold the
-// text exactly, in order.
+// The shared wrapping of the widget kit, and the platform's line-breaking
+// rules it is built on (which the alerts lay out by), keep the Chinese
+// line-breaking rules at every width, in both break modes: no line starts
+// with closing punctuation, none ends with an opening bracket, and the lines
+// hold the text exactly, in order.
 #include "support/TestRegistry.h"
 
 #include "platform/AppFont.h"
+#include "platform/LineBreakRules.h"
 #include "widgets/WrappedLabel.h"
 #include "widgets/WrappedText.h"
 
@@ -37,6 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<WrappedText::Breaks>("breaks");
         QTest::addColumn<int>("fontPx");
+        QTest::addColumn<bool>("platform");
         const QList<QPair<const char *, QString>> texts = {
             {"introduction",
              QStringLiteral("鹿鸣汽车集团成立于2003年，总部位于浙江省杭州市，是一家集新车销售、售后服务、配件供应、"
@@ -55,8 +58,13 @@ private Q_SLOTS:
         };
         for (const auto &[name, text] : texts) {
             for (int px : {12, 14, 18}) {
-                QTest::addRow("%s, anywhere, %dpx", name, px) << text << WrappedText::Breaks::Anywhere << px;
-                QTest::addRow("%s, words, %dpx", name, px) << text << WrappedText::Breaks::Words << px;
+                for (bool platform : {false, true}) {
+                    const char *level = platform ? "platform" : "widgets";
+                    QTest::addRow("%s, anywhere, %dpx, %s", name, px, level)
+                        << text << WrappedText::Breaks::Anywhere << px << platform;
+                    QTest::addRow("%s, words, %dpx, %s", name, px, level)
+                        << text << WrappedText::Breaks::Words << px << platform;
+                }
             }
         }
     }
@@ -66,11 +74,21 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(WrappedText::Breaks, breaks);
         QFETCH(int, fontPx);
+        QFETCH(bool, platform);
         const QFont font = AppFont::systemFont(fontPx);
+        const auto linesAt = [&](int width) {
+            if (!platform)
+                return WrappedText::lines(text, font, width, breaks);
+            QList<WrappedText::Line> out;
+            for (const LineBreakRules::Line &line :
+                 LineBreakRules::lines(text, font, width, breaks == WrappedText::Breaks::Anywhere))
+                out.append({line.start, line.length});
+            return out;
+        };
         const QFontMetricsF fm(font);
         int softBreaks = 0;
         for (int width = 40; width <= 320; width += 3) {
-            const QList<WrappedText::Line> lines = WrappedText::lines(text, font, width, breaks);
+            const QList<WrappedText::Line> lines = linesAt(width);
             QVERIFY(!lines.isEmpty());
             QString joined;
             int next = 0;
@@ -85,13 +103,13 @@ private Q_SLOTS:
                 ++softBreaks;
                 const QString piece = text.mid(line.start, line.length);
                 const QString following = text.mid(next, 1);
-                QVERIFY2(!WrappedText::isClosingMark(text.at(next)),
+                QVERIFY2(!LineBreakRules::isClosingMark(text.at(next)),
                          qPrintable(QStringLiteral("width %1: line \"%2\" is followed by one starting with \"%3\"")
                                         .arg(width)
                                         .arg(piece, following)));
                 const QString kept = piece.trimmed();
                 QVERIFY2(
-                    kept.isEmpty() || !WrappedText::isOpeningMark(kept.back()),
+                    kept.isEmpty() || !LineBreakRules::isOpeningMark(kept.back()),
                     qPrintable(
                         QStringLiteral("width %1: line \"%2\" ends with an opening bracket").arg(width).arg(piece)));
             }
