@@ -4,6 +4,7 @@
 // requests slowed per account and per account and client address with growing
 // waits that never lock the account's owner out, wrong codes that use a code up.
 #include "support/DemoDatabase.h"
+#include "support/WaitTimes.h"
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 const QString kSeeded = QStringLiteral("13800138000");
 const QString kSeededPassword = QStringLiteral("demo123");
 

@@ -3,6 +3,7 @@
 // again; the menu's account entry follows. Afterwards no file of the app home
 // and no log line holds the password, its digest or the code.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 const QString kPhone = QStringLiteral("13955501234");
 const QString kPassword = QStringLiteral("Lm-e2e-Pass7");
 const QString kCode = QStringLiteral("480913");

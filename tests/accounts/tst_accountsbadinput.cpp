@@ -3,6 +3,7 @@
 // nothing hangs, nobody is logged in by it, and a good answer afterwards
 // still works.
 #include "AccountsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int kWaitMs = AccountsFixture::kWaitMs;
 }
 
 class TestAccountsBadInput : public QObject

@@ -3,6 +3,7 @@
 // change and its answers; the certification page with and without a cached
 // profile.
 #include "AccountsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "accounts/CertificationBadge.h"
@@ -19,8 +20,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kWaitMs = AccountsFixture::kWaitMs;
-const QString kPhone = QStringLiteral("13812345678");
+const QString kRecoveryPhone = QStringLiteral("13812345678");
 } // namespace
 
 class TestPasswordRecovery : public QObject
@@ -41,7 +41,7 @@ class TestPasswordRecovery : public QObject
     {
         f->answer(AccountsFixture::kCode, codeBody);
         FindPassWordViewController *entry = openNumberEntry();
-        entry->textField()->setText(kPhone);
+        entry->textField()->setText(kRecoveryPhone);
         entry->NextBtnAction();
         auto *screen = qobject_cast<FindWithCodeViewController *>(f->nav->topViewController());
         if (screen)
@@ -93,10 +93,10 @@ private Q_SLOTS:
     {
         FindWithCodeViewController *screen = openCodeScreen(AccountsFixture::canned(QStringLiteral("code_sent.json")));
         QVERIFY(screen);
-        QCOMPARE(screen->phoneNumaber(), kPhone);
+        QCOMPARE(screen->phoneNumaber(), kRecoveryPhone);
         const auto pieces = f->lastPieces(AccountsFixture::kCode);
         QVERIFY(pieces.contains(qMakePair(QStringLiteral("capchaType"), QStringLiteral("FindPassword"))));
-        QVERIFY(pieces.contains(qMakePair(QStringLiteral("phone"), kPhone)));
+        QVERIFY(pieces.contains(qMakePair(QStringLiteral("phone"), kRecoveryPhone)));
         QCOMPARE(screen->statusLabel()->text(), QStringLiteral("验证码短信已发送到手机138****5678"));
         QVERIFY(screen->againButton()->isHidden());
         QVERIFY(screen->codeModel().has_value());
@@ -127,7 +127,7 @@ private Q_SLOTS:
         if (!up)
             f->stub.stop();
         FindPassWordViewController *entry = openNumberEntry();
-        entry->textField()->setText(kPhone);
+        entry->textField()->setText(kRecoveryPhone);
         entry->NextBtnAction();
         auto *screen = qobject_cast<FindWithCodeViewController *>(f->nav->topViewController());
         QVERIFY(screen);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(!screen->againButton()->isHidden());
         if (!up)
             return;
-        f->answer(AccountsFixture::kCode, AccountsFixture::codeAnswer(60, kPhone));
+        f->answer(AccountsFixture::kCode, AccountsFixture::codeAnswer(60, kRecoveryPhone));
         QTest::mouseClick(screen->againButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(screen->statusLabel()->text(), QStringLiteral("验证码短信已发送到手机138****5678"),
                                   kWaitMs);
@@ -159,7 +159,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, fields);
         QFETCH(QString, notice);
-        FindWithCodeViewController *screen = openCodeScreen(AccountsFixture::codeAnswer(60, kPhone));
+        FindWithCodeViewController *screen = openCodeScreen(AccountsFixture::codeAnswer(60, kRecoveryPhone));
         screen->codeField()->setText(fields.at(0));
         screen->passwordField()->setText(fields.at(1));
         screen->confirmField()->setText(fields.at(2));
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QFETCH(bool, up);
         QFETCH(QString, notice);
         QFETCH(bool, back);
-        FindWithCodeViewController *screen = openCodeScreen(AccountsFixture::codeAnswer(60, kPhone));
+        FindWithCodeViewController *screen = openCodeScreen(AccountsFixture::codeAnswer(60, kRecoveryPhone));
         QTRY_VERIFY_WITH_TIMEOUT(!f->nav->isTransitioning(), kWaitMs);
         f->answer(AccountsFixture::kReset, body);
         if (!up)

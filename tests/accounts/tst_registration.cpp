@@ -2,6 +2,7 @@
 // both forms in order, the request each sends (signed text, SMS code piece),
 // the answers and the session, the code request and its countdown.
 #include "AccountsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "accounts/ResignViewController.h"
@@ -21,7 +22,6 @@
 #include <limits>
 
 namespace {
-constexpr int kWaitMs = AccountsFixture::kWaitMs;
 constexpr const char *kSuffix = "@qolpe&tarvin*";
 
 QString valueOf(const QList<QPair<QString, QString>> &pieces, const QString &key)

@@ -3,6 +3,7 @@
 // the session, the e-mail suggestions on screen, the keyboard's lift and pan
 // types, and the way to registration and recovery.
 #include "AccountsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "accounts/EmailSuggestions.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kWaitMs = AccountsFixture::kWaitMs;
 }
 
 class TestEmailSuggestions : public QObject

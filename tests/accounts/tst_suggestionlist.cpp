@@ -4,6 +4,7 @@
 // a pick moves on to the password; a tap outside lands where it was aimed.
 // The notice of a form stays off its primary button. Also at 1.5x and 2x.
 #include "AccountsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/ScaleRun.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kWaitMs = AccountsFixture::kWaitMs;
 
 // What a form under test offers the finger.
 struct Form

@@ -4,6 +4,7 @@
 // in the response cache; a token the platform refuses on a request of the
 // user's own ends the session.
 #include "service/UserModel.h"
+#include "support/WaitTimes.h"
 #include "app/LumenarAppDelegate.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
@@ -19,7 +20,6 @@
 #include <memory>
 
 namespace {
-constexpr int kWaitMs = 5000;
 const QByteArray kToken = "kv-7Hq2-session";
 const QByteArray kLongLived = "max-age=31536000";
 

@@ -3,6 +3,7 @@
 // the categories and the VIP type): nothing crashes or hangs, and good
 // answers afterwards are taken as usual.
 #include "ShellFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -13,7 +14,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = 10000;
 const QString kApi = QStringLiteral("/api.php");
 }
 

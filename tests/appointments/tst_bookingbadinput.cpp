@@ -3,6 +3,7 @@
 // booking, the store detail asked for after a booking and the history:
 // nothing crashes, and good answers still work afterwards.
 #include "AppointmentsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -17,7 +18,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = AppointmentsFixture::kWaitMs;
 }
 
 class TestBookingBadInput : public QObject

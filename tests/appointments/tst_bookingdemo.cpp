@@ -5,6 +5,7 @@
 // user and a device, newest first, ten a page. Then the client: the menu's
 // booking entry, a booking sent from the form and found in the history.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/RequestWait.h"
@@ -46,8 +47,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 QString future(int days)
 {

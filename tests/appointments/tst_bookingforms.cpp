@@ -5,6 +5,7 @@
 // preselection when the module opens again, the answers and failures, and the
 // calendar offer after an accepted booking.
 #include "AppointmentsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
@@ -42,8 +43,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr int kWaitMs = AppointmentsFixture::kWaitMs;
 
 QString md5(const QString &text)
 {

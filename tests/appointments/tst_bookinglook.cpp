@@ -2,6 +2,7 @@
 // the solid primary button of the other forms, the "?" buttons the small
 // outlined secondary one, and the date panel's sheet lies over a dimmed form.
 #include "AppointmentsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
@@ -16,8 +17,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr int kWaitMs = AppointmentsFixture::kWaitMs;
 
 QColor pixelAt(const QImage &shot, QWidget *window, QWidget *w, QPoint local)
 {

@@ -4,6 +4,7 @@
 // application object is made, so a second class runs the first again in a
 // child process at 1x, 1.5x and 2x.
 #include "AppointmentsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RequestWait.h"
 #include "support/ScaleRun.h"
 #include "support/TestRegistry.h"
@@ -30,8 +31,6 @@
 #include <QWindow>
 
 namespace {
-
-constexpr int kWaitMs = AppointmentsFixture::kWaitMs;
 
 enum Control {
     DateField,

@@ -2,6 +2,7 @@
 // heights, and the screen against a stub: paging by page number, the empty
 // view after an empty first page only, failures that keep what is shown.
 #include "AppointmentsFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
@@ -26,8 +27,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr int kWaitMs = AppointmentsFixture::kWaitMs;
 
 QJsonObject booking(int id)
 {

@@ -22,6 +22,7 @@
 #include "calculator/TaxPriceViewController.h"
 #include "calculator/VTCalculatorViewController.h"
 #include "platform/Defaults.h"
+#include "support/WaitTimes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,8 +35,6 @@
 #include <memory>
 
 namespace calc_test {
-
-constexpr int kWaitMs = 10000;
 
 // A factor document unlike the shipped one, with numbers and numeric strings
 // mixed, so that a refreshed record is recognisable.

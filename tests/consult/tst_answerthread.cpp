@@ -5,6 +5,7 @@
 // one), a reply discarded when the keyboard goes down, and pulls that always
 // end, also on failures and bodies that do not parse.
 #include "ConsultFixture.h"
+#include "support/WaitTimes.h"
 #include "support/PageIds.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int kWaitMs = ConsultFixture::kWaitMs;
 const QString kInfo = QStringLiteral("a=qa_info");
 const QString kMore = QStringLiteral("a=answered_list");
 const QString kAnswering = QStringLiteral("a=answering");
@@ -47,7 +47,7 @@ QStringList answerIds(const Vt_Answer_ViewController *thread)
     return out;
 }
 
-void pull(ConsultListViewController *screen, int pulled)
+void pullThreadList(ConsultListViewController *screen, int pulled)
 {
     Touch::pull(screen->tableView(), pulled);
 }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         f->route(kMore, ConsultFixture::envelope(1, QString(), ConsultFixture::answers(100, 3)));
         openWith(answers);
         QCOMPARE(thread->isHasMore(), more);
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QCOMPARE(thread->isLoading(), more);
         QCOMPARE(thread->pullType(), more ? 1 : 0);
         if (more) {
@@ -178,27 +178,27 @@ private Q_SLOTS:
         f->route(QStringLiteral("page=2&"), ConsultFixture::envelope(1, QString(), ConsultFixture::answers(11, 4)));
         f->route(QStringLiteral("page=3&"), ConsultFixture::envelope(1, QString(), QJsonArray()));
         openWith(10);
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 14, kWaitMs);
         QCOMPARE(answerIds(thread), PageIds::range(1, 14));
         QCOMPARE(thread->tableView()->numberOfRows(), 15);
         QTRY_VERIFY_WITH_TIMEOUT(!thread->isPull() && !thread->pullController()->isReturning(), kWaitMs);
         QVERIFY(thread->isHasMore());
 
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QCOMPARE(thread->currentPage(), 3);
         QTRY_VERIFY_WITH_TIMEOUT(!thread->isPull(), kWaitMs);
         QVERIFY(!thread->isHasMore());
         QCOMPARE(thread->count(), 14);
         QTRY_VERIFY_WITH_TIMEOUT(!thread->pullController()->isReturning(), kWaitMs);
         const int asked = f->requestsFor(kMore);
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QCOMPARE(thread->pullType(), 0);
         QVERIFY(!thread->isLoading());
         QCOMPARE(f->requestsFor(kMore), asked);
 
         // Pulling down reloads the whole thread from page 1.
-        pull(thread, 80);
+        pullThreadList(thread, 80);
         QCOMPARE(thread->currentPage(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 10, kWaitMs);
         QCOMPARE(f->requestsFor(kInfo), 2);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         openWith(10);
         f->stub.route(QString::fromLatin1(ConsultFixture::kApi), direction > 0 ? kInfo : kMore,
                       ConsultFixture::json(body, 0, httpStatus));
-        pull(thread, 80 * direction);
+        pullThreadList(thread, 80 * direction);
         QVERIFY(thread->isPull());
         QVERIFY(thread->isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!thread->isPull(), kWaitMs);
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(thread->isHasMore());
         f->stub.route(QString::fromLatin1(ConsultFixture::kApi), direction > 0 ? kInfo : kMore,
                       ConsultFixture::json(body));
-        pull(thread, 80 * direction);
+        pullThreadList(thread, 80 * direction);
         QTRY_VERIFY_WITH_TIMEOUT(!thread->isPull() && !thread->isLoading(), kWaitMs);
         if (direction > 0) {
             QVERIFY(!thread->modela());
@@ -275,7 +275,7 @@ private Q_SLOTS:
         openWith(10);
         f->stub.route(QString::fromLatin1(ConsultFixture::kApi), kMore, ConsultFixture::json("x", 0, 503));
         f->home->setNetworkUp(false);
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QTRY_VERIFY_WITH_TIMEOUT(f->noticeShows(QStringLiteral("网络数据请求失败！")), kWaitMs);
         QVERIFY(ConsultFixture::alertShows(QStringLiteral("你的网络好像有问题，请重试！")));
         QVERIFY(!thread->isPull());
@@ -309,7 +309,7 @@ private Q_SLOTS:
 
         f->home->setNetworkUp(true);
         f->route(kInfo, ConsultFixture::thread(QStringLiteral("7"), 1, 3));
-        pull(thread, 80);
+        pullThreadList(thread, 80);
         QTRY_COMPARE_WITH_TIMEOUT(thread->tableView()->numberOfRows(), 4, kWaitMs);
         QVERIFY(!thread->failureLabel()->isVisible());
     }
@@ -378,7 +378,7 @@ private Q_SLOTS:
                  800);
         f->route(kAnswering, ConsultFixture::envelope(0, QStringLiteral("回复失败")));
         openWith(10);
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QVERIFY(thread->isPull());
         QCOMPARE(thread->currentPage(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(f->requestsFor(kMore), 1, kWaitMs);
@@ -391,7 +391,7 @@ private Q_SLOTS:
 
         f->route(QStringLiteral("page=2&"), ConsultFixture::envelope(1, QString(), ConsultFixture::answers(11, 4)));
         QTRY_VERIFY_WITH_TIMEOUT(!thread->pullController()->isReturning(), kWaitMs);
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QCOMPARE(thread->currentPage(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 14, kWaitMs);
         QCOMPARE(answerIds(thread), PageIds::range(1, 14));
@@ -479,7 +479,7 @@ private Q_SLOTS:
     {
         f->route(QStringLiteral("page=2&"), ConsultFixture::envelope(1, QString(), ConsultFixture::answers(11, 4)));
         openWith(10);
-        pull(thread, -80);
+        pullThreadList(thread, -80);
         QTRY_COMPARE_WITH_TIMEOUT(thread->count(), 14, kWaitMs);
         QCOMPARE(thread->currentPage(), 2);
 

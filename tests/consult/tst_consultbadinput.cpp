@@ -3,6 +3,7 @@
 // answers, and a question and a reply: nothing crashes, and the screens stay
 // usable.
 #include "ConsultFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -16,7 +17,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = ConsultFixture::kWaitMs;
 }
 
 class TestConsultBadInput : public QObject

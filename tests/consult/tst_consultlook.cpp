@@ -3,6 +3,7 @@
 // overlapping, the input bar clear of the list and of the keyboard. With
 // LUMENAR_CONSULT_SHOTS set to a folder, each state is also saved as PNG.
 #include "ConsultFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RealDurations.h"
 #include "support/TestRegistry.h"
 
@@ -27,8 +28,6 @@
 #include <QtMath>
 
 namespace {
-
-constexpr int kWaitMs = ConsultFixture::kWaitMs;
 
 // Labels whose text does not fit, and parts of a row that overlap or leave it.
 QStringList rowFaults(QWidget *row)

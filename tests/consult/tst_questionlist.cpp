@@ -3,6 +3,7 @@
 // with and without a user, the answers), the shared request slot, the input
 // bar with the keyboard, and opening a thread.
 #include "ConsultFixture.h"
+#include "support/WaitTimes.h"
 #include "support/PageIds.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kWaitMs = ConsultFixture::kWaitMs;
 const QString kList = QStringLiteral("a=question_list");
 const QString kAdd = QStringLiteral("a=question_add");
 

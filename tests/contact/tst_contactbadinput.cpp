@@ -3,6 +3,7 @@
 // introduction and the help: nothing crashes or hangs, and a good answer
 // afterwards still shows.
 #include "ContactFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -23,7 +24,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = ContactFixture::kWaitMs;
 }
 
 class TestContactBadInput : public QObject

@@ -1,6 +1,7 @@
 // The help screen's folding tips against a stub content API, and the about
 // screen's name font steps, texts and link.
 #include "ContactFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -19,7 +20,6 @@
 #include <QTextEdit>
 
 namespace {
-constexpr int kWaitMs = ContactFixture::kWaitMs;
 const QString kTips = QStringLiteral("a=get_reserve_tips");
 } // namespace
 

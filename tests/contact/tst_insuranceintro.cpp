@@ -1,5 +1,6 @@
 // The insurance numbers and the introduction against a stub content API.
 #include "ContactFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -20,7 +21,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = ContactFixture::kWaitMs;
 const QString kInsurance = QStringLiteral("a=get_insurance_phone");
 const QString kIntro = QStringLiteral("a=intro");
 } // namespace

@@ -4,6 +4,7 @@
 // pane's "refshTelTabel", the pull-down refresh, the empty label and a
 // failed load.
 #include "ContactFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kWaitMs = ContactFixture::kWaitMs;
 const QString kShopList = QStringLiteral("a=get_shop_list");
 
 QJsonObject store(const QString &name, int numbers)

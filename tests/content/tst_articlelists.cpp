@@ -1,6 +1,7 @@
 // The two article lists against a stub content API: paging by offset, the
 // pull gestures, failures, the placeholder and the reader they open.
 #include "ContentFixture.h"
+#include "support/WaitTimes.h"
 #include "support/PageIds.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -27,7 +28,6 @@
 namespace {
 
 const QString kApi = QStringLiteral("/api.php");
-constexpr int kWaitMs = ContentFixture::kWaitMs;
 
 QStringList ids(const ArticleListViewController *list)
 {

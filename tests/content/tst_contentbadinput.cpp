@@ -2,6 +2,7 @@
 // as the article list, answers the newest list and a category list: nothing
 // crashes or hangs, and both lists show a good page afterwards.
 #include "ContentFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -13,8 +14,7 @@
 #include <QTest>
 
 namespace {
-const QString kApi = QStringLiteral("/api.php");
-constexpr int kWaitMs = ContentFixture::kWaitMs;
+const QString kBadInputApi = QStringLiteral("/api.php");
 }
 
 class TestContentBadInput : public QObject
@@ -28,7 +28,7 @@ private Q_SLOTS:
         const QList<JsonCorpus::Document> corpus = JsonCorpus::documents();
         QVERIFY(corpus.size() > 100);
 
-        f.stub.route(kApi, ContentFixture::json(ContentFixture::page(1, 10)));
+        f.stub.route(kBadInputApi, ContentFixture::json(ContentFixture::page(1, 10)));
         Company_Article_ViewController newest(QStringLiteral("最新资讯"));
         VTCategoryListViewController category;
         category.setId(QStringLiteral("1024"));
@@ -47,7 +47,7 @@ private Q_SLOTS:
         for (const auto &[name, raw] : corpus) {
             for (const QByteArray &body : {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}"),
                                            QByteArray("{\"status\":1,\"value\":{\"articlelist\":" + raw + "}}")}) {
-                f.stub.route(kApi, ContentFixture::json(body));
+                f.stub.route(kBadInputApi, ContentFixture::json(body));
                 newest.sendRequset();
                 QVERIFY2(waitForRequestSlot([&] { return newest.listRequest(); }, kWaitMs), qPrintable(name));
                 category.requestModelat(0);
@@ -56,8 +56,8 @@ private Q_SLOTS:
             }
         }
 
-        QVERIFY(f.stub.countFor(kApi) > 6 * corpus.size());
-        f.stub.route(kApi, ContentFixture::json(ContentFixture::page(900, 4)));
+        QVERIFY(f.stub.countFor(kBadInputApi) > 6 * corpus.size());
+        f.stub.route(kBadInputApi, ContentFixture::json(ContentFixture::page(900, 4)));
         newest.sendRequset();
         category.requestModelat(0);
         QTRY_VERIFY_WITH_TIMEOUT(newest.count() == 4 && newest.modelAt(0)->Id() == QStringLiteral("900"), kWaitMs);

@@ -1,6 +1,7 @@
 // The content records: category, article-list entry (with its own thumbnail
 // download and row layout), plain list entry and whole article.
 #include "support/JsonCorpus.h"
+#include "support/WaitTimes.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -22,8 +23,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 QByteArray png(int w, int h)
 {

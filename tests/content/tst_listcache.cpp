@@ -3,6 +3,7 @@
 // for with their validators, answered 304 and shown from the store, their
 // bodies never sent again.
 #include "support/EnvelopeText.h"
+#include "support/WaitTimes.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -23,9 +24,8 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 constexpr int kEntries = 10;
-const QString kApi = QStringLiteral("/api.php");
+const QString kCacheApi = QStringLiteral("/api.php");
 const QString kThumb = QStringLiteral("/thumb.png");
 
 QByteArray png()
@@ -73,7 +73,7 @@ class ListCacheTest : public QObject
     {
         StubServer::Reply list{.body = page(), .headers = headers, .etag = etag, .lastModified = lastModified};
         list.header("Content-Type", "application/json; charset=utf-8");
-        m_stub->route(kApi, list);
+        m_stub->route(kCacheApi, list);
         StubServer::Reply thumb{.body = png(), .headers = headers, .etag = etag, .lastModified = lastModified};
         thumb.header("Content-Type", "image/png");
         m_stub->route(kThumb, thumb);

@@ -2,6 +2,7 @@
 // button per style, real page loads through the web view module, and that the
 // engine is loaded only when the first reader opens.
 #include "ContentFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
 
@@ -26,14 +27,12 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-
 QList<QVariantMap> oneArticle(const QString &articleId = QStringLiteral("42"))
 {
     return {{{QStringLiteral("vantaId"), QStringLiteral("1024")}, {QStringLiteral("articleId"), articleId}}};
 }
 
-QByteArray png(int w, int h)
+QByteArray readerPng(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::darkRed);
@@ -126,7 +125,7 @@ private Q_SLOTS:
     void closingTheOverlayStopsItsDownload()
     {
         Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
-        f->stub.route(QStringLiteral("/pics/slow_s.png"), ContentFixture::json(png(10, 10), 60000));
+        f->stub.route(QStringLiteral("/pics/slow_s.png"), ContentFixture::json(readerPng(10, 10), 60000));
         RWebViewController reader(oneArticle(), 0, 0);
         reader.resize(320, 460);
         reader.show();
@@ -146,7 +145,7 @@ private Q_SLOTS:
     void pictureOverlay()
     {
         Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
-        f->stub.route(QStringLiteral("/pics/car_s.png"), ContentFixture::json(png(100, 50)));
+        f->stub.route(QStringLiteral("/pics/car_s.png"), ContentFixture::json(readerPng(100, 50)));
         RWebViewController reader(oneArticle(), 0, 0);
         reader.resize(320, 460);
         reader.show();
@@ -184,7 +183,8 @@ private Q_SLOTS:
         QFETCH(QSize, picture);
         QFETCH(QRect, fitted);
         Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
-        f->stub.route(QStringLiteral("/pics/v_s.png"), ContentFixture::json(png(picture.width(), picture.height())));
+        f->stub.route(QStringLiteral("/pics/v_s.png"),
+                      ContentFixture::json(readerPng(picture.width(), picture.height())));
         QWidget window;
         window.resize(320, 480);
         auto *reader = new RWebViewController(oneArticle(), 0, 0, &window);
@@ -235,7 +235,7 @@ private Q_SLOTS:
     void viewerGoesWithTheReader()
     {
         Defaults::setValue(QStringLiteral("IMAGE_HOST_LABEL"), QStringLiteral("localhost"));
-        f->stub.route(QStringLiteral("/pics/g_s.png"), ContentFixture::json(png(10, 10), 60000));
+        f->stub.route(QStringLiteral("/pics/g_s.png"), ContentFixture::json(readerPng(10, 10), 60000));
         QWidget window;
         window.resize(320, 480);
         auto *reader = new RWebViewController(oneArticle(), 0, 0, &window);
@@ -363,7 +363,7 @@ private Q_SLOTS:
         page.delayMs = 300;
         page.header("Content-Type", "text/html; charset=utf-8").header("Cache-Control", "no-store");
         f->stub.route(QStringLiteral("/api.php"), QStringLiteral("a=view2"), page);
-        f->stub.route(QStringLiteral("/pics/p_s.png"), ContentFixture::json(png(60, 40)));
+        f->stub.route(QStringLiteral("/pics/p_s.png"), ContentFixture::json(readerPng(60, 40)));
 
         RWebViewController reader(oneArticle(), 0, 0);
         reader.resize(320, 460);

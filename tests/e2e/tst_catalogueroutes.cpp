@@ -4,6 +4,7 @@
 // application with its input checks, and the status it leaves behind; both
 // answer only with the user's session token.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 const QString kUser = QStringLiteral("10001");
 const QString kPhone = QStringLiteral("13800138000");
 // Not null: the catalogue writes a null text as "(null)".

@@ -5,6 +5,7 @@
 // menu's questions entry, a question asked that shows at the top of the
 // list, and a reply that shows in its thread.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
@@ -47,8 +48,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 QStringList texts(const QJsonArray &list, const char *key)
 {

@@ -4,6 +4,7 @@
 // with a call offered, the introduction from the start-up profile, the
 // feedback handed over, and the help opened for an item.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
@@ -42,7 +43,6 @@
 #include <memory>
 
 namespace {
-constexpr int kWaitMs = 20000;
 }
 
 class TestContactRoutes : public QObject

@@ -2,6 +2,7 @@
 // articles with thumbnails, pulling up loads the next ten, and choosing one
 // opens the reader on its page.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
@@ -30,8 +31,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // many connections at once. Each case starts the platform with limits short
 // enough to watch.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include <QTcpSocket>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 // Long enough never to fire while a case runs.
 constexpr int kNever = 600000;
 // A connection held open until the idle or request time, and the bound well

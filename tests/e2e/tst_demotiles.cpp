@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kTileWaitMs = 60000;
 // The load: six clients, each asking for its own tiles (none drawn before),
 // as many at once as a client opens connections.
-constexpr int kClients = 6;
+constexpr int kTileClients = 6;
 constexpr int kTilesPerClient = 24;
 // Zoom 16 around Beijing: streets, avenues, water.
 constexpr int kZoom = 16;
@@ -33,7 +33,7 @@ constexpr int kY = 24835;
 // A question list is small work: even on a busy two-core machine the median
 // answer while tiles are drawn stays well under this. With the drawing on the
 // request thread it waits for the tiles queued before it (hundreds of ms).
-constexpr double kPromptMs = 60;
+constexpr double kTilePromptMs = 60;
 // Enough answers to speak of a median.
 constexpr int kMinSamples = 10;
 constexpr int kProbeGapMs = 5;
@@ -91,7 +91,7 @@ class TestDemoTiles : public QObject
     {
         std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(url(path))));
         Answer answer;
-        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, kWaitMs))
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, kTileWaitMs))
             return answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.body = reply->readAll();
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QObject guard;
         QElapsedTimer loadClock;
         loadClock.start();
-        for (int c = 0; c < kClients; ++c) {
+        for (int c = 0; c < kTileClients; ++c) {
             clients.push_back(std::make_unique<QNetworkAccessManager>());
             for (int i = 0; i < kTilesPerClient; ++i) {
                 QNetworkReply *reply =
@@ -152,7 +152,7 @@ private Q_SLOTS:
             });
         };
         QTimer::singleShot(0, &guard, probe);
-        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kTileWaitMs, &loop, &QEventLoop::quit);
         loop.exec();
         const qint64 loadMs = loadClock.elapsed();
 
@@ -161,9 +161,9 @@ private Q_SLOTS:
         QVERIFY(!latencies.isEmpty());
         const double median = percentile(latencies, 50);
         qInfo("%d tiles in %lld ms; question list over %d answers: p50 %.1f ms, p99 %.1f ms, max %.1f ms",
-              kClients * kTilesPerClient, loadMs, int(latencies.size()), median, percentile(latencies, 99),
+              kTileClients * kTilesPerClient, loadMs, int(latencies.size()), median, percentile(latencies, 99),
               percentile(latencies, 100));
-        QVERIFY2(median < kPromptMs, qPrintable(QStringLiteral("median %1 ms").arg(median)));
+        QVERIFY2(median < kTilePromptMs, qPrintable(QStringLiteral("median %1 ms").arg(median)));
         QVERIFY2(latencies.size() >= kMinSamples, qPrintable(QString::number(latencies.size())));
     }
 

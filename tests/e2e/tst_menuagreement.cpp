@@ -2,6 +2,7 @@
 // category a menu entry opens exists on the platform, and an entry that opens
 // one article opens the article named after it.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
@@ -20,8 +21,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 struct MenuEntry
 {

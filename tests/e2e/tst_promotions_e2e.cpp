@@ -4,6 +4,7 @@
 // open, and clear refusals of bad input. Then the client: the menu's offers
 // entry, the next page, the past offers and back.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/MenuEntry.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -38,8 +39,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 struct Answer
 {

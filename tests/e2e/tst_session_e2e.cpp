@@ -4,6 +4,7 @@
 // "Authorization: Bearer" header; logged out from the menu, the same
 // requests come without it.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -33,7 +34,6 @@
 #include <memory>
 
 namespace {
-constexpr int kWaitMs = 20000;
 const QString kAccount = QStringLiteral("13800138000");
 const QString kPassword = QStringLiteral("demo123");
 const QString kNick = QStringLiteral("鹿鸣车友");

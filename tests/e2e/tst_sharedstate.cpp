@@ -6,6 +6,7 @@
 // (DemoProcess); several instances at once are the PostgreSQL case, SQLite
 // runs the concurrent writes through one.
 #include "support/DemoDatabase.h"
+#include "support/WaitTimes.h"
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -34,11 +35,10 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int kClients = 8;
 constexpr int kPerClient = 50;
-const QString kAccount = QStringLiteral("13800138000");
-const QString kPassword = QStringLiteral("demo123");
+const QString kSharedAccount = QStringLiteral("13800138000");
+const QString kSharedPassword = QStringLiteral("demo123");
 
 QString future(int days)
 {
@@ -199,8 +199,9 @@ private Q_SLOTS:
         const DemoProcess &second = *platforms.at(1);
         const DemoProcess &home = first;
 
-        const QJsonObject login =
-            get(NetURL::VantaGetLoginWithEmail(kAccount, kPassword)).value(QLatin1String("value")).toObject();
+        const QJsonObject login = get(NetURL::VantaGetLoginWithEmail(kSharedAccount, kSharedPassword))
+                                      .value(QLatin1String("value"))
+                                      .toObject();
         const QString token = login.value(QLatin1String("kvuser")).toString();
         const QString user = login.value(QLatin1String("userId")).toString();
         QVERIFY(!token.isEmpty());
@@ -217,7 +218,7 @@ private Q_SLOTS:
                                            second,
                                            [&] {
                                                return NetURL::WantAdvisorRequestWithTime(
-                                                   future(3), 1024, QStringLiteral("两台"), kAccount,
+                                                   future(3), 1024, QStringLiteral("两台"), kSharedAccount,
                                                    QStringLiteral("2"), QStringLiteral("经第二台预约"), QString());
                                            },
                                            home),
@@ -270,12 +271,12 @@ private Q_SLOTS:
         // Wrong logins on the first make this address wait on the second,
         // even with the right password.
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(
-                msg(get(at(
-                    first, [&] { return NetURL::VantaGetLoginWithEmail(kAccount, QStringLiteral("wrong")); }, home))),
-                QStringLiteral("账号或密码错误"));
+            QCOMPARE(msg(get(at(
+                         first, [&] { return NetURL::VantaGetLoginWithEmail(kSharedAccount, QStringLiteral("wrong")); },
+                         home))),
+                     QStringLiteral("账号或密码错误"));
         const QJsonObject slowed = get(at(
-            second, [&] { return NetURL::VantaGetLoginWithEmail(kAccount, kPassword); }, home));
+            second, [&] { return NetURL::VantaGetLoginWithEmail(kSharedAccount, kSharedPassword); }, home));
         QCOMPARE(status(slowed), 0);
         QVERIFY2(msg(slowed).startsWith(QStringLiteral("登录失败次数过多")), qPrintable(msg(slowed)));
     }
@@ -307,8 +308,8 @@ private Q_SLOTS:
                     to,
                     [&] {
                         return NetURL::WantAdvisorRequestWithTime(
-                            future(1 + i % 30), 1024, QStringLiteral("客户%1").arg(c), kAccount, QString::number(1 + c),
-                            QStringLiteral("c%1-%2").arg(c).arg(i), QString());
+                            future(1 + i % 30), 1024, QStringLiteral("客户%1").arg(c), kSharedAccount,
+                            QString::number(1 + c), QStringLiteral("c%1-%2").arg(c).arg(i), QString());
                     },
                     home);
                 questions << at(
@@ -418,15 +419,15 @@ private Q_SLOTS:
                 old.start({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
                            DemoProcess::sampleDataDir(), QStringLiteral("--db"), QStringLiteral("sqlite:") + file}));
             old.pointClientHere();
-            token = get(NetURL::VantaGetLoginWithEmail(kAccount, kPassword))
+            token = get(NetURL::VantaGetLoginWithEmail(kSharedAccount, kSharedPassword))
                         .value(QLatin1String("value"))
                         .toObject()
                         .value(QLatin1String("kvuser"))
                         .toString();
             QVERIFY(!token.isEmpty());
-            QCOMPARE(status(get(NetURL::WantAdvisorRequestWithTime(future(2), 1024, QStringLiteral("搬家"), kAccount,
-                                                                   QStringLiteral("1"), QStringLiteral("搬家前的预约"),
-                                                                   QString()))),
+            QCOMPARE(status(get(NetURL::WantAdvisorRequestWithTime(future(2), 1024, QStringLiteral("搬家"),
+                                                                   kSharedAccount, QStringLiteral("1"),
+                                                                   QStringLiteral("搬家前的预约"), QString()))),
                      1);
             QCOMPARE(status(get(NetURL::VantaTWandvantaId(QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"),
                                                           QStringLiteral("搬家前的问题")))),
@@ -459,7 +460,7 @@ private Q_SLOTS:
         QCOMPARE(page.value(QLatin1String("list")).toArray().first().toObject().value(QLatin1String("question")),
                  QJsonValue(QStringLiteral("搬家前的问题")));
         const QJsonObject next =
-            get(NetURL::WantAdvisorRequestWithTime(future(4), 1024, QStringLiteral("搬家"), kAccount,
+            get(NetURL::WantAdvisorRequestWithTime(future(4), 1024, QStringLiteral("搬家"), kSharedAccount,
                                                    QStringLiteral("1"), QStringLiteral("搬家后"), QString()));
         QCOMPARE(status(next), 1);
         QVERIFY(next.value(QLatin1String("value")).toObject().value(QLatin1String("id")).toString().toLongLong() >

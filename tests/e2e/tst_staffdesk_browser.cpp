@@ -8,6 +8,7 @@
 // card once the member logs in. With LUMENAR_STAFF_SHOTS set to a folder, the
 // browser saves every page of the desk there.
 #include "support/DemoDatabase.h"
+#include "support/WaitTimes.h"
 #include "support/DemoProcess.h"
 #include "support/MenuEntry.h"
 #include "support/TestHome.h"
@@ -51,7 +52,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int kBrowserMs = 180000;
 const QString kQuestion = QStringLiteral("3024");
 const QString kAnswer = QStringLiteral("您好，周末试驾请提前一天预约，我们为您留车。");

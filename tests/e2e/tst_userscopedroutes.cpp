@@ -6,6 +6,7 @@
 // is HTTP 401 with the envelope's status 0 and "请先登录", and the database is
 // byte for byte the same. The catalogue's URLs and signatures are unchanged.
 #include "support/DemoDatabase.h"
+#include "support/WaitTimes.h"
 #include "support/DemoProcess.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -32,21 +33,20 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-const QString kUser = QStringLiteral("10001");
+const QString kScopedUser = QStringLiteral("10001");
 const QString kUserAccount = QStringLiteral("13800138000");
 const QString kOtherAccount = QStringLiteral("demo@luming-auto.example.cn");
 const QString kFirstPassword = QStringLiteral("demo123");
 const QString kNewPassword = QStringLiteral("changed-42");
-const QString kDemoCode = QStringLiteral("123456");
+const QString kScopedDemoCode = QStringLiteral("123456");
 constexpr qint64 kDay = 24 * 3600;
 
-QString future(int days)
+QString futureDay(int days)
 {
     return QDateTime::currentDateTime().addDays(days).toString(QStringLiteral("yyyy-MM-dd 10:00"));
 }
 
-struct Answer
+struct ScopedAnswer
 {
     int http = -1;
     QJsonObject envelope;
@@ -95,7 +95,7 @@ class TestUserScopedRoutes : public QObject
 
     QString dbPath() const { return m_dir.filePath(QStringLiteral("scoped.sqlite")); }
 
-    Answer get(const QUrl &url, const QByteArray &authorization = {})
+    ScopedAnswer get(const QUrl &url, const QByteArray &authorization = {})
     {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -103,7 +103,7 @@ class TestUserScopedRoutes : public QObject
             request.setRawHeader("Authorization", authorization);
         std::unique_ptr<QNetworkReply> reply(m_network.get(request));
         QSignalSpy done(reply.get(), &QNetworkReply::finished);
-        Answer answer;
+        ScopedAnswer answer;
         if (!reply->isFinished() && !done.wait(kWaitMs))
             return answer;
         answer.http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -117,7 +117,7 @@ class TestUserScopedRoutes : public QObject
 
     QString logIn(const QString &account, const QString &password)
     {
-        const Answer answer = get(NetURL::VantaGetLoginWithEmail(account, password));
+        const ScopedAnswer answer = get(NetURL::VantaGetLoginWithEmail(account, password));
         return answer.envelope.value(QStringLiteral("value")).toObject().value(QStringLiteral("kvuser")).toString();
     }
 
@@ -150,23 +150,23 @@ class TestUserScopedRoutes : public QObject
     static QUrl urlOf(Operation operation)
     {
         switch (operation) {
-        case Operation::MemberStatus: return NetURL::VantaGetVIPStatusWithId(1024, kUser);
+        case Operation::MemberStatus: return NetURL::VantaGetVIPStatusWithId(1024, kScopedUser);
         case Operation::MemberApplication:
-            return NetURL::VIPApplicationWithId(1024, QStringLiteral("张三"), kUser, kUserAccount,
+            return NetURL::VIPApplicationWithId(1024, QStringLiteral("张三"), kScopedUser, kUserAccount,
                                                 QStringLiteral("周末联系"));
         case Operation::Booking:
-            return NetURL::WantAdvisorRequestWithTime(future(3), 1024, QStringLiteral("张三"), kUserAccount,
+            return NetURL::WantAdvisorRequestWithTime(futureDay(3), 1024, QStringLiteral("张三"), kUserAccount,
                                                       QStringLiteral("2"), QStringLiteral("本人预约"), QString());
         case Operation::BookingWithItem:
-            return NetURL::WantAdvisorRequestWithTime(future(4), 1024, QStringLiteral("张三"), kUserAccount,
+            return NetURL::WantAdvisorRequestWithTime(futureDay(4), 1024, QStringLiteral("张三"), kUserAccount,
                                                       QStringLiteral("1"), QStringLiteral("1"), QString(),
                                                       QStringLiteral("带项目"));
         case Operation::BookingHistory: return NetURL::GetAdvisorHistoryWithPage(1);
         case Operation::QuestionAsUser:
-            return NetURL::VantaTWWithUserId(kUser, QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"),
+            return NetURL::VantaTWWithUserId(kScopedUser, QStringLiteral("1024"), QStringLiteral("鹿鸣汽车集团"),
                                              QStringLiteral("保养多久一次？"));
         case Operation::AnswerAsUser:
-            return NetURL::VantaAmswerWithUserId(kUser, QStringLiteral("3024"), QStringLiteral("谢谢解答"));
+            return NetURL::VantaAmswerWithUserId(kScopedUser, QStringLiteral("3024"), QStringLiteral("谢谢解答"));
         }
         return {};
     }
@@ -214,7 +214,7 @@ private Q_SLOTS:
         // The booking operations name the session's user.
         m_app = std::make_unique<LumenarAppDelegate>();
         m_app->setUserModel(std::make_unique<UserModel>());
-        m_app->userModel()->setUserId(kUser);
+        m_app->userModel()->setUserId(kScopedUser);
 
         m_revoked = logIn(kUserAccount, kFirstPassword);
         QVERIFY(!m_revoked.isEmpty());
@@ -223,7 +223,7 @@ private Q_SLOTS:
                      .envelope.value(QStringLiteral("status"))
                      .toInt(),
                  1);
-        QCOMPARE(get(NetURL::ChangePasswordWithPhoneNaber(kUserAccount, kDemoCode, kNewPassword))
+        QCOMPARE(get(NetURL::ChangePasswordWithPhoneNaber(kUserAccount, kScopedDemoCode, kNewPassword))
                      .envelope.value(QStringLiteral("status"))
                      .toInt(),
                  1);
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(Credential, credential);
         const QStringList before = snapshot();
         QVERIFY(!before.isEmpty());
-        const Answer answer = get(urlOf(operation), authorizationOf(credential));
+        const ScopedAnswer answer = get(urlOf(operation), authorizationOf(credential));
         QCOMPARE(answer.http, 401);
         QCOMPARE(answer.envelope.value(QStringLiteral("status")).toInt(-1), 0);
         QCOMPARE(answer.envelope.value(QStringLiteral("msg")).toString(), QStringLiteral("请先登录"));
@@ -283,7 +283,7 @@ private Q_SLOTS:
     void answeredWithTheUsersToken()
     {
         QFETCH(Operation, operation);
-        const Answer answer = get(urlOf(operation), bearer(m_own));
+        const ScopedAnswer answer = get(urlOf(operation), bearer(m_own));
         QCOMPARE(answer.http, 200);
         QVERIFY2(answer.envelope.value(QStringLiteral("status")).toInt() == 1,
                  qPrintable(answer.envelope.value(QStringLiteral("msg")).toString()));
@@ -312,9 +312,9 @@ private Q_SLOTS:
     void deviceHistoryHoldsNoUsersBookings()
     {
         m_app->userModel()->setUserId(QString());
-        const QUrl guest =
-            NetURL::WantAdvisorRequestWithTime(future(5), 1024, QStringLiteral("访客"), QStringLiteral("13900000000"),
-                                               QStringLiteral("1"), QStringLiteral("未登录预约"), QString());
+        const QUrl guest = NetURL::WantAdvisorRequestWithTime(futureDay(5), 1024, QStringLiteral("访客"),
+                                                              QStringLiteral("13900000000"), QStringLiteral("1"),
+                                                              QStringLiteral("未登录预约"), QString());
         QVERIFY(guest.toString(QUrl::FullyEncoded).contains(QStringLiteral("userid=(null)")));
         QCOMPARE(get(guest).envelope.value(QStringLiteral("status")).toInt(), 1);
         const QJsonArray device =
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(device.size(), 1);
         QCOMPARE(device.at(0).toObject().value(QStringLiteral("remarks")).toString(), QStringLiteral("未登录预约"));
 
-        m_app->userModel()->setUserId(kUser);
+        m_app->userModel()->setUserId(kScopedUser);
         QCOMPARE(get(NetURL::GetAdvisorHistoryWithPage(1), bearer(m_own))
                      .envelope.value(QStringLiteral("value"))
                      .toArray()
@@ -338,7 +338,7 @@ private Q_SLOTS:
         m_app->userModel()->setUserId(QString());
         QCOMPARE(get(NetURL::GetAdvisorHistoryWithPage(1)).envelope.value(QStringLiteral("value")).toArray().size(), 0);
         Defaults::setValue(QStringLiteral("DEVICE_ID"), QString::fromLatin1(TestHome::kDeviceId));
-        m_app->userModel()->setUserId(kUser);
+        m_app->userModel()->setUserId(kScopedUser);
     }
 
     // A session lasts 30 days from its last use: used after 29 days it lasts

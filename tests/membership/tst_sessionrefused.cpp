@@ -3,6 +3,7 @@
 // does and offers the sign-in screen; the same answer to a request that does
 // not name the user changes nothing.
 #include "app/ShellFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "app/ReruLeft_ViewController.h"
@@ -14,8 +15,7 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = 5000;
-constexpr int kVipSection = 1;
+constexpr int kRefusedVipSection = 1;
 constexpr int kAccountSection = 2;
 const QByteArray kLoginFirst = R"({"status":0,"msg":"请先登录","value":""})";
 } // namespace
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, loggedOut);
         f->stub.route(QStringLiteral("/api.php"), QStringLiteral("a=get_member_info"), answer(httpStatus, body));
-        menu()->didSelectRow(kVipSection, 0);
+        menu()->didSelectRow(kRefusedVipSection, 0);
         QTRY_COMPARE_WITH_TIMEOUT(statusTokens().size(), 1, kWaitMs);
         QCOMPARE(statusTokens().first(), QByteArray("Bearer token-10001"));
         // No application stored: the invitation, unless the session ended.
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(saved.userId().isEmpty(), loggedOut);
         if (!loggedOut) {
             QCOMPARE(accountTitle(), QStringLiteral("鹿鸣车友(注销)"));
-            QCOMPARE(menu()->currentIndexPath(), (ReruLeft_ViewController::IndexPath{kVipSection, 0}));
+            QCOMPARE(menu()->currentIndexPath(), (ReruLeft_ViewController::IndexPath{kRefusedVipSection, 0}));
             return;
         }
         // As the menu's logout: the login title, the sign-in screen, its entry lit.
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(menu()->categoryTableView()->selectedSection(), kAccountSection);
 
         // Logged out, the VIP entry asks for a login and sends nothing.
-        menu()->didSelectRow(kVipSection, 0);
+        menu()->didSelectRow(kRefusedVipSection, 0);
         QCOMPARE(f->centre(), QStringLiteral("signin"));
         QCOMPARE(statusTokens().size(), 1);
     }

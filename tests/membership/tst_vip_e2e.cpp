@@ -4,6 +4,7 @@
 // Then the client: applying from the menu, the submitted state, approval by
 // staff, and the card.
 #include "MembershipFixture.h"
+#include "support/WaitTimes.h"
 #include "support/DemoProcess.h"
 #include "support/NoticeProbe.h"
 #include "support/RequestWait.h"
@@ -36,8 +37,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 struct StaffResult
 {

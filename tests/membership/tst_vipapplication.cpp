@@ -2,6 +2,7 @@
 // status and login state, the form's checks, the application's answer, the
 // keyboard, and the public JSON corpus fed to both of its answers.
 #include "MembershipFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -15,7 +16,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = MembershipFixture::kWaitMs;
 constexpr int kNoPush = -2;
 } // namespace
 

@@ -2,6 +2,7 @@
 // card-only programme, and for programmes by application the sign-in request
 // followed, once logged in, by the invitation or the status screen.
 #include "MembershipFixture.h"
+#include "support/WaitTimes.h"
 #include "app/ShellFixture.h"
 #include "support/NoticeProbe.h"
 #include "support/TestRegistry.h"
@@ -21,7 +22,6 @@
 
 namespace {
 constexpr int kVipSection = 1;
-constexpr int kWaitMs = 5000;
 } // namespace
 
 class TestVIPMenuFlow : public QObject

@@ -2,6 +2,7 @@
 // the customer-service numbers and the "iPhone" rule, applying again; the
 // plain card and the invitation.
 #include "MembershipFixture.h"
+#include "support/WaitTimes.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
 
@@ -20,7 +21,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = MembershipFixture::kWaitMs;
 }
 
 class TestVIPInfoViewController : public QObject

@@ -3,6 +3,7 @@
 // choosing a row (a link offer goes to the system, never to the reader) inside
 // a real container whose pan type the back buttons leave at 1.
 #include "PromotionFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 #include "support/Touch.h"
 
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kWaitMs = PromotionFixture::kWaitMs;
 const QString kApi = PromotionFixture::kApi;
 const QString kCurrentQuery =
     QStringLiteral("datatype=json&m=app_promotion&a=get_image&vantaid=1024&version=2.0&page=%1&count=5&share=new");

@@ -2,6 +2,7 @@
 // both constructors, refused entries, pictures scaled into 290 x 100 and
 // 100 x 60, and the row heights worked out with and without a picture.
 #include "PromotionFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "promotions/OldPromotionModel.h"
@@ -15,8 +16,6 @@
 #include <QtMath>
 
 namespace {
-
-constexpr int kWaitMs = PromotionFixture::kWaitMs;
 
 QJsonValue cannedEntry()
 {

@@ -3,6 +3,7 @@
 // crashes or hangs, no row appears from a bad body, and both lists show a good
 // page afterwards.
 #include "PromotionFixture.h"
+#include "support/WaitTimes.h"
 #include "support/JsonCorpus.h"
 #include "support/RequestWait.h"
 #include "support/TestRegistry.h"
@@ -15,8 +16,7 @@
 #include <QTest>
 
 namespace {
-constexpr int kWaitMs = PromotionFixture::kWaitMs;
-const QString kApi = PromotionFixture::kApi;
+const QString kBadInputApi = PromotionFixture::kApi;
 }
 
 class TestPromotionsBadInput : public QObject
@@ -34,7 +34,7 @@ private Q_SLOTS:
         OldOfferViewController past;
         for (OfferListViewController *list :
              {static_cast<OfferListViewController *>(&current), static_cast<OfferListViewController *>(&past)}) {
-            f.stub.route(kApi, PromotionFixture::json(PromotionFixture::page({})));
+            f.stub.route(kBadInputApi, PromotionFixture::json(PromotionFixture::page({})));
             list->resize(320, 460);
             list->show();
             list->loadViewIfNeeded();
@@ -43,7 +43,7 @@ private Q_SLOTS:
 
         for (const auto &[name, raw] : corpus) {
             for (const QByteArray &body : {raw, QByteArray("{\"status\":1,\"msg\":\"m\",\"value\":" + raw + "}")}) {
-                f.stub.route(kApi, PromotionFixture::json(body));
+                f.stub.route(kBadInputApi, PromotionFixture::json(body));
                 for (OfferListViewController *list : {static_cast<OfferListViewController *>(&current),
                                                       static_cast<OfferListViewController *>(&past)}) {
                     list->sendRequest();
@@ -57,10 +57,10 @@ private Q_SLOTS:
                 }
             }
         }
-        QVERIFY(f.stub.countFor(kApi) >= 4 * corpus.size());
+        QVERIFY(f.stub.countFor(kBadInputApi) >= 4 * corpus.size());
 
         // A good page afterwards.
-        f.stub.route(kApi, PromotionFixture::json(PromotionFixture::canned(QStringLiteral("page_five.json"))));
+        f.stub.route(kBadInputApi, PromotionFixture::json(PromotionFixture::canned(QStringLiteral("page_five.json"))));
         current.sendRequest();
         past.sendRequest();
         QTRY_VERIFY_WITH_TIMEOUT(current.count() == 5 && current.recordAt(0)->Id() == QStringLiteral("21"), kWaitMs);
@@ -85,7 +85,7 @@ private Q_SLOTS:
         }
         const QString good = f.servePicture(QStringLiteral("good"), QSize(580, 200));
         offers.append(PromotionFixture::offer(QStringLiteral("good"), 2, good));
-        f.stub.route(kApi, PromotionFixture::json(PromotionFixture::page(offers)));
+        f.stub.route(kBadInputApi, PromotionFixture::json(PromotionFixture::page(offers)));
 
         OfferViewController current(QStringLiteral("优惠活动"));
         OldOfferViewController past;

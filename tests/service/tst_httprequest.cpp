@@ -1,4 +1,5 @@
 #include "platform/AlertView.h"
+#include "support/WaitTimes.h"
 #include "platform/Defaults.h"
 #include "service/HttpRequest.h"
 #include "service/LogMask.h"
@@ -21,7 +22,6 @@
 #include <memory>
 
 namespace {
-constexpr int kWaitMs = 5000;
 const QByteArray kStale = "Thu, 01 Jan 1970 00:00:00 GMT"; // an Expires long past
 const QByteArray kLastModified = "Sat, 01 Jan 2022 08:00:00 GMT";
 

@@ -3,6 +3,7 @@
 // array of texts), checked by QAbstractItemModelTester while they load,
 // refresh, append and fail.
 #include "support/JsonReply.h"
+#include "support/WaitTimes.h"
 #include "support/StubServer.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 constexpr int kRowHeight = 40;
 
 // Words a page by page number from 1; a row's picture is only a mark of

@@ -1,6 +1,7 @@
 // The store maps and the map widget: pins, picking, my position and
 // directions with their waits and notices, and tiles from the shared cache.
 #include "StoresFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
@@ -24,8 +25,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-constexpr int kWaitMs = StoresFixture::kWaitMs;
 
 std::shared_ptr<CompanyModel> store(const QString &id, double lat, double lng)
 {

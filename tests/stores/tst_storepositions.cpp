@@ -3,6 +3,7 @@
 // pin, no distance and is never the nearest, and no screen hangs on one; a
 // map locates the user only once my position or directions asks it to.
 #include "StoresFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kWaitMs = StoresFixture::kWaitMs;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr const char *kHostileId = "666";
@@ -45,7 +45,7 @@ QByteArray storeListBody(const QByteArray &lat, const QByteArray &lng)
         lat + R"(,"longitude":)" + lng + "}]}";
 }
 
-QByteArray detailBody(const QByteArray &lat, const QByteArray &lng)
+QByteArray positionDetailBody(const QByteArray &lat, const QByteArray &lng)
 {
     return R"({"status":1,"msg":"","value":{"id":"666","address":"某路1号","openinghours":"9:00-18:00","latitude":)" +
         lat + R"(,"longitude":)" + lng + "}}";
@@ -69,7 +69,7 @@ std::shared_ptr<CompanyModel> storeAt(const QString &id, double lat, double lng)
 }
 
 template <typename Screen>
-NavigationController *stack(StoresFixture &f, Screen *screen)
+NavigationController *positionStack(StoresFixture &f, Screen *screen)
 {
     auto *navigation = new NavigationController(screen, f.window.get());
     navigation->setNavigationBarHidden(true);
@@ -219,7 +219,7 @@ private Q_SLOTS:
         f.placeDevice(39.9087, 116.3975);
         f.user()->setCityName(QStringLiteral("北京"));
         f.route(QStringLiteral("a=get_shop_list"), storeListBody(lat, lng));
-        f.route(QStringLiteral("a=get_shop_info"), detailBody(lat, lng));
+        f.route(QStringLiteral("a=get_shop_info"), positionDetailBody(lat, lng));
         f.route(QStringLiteral("a=get_shop_city_list"), cityListBody(lat, lng));
         f.route(QStringLiteral("a=get_reserve_type"), EnvelopeText::make(1, QString(), QJsonArray()));
         const QString hostile = QString::fromLatin1(kHostileId);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         // The list shows both stores; the one without a position comes last,
         // its distance unknown.
         auto *list = new StoresInfoViewController;
-        NavigationController *listNav = stack(f, list);
+        NavigationController *listNav = positionStack(f, list);
         QTRY_COMPARE_WITH_TIMEOUT(list->modelArray().size(), 2, kWaitMs);
         const int row = placed ? 0 : 1;
         QCOMPARE(list->modelArray().at(row)->Id(), hostile);
@@ -285,7 +285,7 @@ private Q_SLOTS:
 
         // The booking form's store detail and its map.
         auto *form = new WantAdvisorViewController(QStringLiteral("预约保养"));
-        NavigationController *formNav = stack(f, form);
+        NavigationController *formNav = positionStack(f, form);
         QTRY_VERIFY_WITH_TIMEOUT(!form->cityModelArray().isEmpty(), kWaitMs);
         QCOMPARE(form->currentModel()->shopid(), hostile);
         form->storeHelpPressed();
@@ -408,7 +408,7 @@ class TestMapLocatesWhenAsked : public QObject
             single->initWithModel(storeAt(QStringLiteral("9"), 31.229, 121.52));
             screen = single;
         }
-        stack(f, screen);
+        positionStack(f, screen);
         return screen;
     }
 

@@ -3,6 +3,7 @@
 // found from the position, its stores nearest first, another city chosen in
 // the pane, a detail, the map with every store and directions.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/MenuEntry.h"
 #include "support/NoticeProbe.h"
 #include "support/TestHome.h"
@@ -36,7 +37,6 @@
 #include <memory>
 
 namespace {
-constexpr int kWaitMs = 20000;
 }
 
 class TestStoreRoutes : public QObject

@@ -1,6 +1,7 @@
 // The store list, the city pane, the picker sheet and the store details,
 // against a loopback stub of the content API.
 #include "StoresFixture.h"
+#include "support/WaitTimes.h"
 #include "support/TestRegistry.h"
 
 #include "app/NavigationController.h"
@@ -30,8 +31,6 @@
 #include <QTextLayout>
 
 namespace {
-
-constexpr int kWaitMs = StoresFixture::kWaitMs;
 
 QByteArray detailBody(const QJsonArray &telephones)
 {

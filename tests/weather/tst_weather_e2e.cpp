@@ -4,6 +4,7 @@
 // message. Then the client: the menu's weather entry opens 北京 with three
 // forecast rows, and 青岛 chosen in the city pane gets its own three.
 #include "support/DemoProcess.h"
+#include "support/WaitTimes.h"
 #include "support/MenuEntry.h"
 #include "support/TestHome.h"
 #include "support/TestRegistry.h"
@@ -38,8 +39,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 } // namespace
 

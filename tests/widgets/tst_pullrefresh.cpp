@@ -1,6 +1,7 @@
 // The shared pull-to-refresh / pull-to-load-more component on a real list,
 // driven by real pointer events.
 #include "support/TestRegistry.h"
+#include "support/WaitTimes.h"
 
 #include "widgets/ActivityIndicatorView.h"
 #include "widgets/PullRefreshController.h"
@@ -17,9 +18,8 @@
 
 namespace {
 
-constexpr int kRowHeight = 50;
-constexpr int kViewHeight = 400;
-constexpr int kWaitMs = 3000;
+constexpr int kPullRowHeight = 50;
+constexpr int kPullViewHeight = 400;
 
 void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
 {
@@ -29,7 +29,7 @@ void send(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons bu
 
 // A finger that presses, travels `dy` points vertically (after the few points
 // it takes for a drag to start) and, unless told otherwise, lets go.
-void drag(QWidget *w, qreal dy, bool release = true, qreal dx = 0)
+void dragPull(QWidget *w, qreal dy, bool release = true, qreal dx = 0)
 {
     const QPointF start(160, 200);
     send(w, QEvent::MouseButtonPress, start, Qt::LeftButton);
@@ -43,16 +43,16 @@ void drag(QWidget *w, qreal dy, bool release = true, qreal dx = 0)
         send(w, QEvent::MouseButtonRelease, at + QPointF(0, dy), Qt::NoButton);
 }
 
-struct Fixture
+struct PullFixture
 {
-    explicit Fixture(int rows)
+    explicit PullFixture(int rows)
         : rowCount(rows)
     {
         table = std::make_unique<ScrollTableView>();
-        table->resize(320, kViewHeight);
+        table->resize(320, kPullViewHeight);
         table->setDataSource({
             [this] { return rowCount; },
-            [](int) { return kRowHeight; },
+            [](int) { return kPullRowHeight; },
             [this](int row, QWidget *reusable) -> QWidget * {
                 auto *label = qobject_cast<QLabel *>(reusable);
                 if (!label)
@@ -97,10 +97,10 @@ private Q_SLOTS:
     {
         QFETCH(int, pulled);
         QFETCH(bool, loads);
-        Fixture f(20);
+        PullFixture f(20);
         QSignalSpy refresh(f.pull, &PullRefreshController::refreshRequested);
         QSignalSpy more(f.pull, &PullRefreshController::loadMoreRequested);
-        drag(f.table.get(), pulled / ScrollTableView::kRubberBand, false);
+        dragPull(f.table.get(), pulled / ScrollTableView::kRubberBand, false);
         QCOMPARE(f.table->contentOffsetY(), qreal(-pulled));
         QCOMPARE(f.pull->pullType(), -1);
         QVERIFY(f.header()->isVisible());
@@ -127,8 +127,8 @@ private Q_SLOTS:
 
     void stopLoadingReturnsTheMargin()
     {
-        Fixture f(20);
-        drag(f.table.get(), 80 / ScrollTableView::kRubberBand);
+        PullFixture f(20);
+        dragPull(f.table.get(), 80 / ScrollTableView::kRubberBand);
         QVERIFY(f.pull->isLoading());
         QVERIFY(f.header()->lastUpdatedLabel()->text().isEmpty());
         QSignalSpy finished(f.pull, &PullRefreshController::loadingFinished);
@@ -162,25 +162,26 @@ private Q_SLOTS:
     {
         QFETCH(int, pulled);
         QFETCH(bool, loads);
-        Fixture f(20); // 1000 points of rows in a 400-point view
+        PullFixture f(20); // 1000 points of rows in a 400-point view
         f.table->setContentOffsetY(f.table->maxOffsetY());
         QSignalSpy more(f.pull, &PullRefreshController::loadMoreRequested);
         QSignalSpy refresh(f.pull, &PullRefreshController::refreshRequested);
-        drag(f.table.get(), -pulled / ScrollTableView::kRubberBand, false);
+        dragPull(f.table.get(), -pulled / ScrollTableView::kRubberBand, false);
         QCOMPARE(f.pull->pullType(), 1);
         QVERIFY(f.header()->isVisible());
-        QCOMPARE(f.header()->y(), kViewHeight - pulled);
+        QCOMPARE(f.header()->y(), kPullViewHeight - pulled);
         QCOMPARE(f.status(), pulled > 60 ? QStringLiteral("松开显示更多") : QStringLiteral("上拉显示更多"));
         send(f.table.get(), QEvent::MouseButtonRelease, QPointF(160, 100), Qt::NoButton);
         QCOMPARE(more.count(), loads ? 1 : 0);
         QCOMPARE(refresh.count(), 0);
         if (loads) {
             QCOMPARE(f.table->insetBottom(), 60);
-            QTRY_COMPARE_WITH_TIMEOUT(f.table->contentOffsetY(), qreal(20 * kRowHeight + 60 - kViewHeight), kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(f.table->contentOffsetY(), qreal(20 * kPullRowHeight + 60 - kPullViewHeight),
+                                      kWaitMs);
             // The next page arrives below the margin; the header follows the end.
             f.rowCount = 30;
             f.table->reloadData();
-            QCOMPARE(f.header()->y(), qRound(30 * kRowHeight - f.table->contentOffsetY()));
+            QCOMPARE(f.header()->y(), qRound(30 * kPullRowHeight - f.table->contentOffsetY()));
             QSignalSpy finished(f.pull, &PullRefreshController::loadingFinished);
             f.pull->stopLoading();
             QVERIFY(finished.wait(kWaitMs));
@@ -208,13 +209,13 @@ private Q_SLOTS:
         QFETCH(bool, hasMore);
         QFETCH(bool, loadMoreEnabled);
         QFETCH(bool, endsWhenFits);
-        Fixture f(rows);
+        PullFixture f(rows);
         f.pull->setHasMore(hasMore);
         f.pull->setLoadMoreEnabled(loadMoreEnabled);
         f.pull->setEndsWhenContentFits(endsWhenFits);
         f.table->setContentOffsetY(f.table->maxOffsetY());
         QSignalSpy more(f.pull, &PullRefreshController::loadMoreRequested);
-        drag(f.table.get(), -200, false);
+        dragPull(f.table.get(), -200, false);
         QCOMPARE(f.pull->pullType(), 0);
         QVERIFY(!f.header()->isVisible());
         QVERIFY(f.status() != QStringLiteral("松开显示更多"));
@@ -228,28 +229,28 @@ private Q_SLOTS:
     // While one load runs, another pull starts nothing.
     void noSecondLoadWhileLoading()
     {
-        Fixture f(20);
+        PullFixture f(20);
         QSignalSpy refresh(f.pull, &PullRefreshController::refreshRequested);
-        drag(f.table.get(), 150);
+        dragPull(f.table.get(), 150);
         QCOMPARE(refresh.count(), 1);
-        drag(f.table.get(), 150);
+        dragPull(f.table.get(), 150);
         QCOMPARE(refresh.count(), 1);
         QVERIFY(!f.pull->isDragging());
     }
 
     void tapSelectsDragDoesNot()
     {
-        Fixture f(20);
+        PullFixture f(20);
         QSignalSpy selected(f.table.get(), &ScrollTableView::didSelectRow);
         send(f.table.get(), QEvent::MouseButtonPress, QPointF(100, 120), Qt::LeftButton);
         send(f.table.get(), QEvent::MouseButtonRelease, QPointF(100, 120), Qt::NoButton);
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.at(0).at(0).toInt(), 2);
-        drag(f.table.get(), -40);
+        dragPull(f.table.get(), -40);
         QCOMPARE(selected.count(), 1);
         // A sideways move belongs to the container: no scroll, no selection.
         const qreal before = f.table->contentOffsetY();
-        drag(f.table.get(), 0, true, 40);
+        dragPull(f.table.get(), 0, true, 40);
         QCOMPARE(f.table->contentOffsetY(), before);
         QCOMPARE(selected.count(), 1);
     }
@@ -257,15 +258,15 @@ private Q_SLOTS:
     // Rows are made for the screen only and a single row can be redrawn alone.
     void rowsAreMadeForTheScreenAndReloadedAlone()
     {
-        Fixture f(100);
-        QCOMPARE(f.made.size(), kViewHeight / kRowHeight);
+        PullFixture f(100);
+        QCOMPARE(f.made.size(), kPullViewHeight / kPullRowHeight);
         f.made.clear();
         f.table->reloadRow(3, true);
         QCOMPARE(f.made.size(), 1);
         QCOMPARE(f.made.value(3), 1);
         f.table->reloadRow(80, false); // off screen: nothing to draw
         QCOMPARE(f.made.size(), 1);
-        f.table->setContentOffsetY(50 * kRowHeight);
+        f.table->setContentOffsetY(50 * kPullRowHeight);
         QVERIFY(f.table->visibleRows().contains(50));
         QVERIFY(!f.table->visibleRows().contains(3));
     }

@@ -15,24 +15,24 @@
 namespace {
 
 constexpr int kRows = 30;
-constexpr int kRowHeight = 44;
-constexpr int kListHeight = 5 * kRowHeight; // five rows on screen
+constexpr int kKeysRowHeight = 44;
+constexpr int kListHeight = 5 * kKeysRowHeight; // five rows on screen
 
-struct Fixture
+struct KeysFixture
 {
     QWidget window;
     QLineEdit *field = nullptr;
     ScrollTableView *table = nullptr;
     QList<int> opened;
 
-    Fixture()
+    KeysFixture()
     {
         window.resize(320, 40 + kListHeight);
         field = new QLineEdit(&window);
         field->setGeometry(0, 0, 320, 40);
         table = new ScrollTableView(&window);
         table->setGeometry(0, 40, 320, kListHeight);
-        table->setDataSource({[] { return kRows; }, [](int) { return kRowHeight; },
+        table->setDataSource({[] { return kRows; }, [](int) { return kKeysRowHeight; },
                               [](int row, QWidget *reusable) {
                                   auto *label = qobject_cast<QLabel *>(reusable);
                                   if (!label)
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, current);
-        Fixture f;
+        KeysFixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.field->setFocus();
         QTest::keyClick(f.field, Qt::Key_Tab);
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void enterOpensCtrlROrdersARefresh()
     {
-        Fixture f;
+        KeysFixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QSignalSpy selected(f.table, &ScrollTableView::didSelectRow);
         QSignalSpy refresh(f.table, &ScrollTableView::refreshRequested);
@@ -113,10 +113,10 @@ private Q_SLOTS:
     // A tap selects without taking the focus, and the ring leaves with it.
     void ringOnlyWithFocus()
     {
-        Fixture f;
+        KeysFixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.field->setFocus();
-        QTest::mouseClick(f.table, Qt::LeftButton, {}, QPoint(100, kRowHeight + 10));
+        QTest::mouseClick(f.table, Qt::LeftButton, {}, QPoint(100, kKeysRowHeight + 10));
         QCOMPARE(f.opened, QList<int>{1});
         QVERIFY(f.field->hasFocus());
         QVERIFY(!f.ring()->isVisible());
@@ -129,9 +129,9 @@ private Q_SLOTS:
     // Each cell on screen, reused ones included, reads as its own row.
     void cellsCarryTheirSentence()
     {
-        Fixture f;
+        KeysFixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.table->setContentOffsetY(12 * kRowHeight);
+        f.table->setContentOffsetY(12 * kKeysRowHeight);
         const QList<int> shown = f.table->visibleRows();
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.first(), 12);

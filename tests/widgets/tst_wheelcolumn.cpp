@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kTop = 20;     // the column's top in the window
-constexpr int kFrameMs = 16; // between two moves of the finger
-constexpr int kRestMs = 200; // a finger resting before it lifts
+constexpr int kWheelTop = 20;     // the column's top in the window
+constexpr int kWheelFrameMs = 16; // between two moves of the finger
+constexpr int kWheelRestMs = 200; // a finger resting before it lifts
 constexpr int kRow = WheelColumn::kRowHeight;
 
 QStringList rows(int count)
@@ -34,15 +34,15 @@ struct Wheel
     Wheel()
     {
         window = std::make_unique<QWidget>();
-        window->resize(120, kTop + WheelColumn::kHeight + 20);
+        window->resize(120, kWheelTop + WheelColumn::kHeight + 20);
         column = new WheelColumn(window.get());
-        column->setGeometry(0, kTop, 120, WheelColumn::kHeight);
+        column->setGeometry(0, kWheelTop, 120, WheelColumn::kHeight);
         column->setTexts(rows(30));
         window->show();
     }
     QWindow *handle() const { return window->windowHandle(); }
     // The window point at the middle of the band.
-    static QPoint band() { return QPoint(60, kTop + WheelColumn::kHeight / 2); }
+    static QPoint band() { return QPoint(60, kWheelTop + WheelColumn::kHeight / 2); }
     bool atRest() const { return !column->scroller()->isMoving() && !column->scroller()->isDragging(); }
 
     std::unique_ptr<QWidget> window;
@@ -52,18 +52,18 @@ struct Wheel
 // A finger at the band's middle: presses, crosses the drag-start distance,
 // travels dy more in `steps` moves kFrameMs apart and lifts after resting
 // restMs (a flick when that is one frame).
-void drag(QWindow *w, int dy, int steps, int restMs)
+void dragWheel(QWindow *w, int dy, int steps, int restMs)
 {
     const QPoint from = Wheel::band();
-    QTest::mousePress(w, Qt::LeftButton, {}, from, kFrameMs);
+    QTest::mousePress(w, Qt::LeftButton, {}, from, kWheelFrameMs);
     const QPoint at = from + QPoint(0, dy >= 0 ? FlickScroll::kDragStartDistance : -FlickScroll::kDragStartDistance);
-    QTest::mouseMove(w, at, kFrameMs);
+    QTest::mouseMove(w, at, kWheelFrameMs);
     for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(w, at + QPoint(0, dy * i / steps), kFrameMs);
+        QTest::mouseMove(w, at + QPoint(0, dy * i / steps), kWheelFrameMs);
     QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(0, dy), restMs);
 }
 
-void sendWheel(WheelColumn *column, QPoint pixels, QPoint angle)
+void sendWheelTo(WheelColumn *column, QPoint pixels, QPoint angle)
 {
     const QPointF local(60, WheelColumn::kHeight / 2);
     QWheelEvent e(local, column->mapToGlobal(local), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
@@ -88,14 +88,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("steps");
         QTest::addColumn<int>("restMs");
         QTest::addColumn<int>("row");
-        QTest::newRow("up 50, rested: back to row 1") << 0 << -50 << 5 << kRestMs << 1;
-        QTest::newRow("up 60, rested: on to row 2") << 0 << -60 << 6 << kRestMs << 2;
-        QTest::newRow("down 50 from row 10") << 10 << 50 << 5 << kRestMs << 9;
+        QTest::newRow("up 50, rested: back to row 1") << 0 << -50 << 5 << kWheelRestMs << 1;
+        QTest::newRow("up 60, rested: on to row 2") << 0 << -60 << 6 << kWheelRestMs << 2;
+        QTest::newRow("down 50 from row 10") << 10 << 50 << 5 << kWheelRestMs << 9;
         // 25 points a frame: 1562.5 points a second, 468.75 more: 568.75 = row 15.8.
-        QTest::newRow("flick up") << 0 << -100 << 4 << kFrameMs << 16;
-        QTest::newRow("flick past the end") << 20 << -100 << 4 << kFrameMs << 29;
-        QTest::newRow("past the first row") << 0 << 100 << 4 << kRestMs << 0;
-        QTest::newRow("past the last row") << 29 << -100 << 4 << kRestMs << 29;
+        QTest::newRow("flick up") << 0 << -100 << 4 << kWheelFrameMs << 16;
+        QTest::newRow("flick past the end") << 20 << -100 << 4 << kWheelFrameMs << 29;
+        QTest::newRow("past the first row") << 0 << 100 << 4 << kWheelRestMs << 0;
+        QTest::newRow("past the last row") << 29 << -100 << 4 << kWheelRestMs << 29;
     }
     void dragComesToRestOnARow()
     {
@@ -109,7 +109,7 @@ private Q_SLOTS:
         w.column->setCurrentRow(startRow);
         QCOMPARE(w.column->currentRow(), startRow);
         QSignalSpy changes(w.column, &WheelColumn::currentRowChanged);
-        drag(w.handle(), dy, steps, restMs);
+        dragWheel(w.handle(), dy, steps, restMs);
         QTRY_VERIFY(w.atRest());
         QCOMPARE(w.column->currentRow(), row);
         QCOMPARE(w.column->scroller()->offset(), qreal(row * kRow));
@@ -127,21 +127,21 @@ private Q_SLOTS:
     {
         Wheel w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
-        sendWheel(w.column, QPoint(), QPoint(0, -120));
+        sendWheelTo(w.column, QPoint(), QPoint(0, -120));
         QCOMPARE(w.column->currentRow(), 1);
         QCOMPARE(w.column->scroller()->offset(), qreal(kRow));
-        sendWheel(w.column, QPoint(), QPoint(0, -360));
+        sendWheelTo(w.column, QPoint(), QPoint(0, -360));
         QCOMPARE(w.column->currentRow(), 4);
-        sendWheel(w.column, QPoint(), QPoint(0, 120));
+        sendWheelTo(w.column, QPoint(), QPoint(0, 120));
         QCOMPARE(w.column->currentRow(), 3);
-        sendWheel(w.column, QPoint(0, -10), QPoint());
+        sendWheelTo(w.column, QPoint(0, -10), QPoint());
         QCOMPARE(w.column->currentRow(), 3);
         QCOMPARE(w.column->scroller()->offset(), qreal(3 * kRow));
-        sendWheel(w.column, QPoint(0, -10), QPoint());
+        sendWheelTo(w.column, QPoint(0, -10), QPoint());
         QCOMPARE(w.column->currentRow(), 4);
         QCOMPARE(w.column->scroller()->offset(), qreal(4 * kRow));
         // The ends hold.
-        sendWheel(w.column, QPoint(), QPoint(0, 120 * 10));
+        sendWheelTo(w.column, QPoint(), QPoint(0, 120 * 10));
         QCOMPARE(w.column->currentRow(), 0);
     }
 
