@@ -19,11 +19,27 @@ from selenium import webdriver
 from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.expected_conditions import staleness_of
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 LAPTOP = (1280, 860)
 TABLET = (820, 1180)
+
+
+def replaced(page):
+    def check(driver):
+        try:
+            page.tag_name
+            return False
+        except WebDriverException:
+            # Stale, or Chromium's "node does not belong to the document"
+            # while it swaps the pages: either way the old page is gone.
+            pass
+        try:
+            return driver.execute_script("return document.readyState") == "complete"
+        except WebDriverException:
+            return False
+
+    return check
 
 
 def browser(profile):
@@ -66,10 +82,11 @@ class Desk:
         field.send_keys(text)
 
     def submit(self, css):
-        # Wait for the next page: the old one's root goes stale once it is replaced.
+        # Wait for the next page: the old one's root goes stale once it is
+        # replaced, and the new one has loaded.
         page = self.driver.find_element(By.TAG_NAME, "html")
         self.driver.find_element(By.CSS_SELECTOR, css).click()
-        WebDriverWait(self.driver, 20).until(staleness_of(page))
+        WebDriverWait(self.driver, 20).until(replaced(page))
 
     def expect(self, text, what):
         if text not in self.driver.page_source:
