@@ -9,8 +9,18 @@ namespace {
 
 constexpr int kTokenBytes = 32;
 
-// A token as the clients send it: 64 hex digits. Anything else is no token.
-bool looksLikeToken(const QString &token)
+} // namespace
+
+QString SessionTokens::randomToken()
+{
+    unsigned char bytes[kTokenBytes];
+    randombytes_buf(bytes, sizeof bytes);
+    const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
+    sodium_memzero(bytes, sizeof bytes);
+    return token;
+}
+
+bool SessionTokens::looksLikeToken(const QString &token)
 {
     if (token.size() != kTokenBytes * 2)
         return false;
@@ -20,8 +30,6 @@ bool looksLikeToken(const QString &token)
     }
     return true;
 }
-
-} // namespace
 
 SessionTokens::SessionTokens(DemoStore &store, int lifetimeSecs)
     : m_store(store),
@@ -43,10 +51,7 @@ QString SessionTokens::open(qint64 userId, qint64 now)
     m_store.exec(QStringLiteral("DELETE FROM sessions WHERE last_used_at <= ?"), {now - m_lifetimeSecs});
     m_store.exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND password_version <> ?"), {userId, version});
 
-    unsigned char bytes[kTokenBytes];
-    randombytes_buf(bytes, sizeof bytes);
-    const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
-    sodium_memzero(bytes, sizeof bytes);
+    const QString token = randomToken();
     if (!m_store.exec(QStringLiteral("INSERT INTO sessions (token_hash, user_id, password_version, created_at,"
                                      " last_used_at) VALUES (?, ?, ?, ?, ?)"),
                       {digestOf(token), userId, version, now, now}))

@@ -34,6 +34,10 @@ public:
 
     // The SHA-256 hex of a token, as it is stored.
     static QString digestOf(const QString &token);
+    // 32 random bytes as 64 hex digits (customer and staff sessions alike).
+    static QString randomToken();
+    // A token as the clients send it: 64 hex digits. Anything else is no token.
+    static bool looksLikeToken(const QString &token);
 
 private:
     DemoStore &m_store;

@@ -5,35 +5,9 @@
 
 #include <sodium.h>
 
-namespace {
-
-constexpr int kTokenBytes = 32;
-
-bool looksLikeToken(const QString &token)
-{
-    if (token.size() != kTokenBytes * 2)
-        return false;
-    for (const QChar c : token) {
-        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 StaffSessions::StaffSessions(DemoStore &store)
     : m_store(store)
 {
-}
-
-QString StaffSessions::randomToken()
-{
-    unsigned char bytes[kTokenBytes];
-    randombytes_buf(bytes, sizeof bytes);
-    const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
-    sodium_memzero(bytes, sizeof bytes);
-    return token;
 }
 
 bool StaffSessions::sameToken(const QString &a, const QString &b)
@@ -47,18 +21,18 @@ bool StaffSessions::sameToken(const QString &a, const QString &b)
 QString StaffSessions::open(const StaffMember &member, qint64 now)
 {
     m_store.exec(QStringLiteral("DELETE FROM staff_sessions WHERE expires_at <= ?"), {now});
-    const QString token = randomToken();
+    const QString token = SessionTokens::randomToken();
     if (!m_store.exec(QStringLiteral("INSERT INTO staff_sessions (token_hash, staff_id, csrf, password_version,"
                                      " created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {SessionTokens::digestOf(token), member.id, randomToken(), member.passwordVersion, now,
-                       now + kLifetimeSecs}))
+                      {SessionTokens::digestOf(token), member.id, SessionTokens::randomToken(), member.passwordVersion,
+                       now, now + kLifetimeSecs}))
         return QString();
     return token;
 }
 
 std::optional<StaffSession> StaffSessions::find(const QString &token, qint64 now) const
 {
-    if (!looksLikeToken(token))
+    if (!SessionTokens::looksLikeToken(token))
         return std::nullopt;
     const std::optional<QVariantMap> row = m_store.row(
         QStringLiteral("SELECT s.csrf, a.id, a.name, a.nick, a.role, a.must_change, a.password_version"

@@ -23,8 +23,6 @@ public:
     std::optional<StaffSession> find(const QString &token, qint64 now) const;
     void close(const QString &token);
 
-    // 64 hex digits from the system's generator.
-    static QString randomToken();
     // Compares two tokens in a time that does not depend on where they differ.
     static bool sameToken(const QString &a, const QString &b);
 

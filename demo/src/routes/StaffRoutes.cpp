@@ -8,6 +8,7 @@
 #include "StaffAccounts.h"
 #include "StaffAudit.h"
 #include "StaffDesk.h"
+#include "SessionTokens.h"
 #include "StaffSessions.h"
 
 namespace {
@@ -69,7 +70,7 @@ DemoReply home(const DemoRequest &request, DemoContext &context)
 DemoReply loginPage(const DemoRequest &request, DemoContext &context, const QString &problem)
 {
     // Before a session the form token is a cookie of its own, sent back in the form.
-    const QString token = StaffSessions::randomToken();
+    const QString token = SessionTokens::randomToken();
     const QString notice = problem.isNull()
         ? QString()
         : QStringLiteral("<p class=\"notice refused\">%1</p>").arg(StaffDesk::escape(problem));
