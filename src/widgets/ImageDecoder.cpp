@@ -56,26 +56,34 @@ void ImageDecoder::decode(const QByteArray &data, QObject *context, Done done, c
         [done = std::move(done)](const QImage &image) { done(image); });
 }
 
-void ImageDecoder::decodeToFit(const QByteArray &data, const QSizeF &bounds, qreal devicePixelRatio, QObject *context,
-                               DoneFitted done)
+namespace {
+
+using Scale = QImage (*)(const QImage &, const QSizeF &, qreal);
+
+// Decodes off the main thread, scales the picture to the box one way or the
+// other, and hands over the result with the picture's own size.
+void decodeScaled(const QByteArray &data, const QSizeF &box, qreal devicePixelRatio, QObject *context,
+                  ImageDecoder::DoneFitted done, Scale scale)
 {
     runOnPool<Fitted>(
         context,
-        [data, bounds, devicePixelRatio] {
-            const QImage picture = decodeNow(data);
-            return Fitted{ImageScale::scaledToFit(picture, bounds, devicePixelRatio), picture.size()};
+        [data, box, devicePixelRatio, scale] {
+            const QImage picture = ImageDecoder::decodeNow(data);
+            return Fitted{scale(picture, box, devicePixelRatio), picture.size()};
         },
         [done = std::move(done)](const Fitted &fitted) { done(fitted.image, fitted.pictureSize); });
+}
+
+} // namespace
+
+void ImageDecoder::decodeToFit(const QByteArray &data, const QSizeF &bounds, qreal devicePixelRatio, QObject *context,
+                               DoneFitted done)
+{
+    decodeScaled(data, bounds, devicePixelRatio, context, std::move(done), &ImageScale::scaledToFit);
 }
 
 void ImageDecoder::decodeToFill(const QByteArray &data, const QSizeF &size, qreal devicePixelRatio, QObject *context,
                                 DoneFitted done)
 {
-    runOnPool<Fitted>(
-        context,
-        [data, size, devicePixelRatio] {
-            const QImage picture = decodeNow(data);
-            return Fitted{ImageScale::scaledToFill(picture, size, devicePixelRatio), picture.size()};
-        },
-        [done = std::move(done)](const Fitted &fitted) { done(fitted.image, fitted.pictureSize); });
+    decodeScaled(data, size, devicePixelRatio, context, std::move(done), &ImageScale::scaledToFill);
 }
