@@ -1,6 +1,6 @@
 #include "StaffCommand.h"
 
-#include "DemoConfig.h"
+#include "CommandDatabase.h"
 #include "DemoSchema.h"
 #include "DemoStore.h"
 #include "StaffAccounts.h"
@@ -14,18 +14,13 @@ int StaffCommand::run(const QStringList &arguments, QTextStream &out, QTextStrea
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Staff accounts of the staff desk: add one, list them."));
     parser.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"),
-                                      QStringLiteral("The platform's state: an SQLite file or a postgresql:// URL."),
-                                      QStringLiteral("database"), DemoConfig::defaultDbPath());
-    const QCommandLineOption passwordFileOption(QStringLiteral("db-password-file"),
-                                                QStringLiteral("File whose first line is the database password."),
-                                                QStringLiteral("file"));
+    const CommandDatabase databaseOptions(parser);
     const QCommandLineOption roleOption(QStringLiteral("role"), QStringLiteral("advisor, editor or manager."),
                                         QStringLiteral("role"));
     const QCommandLineOption nickOption(QStringLiteral("nick"),
                                         QStringLiteral("The name customers see beside answers (default: NAME)."),
                                         QStringLiteral("nick"));
-    parser.addOptions({dbOption, passwordFileOption, roleOption, nickOption});
+    parser.addOptions({roleOption, nickOption});
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("add NAME --role ROLE, or list"));
 
     const QString usage = QStringLiteral("Usage: lumenar-demo-platform staff [--db DATABASE] add NAME --role "
@@ -52,16 +47,12 @@ int StaffCommand::run(const QStringList &arguments, QTextStream &out, QTextStrea
     }
 
     QString error;
+    QString database;
     QString password;
-    if (parser.isSet(passwordFileOption)) {
-        const std::optional<QString> file = DemoConfig::passwordFrom(parser.value(passwordFileOption), &error);
-        if (!file) {
-            err << error << '\n';
-            return 2;
-        }
-        password = *file;
+    if (!databaseOptions.read(parser, &database, &password, &error)) {
+        err << error << '\n';
+        return 2;
     }
-    const QString database = DemoConfig::databaseOf(parser.value(dbOption));
     DemoStore store;
     if (!store.open(database, &error, password) || !DemoSchema::upgrade(store, &error)) {
         err << "cannot open " << store.name() << ": " << error << '\n';

@@ -1,5 +1,6 @@
 #include "VipStaffCommand.h"
 
+#include "CommandDatabase.h"
 #include "DemoConfig.h"
 #include "DemoContext.h"
 #include "DemoSchema.h"
@@ -55,17 +56,12 @@ int VipStaffCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
     parser.setApplicationDescription(QStringLiteral("Membership applications: list them, approve, reject or mark "
                                                     "one under review, set the programme's type."));
     parser.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"),
-                                      QStringLiteral("The platform's state: an SQLite file or a postgresql:// URL."),
-                                      QStringLiteral("database"), DemoConfig::defaultDbPath());
-    const QCommandLineOption passwordFileOption(QStringLiteral("db-password-file"),
-                                                QStringLiteral("File whose first line is the database password."),
-                                                QStringLiteral("file"));
+    const CommandDatabase databaseOptions(parser);
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder with the sample data files."),
                                         QStringLiteral("dir"), DemoConfig::defaultDataDir());
     const QCommandLineOption cardOption(QStringLiteral("card"), QStringLiteral("Card name given on approval."),
                                         QStringLiteral("name"), QString::fromUtf8(VipMembers::kDefaultCardName));
-    parser.addOptions({dbOption, passwordFileOption, dataOption, cardOption});
+    parser.addOptions({dataOption, cardOption});
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("list, approve, reject, review or type"));
 
     const QString usage = QStringLiteral("Usage: lumenar-demo-platform vip [--db DATABASE] list | approve USER_ID "
@@ -92,15 +88,10 @@ int VipStaffCommand::run(const QStringList &arguments, QTextStream &out, QTextSt
 
     DemoConfig config;
     config.dataDir = QDir(parser.value(dataOption)).absolutePath();
-    config.database = DemoConfig::databaseOf(parser.value(dbOption));
     QString error;
-    if (parser.isSet(passwordFileOption)) {
-        const std::optional<QString> password = DemoConfig::passwordFrom(parser.value(passwordFileOption), &error);
-        if (!password) {
-            err << error << '\n';
-            return 2;
-        }
-        config.dbPassword = *password;
+    if (!databaseOptions.read(parser, &config.database, &config.dbPassword, &error)) {
+        err << error << '\n';
+        return 2;
     }
     DemoContext context(config);
     if (!context.store().open(config.database, &error, config.dbPassword) ||
